@@ -1,0 +1,3 @@
+#include "app/app.h"
+
+int appMain(int, char**) { return 0; }

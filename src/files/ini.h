@@ -1,0 +1,34 @@
+#pragma once
+// INI documents: the one reader and writer of every settings, layout, level, script and
+// profile file. Files are named by path (any case, either slash); documents are kept in
+// a small cache and scanned in place. String results live in a ring of four buffers:
+// copy a result before making four more string look-ups.
+#include <cstddef>
+
+const char* iniGetString(const char* file, const char* section, const char* key, const char* def);
+int iniGetInt(const char* file, const char* section, const char* key, int def);
+float iniGetFloat(const char* file, const char* section, const char* key, float def);
+// 16-bit text; a null or empty section reaches the keys before the first section.
+const char16_t* iniGetText(const char* file, const char* section, const char* key, const char16_t* def);
+const char16_t* iniGetTranslatedText(const char* file, const char* section, const char* key);
+
+void iniSetString(const char* file, const char* section, const char* key, const char* value);
+void iniSetInt(const char* file, const char* section, const char* key, int value);
+void iniSetFloat(const char* file, const char* section, const char* key, float value);
+void iniDeleteSection(const char* file, const char* section);
+// Writes every section name followed by a NUL, and one more NUL after the last; never
+// writes more than outSize bytes.
+void iniListSections(const char* file, char* out, size_t outSize);
+void iniReleaseAll();
+
+// Non-zero: every look-up reads the file again (the "debug" key of game.ini).
+void iniSetDebug(int debug);
+
+// --- player data: "profile.ini" and "profgame.ini" in the player-data folder ----------
+void iniSetPlayerDataFolder(const char* folder);
+const char* iniPlayerDataFolder();
+
+int profgameGetInt(const char* section, const char* key, int* out);
+void profgameSetInt(const char* section, const char* key, int value);
+void profgameSetString(const char* section, const char* key, const char* value);
+const char* profgameGetString(const char* section, const char* key, const char* def);

@@ -1,0 +1,47 @@
+#pragma once
+// Files and folders. Data made on Windows names files in any case and with either slash,
+// so every loose file the game opens or writes goes through resolvePath.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Turns '\' into '/', and when the path does not exist as given, matches each component
+// against its folder ignoring ASCII case. Components that match nothing are kept as
+// given, so a new file keeps the name it was asked for. Never fails.
+std::string resolvePath(std::string_view path);
+
+// fopen through resolvePath. A write mode drops the cached listing of the file's folder.
+FILE* openFile(std::string_view path, const char* mode);
+
+// Replaces the file's whole content: the data goes to a temporary file beside it, which
+// is then renamed over it, so a crash or a full disk never leaves a half-written file.
+bool writeFileAtomic(std::string_view path, const void* data, size_t size);
+
+bool isFile(std::string_view path);
+bool isDirectory(std::string_view path);
+std::vector<std::string> listDirectory(std::string_view path);
+
+// A missing folder is created (mode 0700); an existing one is fine.
+bool makeDirectory(std::string_view path);
+// Creates every missing folder along the path.
+bool makeDirectories(std::string_view path);
+
+std::string currentDirectory();
+bool setCurrentDirectory(std::string_view path);
+
+// The per-user data folder: $XDG_DATA_HOME when set and absolute, else ~/.local/share.
+// Created when missing.
+std::string userDataRoot();
+
+// Folder of the running executable (with a trailing '/'), or empty.
+std::string executableDirectory();
+
+// ASCII-only case folding, independent of the locale.
+inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+} // namespace plat
