@@ -28,6 +28,18 @@ void iniSetDebug(int debug);
 void iniSetPlayerDataFolder(const char* folder);
 const char* iniPlayerDataFolder();
 
+// The current player's section of "profile.ini"; with no current player these do nothing.
+// Keys are prefix + "_" + name (prefix + "_" when name is null). A stored value outside
+// [minimum, maximum], or an empty one, gives the default.
+void profileGetInt(const char* prefix, const char* name, int* out, int minimum, int maximum, int def);
+void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def);
+void profileSetInt(const char* prefix, const char* name, int value);
+void profileSetFloat(const char* prefix, const char* name, float value);
+void profileSetString(const char* prefix, const char* name, const char* value);
+int profileSelectPlayer(const char* player);
+void profileDeletePlayer(const char* player);
+const char* profileCurrentPlayer();
+
 int profgameGetInt(const char* section, const char* key, int* out);
 void profgameSetInt(const char* section, const char* key, int value);
 void profgameSetString(const char* section, const char* key, const char* value);

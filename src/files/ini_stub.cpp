@@ -22,3 +22,11 @@ int profgameGetInt(const char*, const char*, int* out) { return *out = 0; }
 void profgameSetInt(const char*, const char*, int) {}
 void profgameSetString(const char*, const char*, const char*) {}
 const char* profgameGetString(const char*, const char*, const char* def) { return def; }
+void profileGetInt(const char*, const char*, int*, int, int, int) {}
+void profileGetFloat(const char*, const char*, float*, float, float, float) {}
+void profileSetInt(const char*, const char*, int) {}
+void profileSetFloat(const char*, const char*, float) {}
+void profileSetString(const char*, const char*, const char*) {}
+int profileSelectPlayer(const char*) { return 0; }
+void profileDeletePlayer(const char*) {}
+const char* profileCurrentPlayer() { return ""; }

@@ -26,6 +26,13 @@ void sleepMs(uint32_t ms) {
     }
 }
 
+LocalTime localTimeNow() {
+    time_t now = time(nullptr);
+    tm t{};
+    localtime_r(&now, &t);
+    return {t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
 void setClock(std::function<uint32_t()> clock) { clockOverride() = std::move(clock); }
 
 } // namespace plat

@@ -9,6 +9,11 @@ namespace plat {
 uint32_t ticksMs();
 void sleepMs(uint32_t ms);
 
+struct LocalTime {
+    int day, month, year, hour, minute, second; // month 1-12, full year
+};
+LocalTime localTimeNow();
+
 // Tests replace the clock (it may start near 2^32 to exercise the wrap); an empty
 // function restores the real one.
 void setClock(std::function<uint32_t()> clock);

@@ -1,0 +1,15 @@
+#include "platform/input.h"
+
+namespace plat {
+
+namespace {
+bool g_keys[256];
+}
+
+bool isKeyDown(int vk) { return vk >= 0 && vk < 256 && g_keys[vk]; }
+void setKeyDown(int vk, bool down) {
+    if (vk >= 0 && vk < 256)
+        g_keys[vk] = down;
+}
+
+} // namespace plat
