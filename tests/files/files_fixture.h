@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -64,4 +65,44 @@ protected:
 
     std::string start_;
     std::string dir_;
+};
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+
+// A compressed block as the game stores it: 8 unread bytes, the unpacked size as ASCII
+// decimal in bytes 8-15, then the zlib stream. sizeText overrides the size field.
+inline std::string zblock(const std::string& data, const char* sizeText = nullptr) {
+    uLongf len = compressBound(uLong(data.size()));
+    std::string stream(len, '\0');
+    compress2(reinterpret_cast<Bytef*>(stream.data()), &len, reinterpret_cast<const Bytef*>(data.data()),
+              uLong(data.size()), 9);
+    stream.resize(len);
+    char header[17] = {};
+    std::memcpy(header, "tinselz", 7);
+    std::snprintf(header + 8, 9, "%s", sizeText ? sizeText : std::to_string(data.size()).c_str());
+    return std::string(header, 16) + stream;
+}
+
+// Pack bytes written record by record.
+struct PackBytes {
+    int version;
+    std::string bytes;
+    explicit PackBytes(int v) : version(v), bytes(1, char(v)) {}
+    PackBytes& size(uint32_t s) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(char((s >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    PackBytes& add(const std::string& name, const std::string& data) {
+        size(uint32_t(data.size()));
+        bytes += name;
+        bytes.push_back('\0');
+        if (version >= 2 && (bytes.size() & 1))
+            bytes.push_back('\0');
+        bytes += data;
+        return *this;
+    }
 };
