@@ -5,6 +5,7 @@
 #include "app/random.h"
 #include "app/timer.h"
 #include "app/wndproc.h"
+#include "files/file.h"
 #include "files/ini.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
@@ -83,6 +84,7 @@ int windowPlacement(int position, int screenSize, int windowSize) {
 int appCreateWindow() {
     AppState& a = g_app;
     readDebugMemorySettings();
+    packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
 
@@ -194,6 +196,7 @@ void appDestroyWindow() {
         a.windowMade = false;
     }
     timerDone();
+    packCloseAll();
     iniReleaseAll();
     plat::instanceRelease();
     plat::videoDone();

@@ -1,6 +1,7 @@
 #include "app/wndproc.h"
 
 #include "app/app_state.h"
+#include "files/file.h"
 #include "sound/sound.h"
 #include "platform/fs.h"
 #include "ui/UIWnd.h"
@@ -31,6 +32,8 @@ bool debugWord(uint32_t ch) {
         void (*action)();
     };
     static const Word kWords[] = {
+        // The file statistics are formatted and, as always, written nowhere.
+        {"filedbgout", [] { fileDBGOut(); }},
         {"uibound", [] { uiToggleBoundsMode(); }},
         {"uiedit",
          [] {
