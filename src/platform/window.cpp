@@ -17,6 +17,8 @@ namespace {
 SDL_Window* g_window = nullptr;
 bool g_windowIsGL = false;
 std::deque<Msg> g_queue;
+// Alt alone held, as the last key event reported it (text events carry no modifiers).
+bool g_altHeld = false;
 
 // Where the back buffer is shown inside the window (letterboxing in full screen).
 struct PresentedArea {
@@ -164,6 +166,7 @@ void translate(const SDL_Event& e) {
             break;
         SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
         bool alt = (mod & KMOD_ALT) != 0;
+        g_altHeld = altAlone(mod);
         uint32_t lParam = 1u | (uint32_t(e.key.keysym.scancode & 0xFF) << 16);
         if (alt) lParam |= KEY_ALT_BIT;
         bool system = alt || vk == 121;
@@ -184,7 +187,7 @@ void translate(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT:
-        if (!altAlone(SDL_GetModState()))
+        if (!g_altHeld)
             pushUtf8AsChars(e.text.text);
         break;
     default:
