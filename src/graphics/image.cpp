@@ -1,5 +1,6 @@
 #include "graphics/image.h"
 
+#include "files/file.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 
@@ -81,16 +82,12 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& out) {
     out.clear();
     if (!path || !*path)
         return false;
-    FILE* f = plat::openFile(path, "rb");
-    if (!f)
-        return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    unsigned char* data = nullptr;
+    int n = fileReadAll(path, &data);
+    if (n > 0 && data)
+        out.assign(data, data + n);
+    fileRelease(data);
+    return n > 0;
 }
 
 // --- the base: every operation answers -1 --------------------------------------------------
@@ -271,7 +268,7 @@ int cTGAImage::Save(const char* path, const void* pixels, int bits, int w, int h
     std::vector<uint8_t> out(hdr, hdr + 18);
     const uint8_t* p = static_cast<const uint8_t*>(pixels);
     out.insert(out.end(), p, p + size_t(w) * ah * (bits / 8));
-    return plat::writeFileAtomic(path, out.data(), out.size()) ? 0 : 1;
+    return fileWriteAll(path, out.data(), out.size()) ? 0 : 1;
 }
 
 void cTGAImage::Free() {
@@ -478,15 +475,21 @@ cFileImage* OpenImage(const char* path) {
 cFileImage* ReadImage(const char* path) {
     if (!path || !*path)
         return nullptr;
-    std::vector<uint8_t> data;
-    if (!readWholeFile(path, data) || data.empty())
+    unsigned char* data = nullptr;
+    int n = fileReadAll(path, &data);
+    if (n <= 0 || !data) {
+        fileRelease(data);
         return nullptr;
+    }
     cFileImage* img = OpenImage(path);
     if (!img) {
+        fileRelease(data);
         plat::messageBox("unknown file format", path);
         return nullptr;
     }
-    if (img->LoadMemory(data.data(), data.size()) != 0) {
+    int r = img->LoadMemory(data, size_t(n));
+    fileRelease(data);
+    if (r != 0) {
         delete img;
         return nullptr;
     }

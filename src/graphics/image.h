@@ -114,5 +114,5 @@ cFileImage* OpenImage(const char* path);
 // box) or undecodable.
 cFileImage* ReadImage(const char* path);
 
-// The whole file; false when it is missing or cannot be read.
+// The whole file through the file layer (packs or loose); false when missing or empty.
 bool readWholeFile(const char* path, std::vector<uint8_t>& out);
