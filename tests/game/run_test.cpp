@@ -48,12 +48,31 @@ TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
     EXPECT_TRUE(game.playerFileExists(name, "profgame.ini"));
 }
 
+TEST(WholeProgram, EmptyNameMakesNoWindowAndSaysSo) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nxs=64\r\nys=64\r\n");
+    auto result = game.run({"--frames", "2"});
+    EXPECT_NE(result.output.find("Window not created"), std::string::npos) << result.output;
+}
+
 TEST(WholeProgram, BadOptionIsRefusedWithUsage) {
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Opt Test\r\n");
     auto result = game.run({"--frames", "zero"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("Usage"), std::string::npos);
+}
+
+TEST(WholeProgram, ScreenshotOfAnEmptyTreeIsOpaqueBlackAtTheBackBufferSize) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Shot Test\r\nxs=200\r\nys=120\r\n");
+    auto result = game.run({"--frames", "3", "--screenshot", "1:" + game.path() + "/shot.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/shot.png");
+    ASSERT_EQ(pic.width, 200);
+    ASSERT_EQ(pic.height, 120);
+    for (uint32_t px : pic.pixels)
+        ASSERT_EQ(px, 0xFF000000u);
 }
 
 } // namespace
