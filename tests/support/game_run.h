@@ -36,6 +36,8 @@ public:
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
     bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
+    // Waits until a running copy of the game named `windowName` answers as the one copy.
+    static bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit);
 
 private:
     std::string root_;
