@@ -75,4 +75,22 @@ TEST(WholeProgram, ScreenshotOfAnEmptyTreeIsOpaqueBlackAtTheBackBufferSize) {
         ASSERT_EQ(px, 0xFF000000u);
 }
 
+TEST(WholeProgram, AltEnterSwitchesToFullScreenAtTheEndOfTheFrameAndIsRemembered) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Full Test\r\nxs=160\r\nys=100\r\n");
+    game.writeFile("input.txt", "2 key Return alt\n");
+    auto result = game.run({"--frames", "6", "--input", game.path() + "/input.txt", "--screenshot",
+                            "5:" + game.path() + "/after.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=1"), std::string::npos);
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/after.png");
+    EXPECT_EQ(pic.width, 160) << "the back buffer keeps its size in full screen";
+
+    // The next run starts in full screen; Alt+Enter brings the window back.
+    game.writeFile("input.txt", "1 key Return alt\n");
+    result = game.run({"--frames", "3", "--input", game.path() + "/input.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=0"), std::string::npos);
+}
+
 } // namespace
