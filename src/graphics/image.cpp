@@ -18,7 +18,15 @@ extern "C" {
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 16384
 #define STB_IMAGE_IMPLEMENTATION
+// The decoder copies zero-length chunks from a null buffer (memcpy(0, p, 0)), which is
+// harmless but trips the undefined-behaviour checker; address checks stay on.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("nonnull-attribute"))), apply_to = function)
+#endif
 #include <stb_image.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 namespace {
 
