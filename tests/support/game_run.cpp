@@ -16,7 +16,7 @@ namespace {
 
 std::string gameExecutable() {
     const char* exe = std::getenv("TT_GAME");
-    return exe ? exe : "./tinsel-trails";
+    return exe ? exe : TT_GAME_PATH;
 }
 
 void childExec(const std::string& root, const std::string& out, const std::vector<std::string>& args) {
