@@ -20,10 +20,6 @@ protected:
         path_ = folder_ + "/menu.ini";
         plat::setKeyDown(UI_KEY_SHIFT, false);
         uiSetEditMode(false);
-        // TEMPORARY until the INI layer lands: skip when look-ups cannot see files.
-        write("[probe]\r\nv=1\r\n");
-        if (iniGetInt(path_.c_str(), "probe", "v", 0) != 1)
-            GTEST_SKIP() << "INI layer not available";
     }
     void TearDown() override {
         iniReleaseAll();
