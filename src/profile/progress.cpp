@@ -35,6 +35,19 @@ float getFloat(const char* name, const char* key, float def) {
     return value;
 }
 
+// Reads an integer key and tells whether the player's section holds a usable value for it
+// (a missing, empty or out-of-range value is not usable; value is then 0).
+bool getIntIfStored(const char* name, const char* key, int minimum, int maximum, int* value) {
+    int first = 0;
+    profileGetInt(name, key, &first, minimum, maximum, 0);
+    *value = first;
+    if (first != 0)
+        return true;
+    int second = 1;
+    profileGetInt(name, key, &second, minimum, maximum, 1);
+    return second == 0;
+}
+
 // Key names with a number: "scores_level7", "h12".
 struct NumberedKey {
     NumberedKey(const char* stem, long long n) { std::snprintf(text, sizeof text, "%s%lld", stem, n); }
@@ -77,13 +90,18 @@ void progressLoad(const char* name, sProgress& p) {
     for (int n = 1; n <= PROGRESS_LEVELS; ++n)
         p.levelScores[n - 1] = getInt(name, NumberedKey("scores_level", n).text, kIntMin, kIntMax, 0);
 
+    // The lists were written as entries 0..count-1. A count beyond the stored entries
+    // (a damaged file) ends the list at the first entry that is not there at all, so a
+    // huge count cannot make loading and every later save crawl through empty entries.
     p.knownSecrets.clear();
     int secrets = getInt(name, "secrets", kIntMin, kIntMax, 0);
     for (int k = 0; k < secrets; ++k) {
-        sKnownSecret s;
-        s.level = getInt(name, NumberedKey("l", k).text, kIntMin, kIntMax, 0);
-        s.hash = uint32_t(getInt(name, NumberedKey("h", k).text, INT_MIN, INT_MAX, 0));
-        p.knownSecrets.push_back(s);
+        int level = 0, hash = 0;
+        bool hasLevel = getIntIfStored(name, NumberedKey("l", k).text, kIntMin, kIntMax, &level);
+        bool hasHash = getIntIfStored(name, NumberedKey("h", k).text, INT_MIN, INT_MAX, &hash);
+        if (!hasLevel && !hasHash)
+            break;
+        p.knownSecrets.push_back({uint32_t(hash), level});
     }
     for (int n = 0; n < PROGRESS_LEVELS; ++n)
         p.allSecretsFound[n] = getInt(name, NumberedKey("secretsFound", n).text, kIntMin, kIntMax, 0) != 0;
@@ -92,8 +110,12 @@ void progressLoad(const char* name, sProgress& p) {
     // previous player's hints into this one's file.
     p.shownHints.clear();
     int hints = getInt(name, "hintsAmount", kIntMin, kIntMax, 0);
-    for (int k = 0; k < hints; ++k)
-        p.shownHints.push_back(getInt(name, NumberedKey("hint", k).text, kIntMin, kIntMax, 0));
+    for (int k = 0; k < hints; ++k) {
+        int hint = 0;
+        if (!getIntIfStored(name, NumberedKey("hint", k).text, kIntMin, kIntMax, &hint))
+            break;
+        p.shownHints.push_back(hint);
+    }
     p.review = getInt(name, "review", kIntMin, kIntMax, 0) != 0;
 }
 

@@ -181,6 +181,26 @@ TEST_F(Profiles, LoadingAgainDoesNotRepeatHintsOrSecrets) {
     EXPECT_EQ(p.knownSecrets.size(), 1u);
 }
 
+TEST_F(Profiles, ADamagedCountEndsTheListsAtTheFirstMissingEntry) {
+    writeProfile("[Snowy]\r\nSnowy_secrets=1000000\r\n"
+                 "Snowy_l0=4\r\nSnowy_h0=-5\r\n"
+                 "Snowy_h1=77\r\n"            // level missing: kept with level 0
+                 "Snowy_l2=2000000\r\nSnowy_h2=0\r\n" // level out of range: kept with level 0
+                 "Snowy_l4=9\r\nSnowy_h4=9\r\n"      // after the hole at 3: not reached
+                 "Snowy_hintsAmount=500\r\nSnowy_hint0=0\r\nSnowy_hint1=3\r\n");
+    sProgress p;
+    progressLoad("Snowy", p);
+    ASSERT_EQ(p.knownSecrets.size(), 3u);
+    EXPECT_EQ(p.knownSecrets[0].level, 4);
+    EXPECT_EQ(p.knownSecrets[0].hash, uint32_t(-5));
+    EXPECT_EQ(p.knownSecrets[1].level, 0);
+    EXPECT_EQ(p.knownSecrets[1].hash, 77u);
+    EXPECT_EQ(p.knownSecrets[2].level, 0);
+    EXPECT_EQ(p.shownHints, (std::vector<int32_t>{0, 3}));
+    progressSave("Snowy", p);
+    EXPECT_EQ(stored("profile.ini", "Snowy", "Snowy_secrets"), "3");
+}
+
 TEST_F(Profiles, AVersionOtherThanZeroWipesThePlayer) {
     writeProfile("[Snowy]\r\nmain_name=Snowy\r\nSnowy_version=3\r\nSnowy_level=9\r\nSnowy_scores_level1=500\r\n"
                  "[Frosty]\r\nFrosty_version=0\r\nFrosty_level=4\r\n");
