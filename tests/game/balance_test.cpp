@@ -1,6 +1,7 @@
 // Balance numbers and test switches read from small settings files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "files/ini.h"
@@ -16,7 +17,7 @@ class BalanceFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = plat::currentDirectory() + "/balance-tmp/" +
+        folder_ = std::string(std::getenv("HOME")) + "/balance-tmp/" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_TRUE(plat::makeDirectories(folder_));
     }

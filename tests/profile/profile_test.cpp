@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ class Profiles : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = plat::currentDirectory() + "/profile-tmp/" +
+        folder_ = std::string(std::getenv("HOME")) + "/profile-tmp/" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_TRUE(plat::makeDirectories(folder_));
         for (const char* f : {"/profile.ini", "/profgame.ini"})
