@@ -1,6 +1,7 @@
 // Windows read from real layout files, and layout edit mode writing positions back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "files/ini.h"
@@ -14,16 +15,12 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = plat::currentDirectory() + "/ui-layout-tmp/" +
+        folder_ = std::string(std::getenv("HOME")) + "/ui-layout-tmp/" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_TRUE(plat::makeDirectories(folder_));
         path_ = folder_ + "/menu.ini";
         plat::setKeyDown(UI_KEY_SHIFT, false);
         uiSetEditMode(false);
-        // TEMPORARY until the INI layer lands: skip when look-ups cannot see files.
-        write("[probe]\r\nv=1\r\n");
-        if (iniGetInt(path_.c_str(), "probe", "v", 0) != 1)
-            GTEST_SKIP() << "INI layer not available";
     }
     void TearDown() override {
         iniReleaseAll();
