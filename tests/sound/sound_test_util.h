@@ -22,7 +22,10 @@ inline void put32(std::vector<uint8_t>& b, uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-inline void putTag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+inline void putTag(std::vector<uint8_t>& b, const char* t) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(t[i]));
+}
 
 struct WavSpec {
     uint16_t tag = 1, channels = 1, bits = 16;
@@ -54,7 +57,8 @@ inline std::vector<uint8_t> wavBytes(const std::vector<uint8_t>& samples, const 
     put16(b, s.bits);
     putTag(b, "data");
     put32(b, s.declaredData == ~0u ? uint32_t(samples.size()) : s.declaredData);
-    b.insert(b.end(), samples.begin(), samples.end());
+    for (uint8_t v : samples)
+        b.push_back(v);
     uint32_t riff = uint32_t(b.size() - 8);
     b[4] = uint8_t(riff);
     b[5] = uint8_t(riff >> 8);
@@ -78,6 +82,12 @@ inline void writeText(const std::string& path, const std::string& text) { std::o
 inline std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+// A file under tests/sound/data.
+inline std::string fixture(const char* name) {
+    const char* root = std::getenv("TT_TEST_DATA");
+    return std::string(root ? root : TT_SOURCE_DIR "/tests") + "/sound/data/" + name;
 }
 
 inline std::string makeScratch() {
