@@ -113,6 +113,7 @@ void loadVariantSound(sSoundVariant& v, int channel, bool loop) {
         if (!g_mixer->createBuffer(kStreamBytes, reader->format, v.buffer))
             return;
         v.stream = std::move(reader);
+        v.filledLooping = loop;
         fill(v, 0, kStreamBytes, loop);
         return;
     }
@@ -133,6 +134,7 @@ void restartStream(sSoundVariant& v, bool loop) {
     v.writePos = 0;
     v.spans.clear();
     v.passesRead = v.passPlayed = 0;
+    v.filledLooping = loop;
     fill(v, 0, kStreamBytes, loop);
 }
 

@@ -59,6 +59,7 @@ struct sSoundVariant {
     std::vector<snd::sStreamSpan> spans;
     uint32_t passesRead = 0;
     uint32_t passPlayed = 0;
+    bool filledLooping = false; // the loop flag the ring was last filled with from the start
 };
 
 struct sSoundEntry {

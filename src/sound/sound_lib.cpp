@@ -341,6 +341,11 @@ void sndStart(sSoundEntry* e, int loop) {
         e->flags |= kQuant;
         uint32_t play = 0;
         v.buffer.getCurrentPosition(&play, nullptr);
+        // A stream that stands ready at its start but was filled for the other loop flag
+        // (a track shorter than the ring then holds silence, or a wrap, after its end).
+        if (!(v.buffer.status() & plat::audio::kStatusPlaying) && play == 0 && v.writePos == kStreamBytes &&
+            v.filledLooping != e->loops())
+            restartStream(v, e->loops());
         uint32_t pos;
         bool ended;
         streamPosition(v, play, &pos, &ended);
