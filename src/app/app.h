@@ -1,5 +1,5 @@
 #pragma once
-// The application shell: start-up, the main loop and shut-down.
+// The program's entry point: start-up, the main loop and shut-down.
 
-// The program's entry point (see README.md for the command-line options).
+// Runs the game (see README.md for the command-line options); the process exit code.
 int appMain(int argc, char** argv);

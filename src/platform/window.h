@@ -1,0 +1,96 @@
+#pragma once
+// The main window and its message queue. SDL events arrive as Windows-shaped messages
+// (an id, wParam and lParam carrying virtual-key codes, key-message bits and packed mouse
+// positions), so the game's window procedure works on exactly the values it was designed
+// around and can be tested without a display.
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+enum MsgId : uint32_t {
+    MSG_NONE = 0,
+    MSG_CLOSE,        // the player closed the window (or SIGINT/SIGTERM)
+    MSG_DESTROY,      // the window is going away: store its position
+    MSG_QUIT,         // ends the main loop
+    MSG_ACTIVATEAPP,  // wParam 1 activated, 0 deactivated
+    MSG_SIZE,         // wParam SIZE_RESTORED or SIZE_MINIMIZED
+    MSG_KEYDOWN,      // wParam virtual-key code, lParam key-message bits
+    MSG_KEYUP,
+    MSG_SYSKEYDOWN,   // a key pressed while Alt is held, or F10
+    MSG_SYSKEYUP,
+    MSG_CHAR,         // wParam one UTF-16 unit
+    MSG_MOUSEMOVE,    // wParam button flags, lParam packed position
+    MSG_LBUTTONDOWN,
+    MSG_LBUTTONUP,
+    MSG_RBUTTONDOWN,
+    MSG_RBUTTONUP,
+    MSG_MBUTTONDOWN,
+    MSG_MBUTTONUP,
+};
+
+constexpr uint32_t SIZE_RESTORED = 0;
+constexpr uint32_t SIZE_MINIMIZED = 1;
+
+// Mouse-move button flags.
+constexpr uint32_t MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08,
+                   MK_MBUTTON = 0x10;
+
+// Bits of a key message's lParam.
+constexpr uint32_t KEY_ALT_BIT = 1u << 29, KEY_PREVIOUS_BIT = 1u << 30, KEY_UP_BIT = 1u << 31;
+
+struct Msg {
+    uint32_t id = MSG_NONE;
+    uint32_t wParam = 0;
+    int32_t lParam = 0;
+};
+
+inline int32_t packPosition(int x, int y) {
+    return int32_t(uint32_t(uint16_t(int16_t(x))) | (uint32_t(uint16_t(int16_t(y))) << 16));
+}
+inline int positionX(int32_t packed) { return int16_t(uint32_t(packed) & 0xFFFF); }
+inline int positionY(int32_t packed) { return int16_t(uint32_t(packed) >> 16); }
+
+// --- the video system ----------------------------------------------------------------
+bool videoInit();
+void videoDone();
+void desktopSize(int* width, int* height);
+
+// --- the main window -----------------------------------------------------------------
+struct WindowDesc {
+    std::string title; // 8-bit (Latin-1)
+    int x = 0, y = 0, clientWidth = 0, clientHeight = 0;
+    bool fullScreen = false;
+};
+bool createMainWindow(const WindowDesc& desc);
+void destroyMainWindow();
+bool hasMainWindow();
+// The window's outer top-left corner.
+void mainWindowPosition(int* x, int* y);
+void mainWindowClientSize(int* width, int* height);
+void setMainWindowFullScreen(bool fullScreen);
+// Places the window so that its client area is width x height at (x, y).
+void placeMainWindow(int x, int y, int width, int height);
+void minimizeMainWindow();
+void restoreAndRaiseMainWindow();
+bool mainWindowHasFocus();
+// True when the window was made for OpenGL drawing (PLAT_GPU=null and the dummy driver
+// make a plain window).
+bool mainWindowIsOpenGL();
+
+// Back-buffer picture shown in the window: the presenter tells the input layer where the
+// back buffer lands, so mouse positions come back in back-buffer pixels.
+void setPresentedArea(int x, int y, int width, int height, int backWidth, int backHeight);
+
+// --- the message queue ---------------------------------------------------------------
+// Takes one message; false when none is waiting.
+bool peekMessage(Msg& msg);
+// Blocks until something happens (at most timeoutMs).
+void waitMessage(int timeoutMs);
+// Queues a message behind the waiting ones.
+void postMessage(const Msg& msg);
+
+// --- the system cursor ---------------------------------------------------------------
+void showSystemCursor(bool show);
+
+} // namespace plat

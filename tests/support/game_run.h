@@ -1,0 +1,48 @@
+#pragma once
+// Runs the real game executable in a scratch game folder with its own player-data home,
+// capturing what it prints. For whole-program tests.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace tt::test {
+
+struct RunResult {
+    int exitCode = -1; // -1: killed by a signal or did not start
+    std::string output;
+};
+
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::string& path() const { return root_; }
+    std::string dataHome() const { return root_ + "/home/.local/share"; }
+    void writeGameIni(const std::string& text) const;
+    void writeFile(const std::string& relative, const std::string& bytes) const;
+    // Copies the repository's data/ folder into the game folder.
+    void copyShippedData() const;
+
+    RunResult run(const std::vector<std::string>& args, int timeoutSeconds = 120) const;
+    pid_t start(const std::vector<std::string>& args) const;
+    int wait(pid_t pid, int timeoutSeconds = 60) const;
+
+    bool playerFolderExists(const std::string& folder) const;
+    bool playerFileExists(const std::string& folder, const std::string& file) const;
+    std::string readPlayerFile(const std::string& folder, const std::string& file) const;
+    bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
+    // Waits until a running copy of the game named `windowName` answers as the one copy.
+    static bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit);
+
+private:
+    std::string root_;
+};
+
+std::string readFile(const std::string& path);
+
+} // namespace tt::test
