@@ -130,9 +130,10 @@ void musicStop() { musicStop(snd::kFadeOut); }
 void musicRelease() {
     Guard g(snd::lock());
     sSoundEntry* m = g_music;
-    sSoundEntry* w = g_waiting;
-    g_music = g_waiting = nullptr;
+    g_music = nullptr;
     sndRelease(m);
+    sSoundEntry* w = g_waiting; // still there unless the clean-up above freed it
+    g_waiting = nullptr;
     sndRelease(w);
 }
 

@@ -396,7 +396,12 @@ void sndRelease(sSoundEntry* e) {
     if (!e)
         return;
     Guard g(lock());
-    cleanUp();
+    {
+        // The entry itself may already be a finished one; it is freed by a later
+        // clean-up, never under the caller's hands.
+        Pin pin(e);
+        cleanUp();
+    }
     sndStop(e);
     if (!e->once())
         e->flags |= kAuto;

@@ -398,3 +398,14 @@ TEST(SoundRandom, TheLibrarysOwnGeneratorAndTheVariantChoice) {
     EXPECT_EQ(seen[0] + seen[1], 200);
     snd::seedRandom(125423);
 }
+
+TEST_F(SoundService, ReleasingAFinishedOneShotLeavesItForALaterCleanUp) {
+    std::string s = constWav("s.wav", 100, 100);
+    sSoundEntry* a = sndPlay(s.c_str(), 0);
+    mix(200); // finished: a clean-up may free it
+    sndRelease(a);
+    auto& lib = snd::library();
+    EXPECT_NE(std::find(lib.begin(), lib.end(), a), lib.end());
+    sndPlay(s.c_str(), 0);
+    EXPECT_EQ(std::find(lib.begin(), lib.end(), a), lib.end());
+}
