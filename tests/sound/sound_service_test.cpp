@@ -406,6 +406,8 @@ TEST_F(SoundService, ReleasingAFinishedOneShotLeavesItForALaterCleanUp) {
     sndRelease(a);
     auto& lib = snd::library();
     EXPECT_NE(std::find(lib.begin(), lib.end(), a), lib.end());
-    sndPlay(s.c_str(), 0);
-    EXPECT_EQ(std::find(lib.begin(), lib.end(), a), lib.end());
+    EXPECT_EQ(lib.size(), 1u);
+    sSoundEntry* b = sndPlay(s.c_str(), 0); // its clean-up frees the finished one
+    ASSERT_EQ(lib.size(), 1u);
+    EXPECT_EQ(lib[0], b);
 }
