@@ -50,8 +50,8 @@ void startThread() {
 }
 
 void stopThread() {
-    if (!g_thread.joinable())
-        return;
+    if (!g_thread.joinable() || g_thread.get_id() == std::this_thread::get_id())
+        return; // not from the sound thread itself (a fade callback): it cannot join itself
     {
         std::lock_guard<std::mutex> g(g_threadMutex);
         g_threadStop = true;

@@ -2,6 +2,7 @@
 // one-shot rule; on a hand-driven mixer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "files/ini.h"
@@ -186,4 +187,33 @@ TEST_F(SoundScript, MusicByScriptNameAndTheDumpForTheLog) {
     musicStop(0);
     musicRelease();
     sndUnloadScript(music.c_str());
+}
+
+TEST_F(SoundScript, LoopingMusicWithVariantsPicksOneAtTheEndOfEveryPass) {
+    FakeClock& c = clock;
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\n[m]\nname0=A\nname1=B\nmode=1\nloop=1\n[A]\nname=" +
+                         wav("a.wav", 1000, 30000) + "\n[B]\nname=" + wav("b.wav", 2000, 30000) + "\n");
+    sndLoadScript(music.c_str());
+    musicPlay("m", 0, 1, nullptr);
+    std::vector<int16_t> left;
+    std::vector<int16_t> out(2 * 2205);
+    while (left.size() < 12 * 30000) {
+        mixer.mix(out.data(), 2205);
+        for (size_t i = 0; i < 2205; ++i)
+            left.push_back(out[2 * i]);
+        c.now += 50;
+        sndTick(0);
+    }
+    size_t a = std::count(left.begin(), left.end(), int16_t(1000));
+    size_t b = std::count(left.begin(), left.end(), int16_t(2000));
+    EXPECT_EQ(a + b, left.size()); // no gap between the passes
+    EXPECT_GT(a, 30000u);
+    EXPECT_GT(b, 30000u);
+    size_t switches = 0;
+    for (size_t i = 1; i < left.size(); ++i)
+        switches += left[i] != left[i - 1];
+    EXPECT_GE(switches, 3u);
+    musicStop(0);
+    musicRelease();
 }
