@@ -61,6 +61,17 @@ void setUpPlayerDataFolder() {
     iniSetPlayerDataFolder(a.playerDataFolder.c_str());
 }
 
+// The player's screenshot key: the next free "screenshot<N>.png" in the player-data folder.
+void saveNumberedScreenshot() {
+    for (int n = 1; n < 10000; ++n) {
+        std::string path = g_app.playerDataFolder + "/screenshot" + std::to_string(n) + ".png";
+        if (!plat::isFile(path)) {
+            grSaveScreenshot(path.c_str());
+            return;
+        }
+    }
+}
+
 } // namespace
 
 AppState& app() { return g_app; }
@@ -157,11 +168,14 @@ int appFrame() {
     grFrameStart();
     a.root->Render();
     grFlip();
+    if (a.screenshotRequested) {
+        a.screenshotRequested = false;
+        saveNumberedScreenshot();
+    }
     if (a.fullScreenToggleRequested) {
         a.fullScreenToggleRequested = false;
-        int flipped = a.modeFlags ^ 1;
-        if (grInit(a.clientWidth, a.clientHeight, 32, flipped) == 0)
-            a.modeFlags = flipped;
+        grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags ^ 1);
+        a.modeFlags = grGetFullScreenFlags();
     }
     return 0;
 }
@@ -238,6 +252,9 @@ void appRun() {
         joystickPoll();
         sndTick(0);
         bool close = appFrame() == 1;
+        for (const auto& shot : a.options.screenshots)
+            if (shot.frame == frames && !grSaveScreenshot(shot.path.c_str()))
+                std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", frames, shot.path.c_str());
         ++frames;
         if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)
             close = true;

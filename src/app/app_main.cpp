@@ -17,6 +17,7 @@ const char* const kUsage =
     "  --seed N            seed the game's random generator with N\n"
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
+    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
     "  --help              show this text\n";
 
 bool parseInt(const char* text, long long minimum, long long maximum, long long* out) {
@@ -45,6 +46,18 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--seed" && parseInt(value, 0, 0xFFFFFFFFll, &n)) {
             o.fixedSeed = true;
             o.seed = unsigned(n);
+            ++i;
+        } else if (arg == "--screenshot" && value && std::strchr(value, ':')) {
+            const char* colon = std::strchr(value, ':');
+            std::string frame(value, colon);
+            std::string path = colon + 1;
+            if (!parseInt(frame.c_str(), 0, 1 << 30, &n) || path.empty()) {
+                std::fprintf(stderr, "tinsel-trails: bad screenshot '%s'\n%s", value, kUsage);
+                return 3;
+            }
+            if (path[0] != '/')
+                path = plat::currentDirectory() + "/" + path; // the game changes folder later
+            o.screenshots.push_back({int(n), path});
             ++i;
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;

@@ -1,6 +1,7 @@
 #pragma once
 // The application shell's state: one instance for the process, used on the main thread.
 #include <string>
+#include <vector>
 
 class UIWnd;
 
@@ -10,6 +11,11 @@ struct AppOptions {
     unsigned seed = 0;
     std::string playerDataFolder;  // non-empty: use this folder for player data
     std::string inputScript;       // events to play in, see docs/INPUT_SCRIPT.md
+    struct Screenshot {
+        int frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
 };
 
 struct AppState {
@@ -25,6 +31,7 @@ struct AppState {
     bool inputReady = false;
     UIWnd* root = nullptr;         // owned; none means the program is to close
     bool fullScreenToggleRequested = false;
+    bool screenshotRequested = false;  // the player pressed the screenshot key
     float stepAccumulator = 0;
     bool systemCursorShown = true;
     std::string playerDataFolder;

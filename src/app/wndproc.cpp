@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "files/file.h"
+#include "graphics/device.h"
 #include "sound/sound.h"
 #include "platform/fs.h"
 #include "ui/UIWnd.h"
@@ -9,6 +10,9 @@
 #include <cstring>
 
 namespace {
+
+// F12 saves a screenshot; no screen of the game uses it.
+constexpr uint32_t kScreenshotKey = 123;
 
 // The last 31 characters typed, for the developers' debug words.
 char g_typed[32];
@@ -32,6 +36,7 @@ bool debugWord(uint32_t ch) {
         void (*action)();
     };
     static const Word kWords[] = {
+        {"grdbgout", [] { grDBGOut(); }},
         // The file statistics are formatted and, as always, written nowhere.
         {"filedbgout", [] { fileDBGOut(); }},
         {"uibound", [] { uiToggleBoundsMode(); }},
@@ -87,6 +92,10 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
     case plat::MSG_KEYDOWN:
         if (wParam == 13 && (uint32_t(lParam) & plat::KEY_ALT_BIT)) {
             a.fullScreenToggleRequested = true;
+            return;
+        }
+        if (wParam == kScreenshotKey) {
+            a.screenshotRequested = true; // saved once the frame is drawn
             return;
         }
         root->OnKeyDown(int(wParam), lParam);

@@ -48,12 +48,49 @@ TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
     EXPECT_TRUE(game.playerFileExists(name, "profgame.ini"));
 }
 
+TEST(WholeProgram, EmptyNameMakesNoWindowAndSaysSo) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nxs=64\r\nys=64\r\n");
+    auto result = game.run({"--frames", "2"});
+    EXPECT_NE(result.output.find("Window not created"), std::string::npos) << result.output;
+}
+
 TEST(WholeProgram, BadOptionIsRefusedWithUsage) {
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Opt Test\r\n");
     auto result = game.run({"--frames", "zero"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("Usage"), std::string::npos);
+}
+
+TEST(WholeProgram, ScreenshotOfAnEmptyTreeIsOpaqueBlackAtTheBackBufferSize) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Shot Test\r\nxs=200\r\nys=120\r\n");
+    auto result = game.run({"--frames", "3", "--screenshot", "1:" + game.path() + "/shot.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/shot.png");
+    ASSERT_EQ(pic.width, 200);
+    ASSERT_EQ(pic.height, 120);
+    for (uint32_t px : pic.pixels)
+        ASSERT_EQ(px, 0xFF000000u);
+}
+
+TEST(WholeProgram, AltEnterSwitchesToFullScreenAtTheEndOfTheFrameAndIsRemembered) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Full Test\r\nxs=160\r\nys=100\r\n");
+    game.writeFile("input.txt", "2 key Return alt\n");
+    auto result = game.run({"--frames", "6", "--input", game.path() + "/input.txt", "--screenshot",
+                            "5:" + game.path() + "/after.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=1"), std::string::npos);
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/after.png");
+    EXPECT_EQ(pic.width, 160) << "the back buffer keeps its size in full screen";
+
+    // The next run starts in full screen; Alt+Enter brings the window back.
+    game.writeFile("input.txt", "1 key Return alt\n");
+    result = game.run({"--frames", "3", "--input", game.path() + "/input.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=0"), std::string::npos);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Runs the real game executable in a scratch game folder with its own player-data home,
 // capturing what it prints. For whole-program tests.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,17 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+} // namespace tt::test
+
+namespace tt::test {
+
+// A decoded picture, 0xAARRGGBB, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+Picture loadPng(const std::string& path);
 
 } // namespace tt::test

@@ -333,9 +333,10 @@ public:
     explicit SelfReplacing(bool* replacementUpdated) : replacementUpdated_(replacementUpdated) {}
     int Update(int) override {
         UIWnd* root = parent;
+        bool* flag = replacementUpdated_; // this window is gone once the children are removed
         while (root->Child(0))
             root->RemoveChild(root->Child(0)); // deletes this window
-        root->AddChild(new Counting(replacementUpdated_));
+        root->AddChild(new Counting(flag));
         return 1;
     }
 
