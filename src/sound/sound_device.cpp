@@ -323,6 +323,7 @@ void sndTick(int fromThread) {
     g_lastTick = now;
     auto& lib = library();
     // Callbacks may switch the music or free entries: walk by index and re-check.
+    Walk walk;
     for (size_t i = 0; i < lib.size(); ++i) {
         sSoundEntry* e = lib[i];
         if (e && (e->flags & kQuant))

@@ -116,6 +116,12 @@ struct Pin {
     explicit Pin(sSoundEntry* e);
     ~Pin();
 };
+// While a Walk lives, freed entries leave empty slots, so indices stay valid; the
+// library is compacted when the last one ends.
+struct Walk {
+    Walk();
+    ~Walk();
+};
 void forgetMusic(sSoundEntry* e);
 void resetServiceState();
 

@@ -62,13 +62,6 @@ void compact() {
 
 bool pinned(const sSoundEntry* e) { return std::find(g_pinned.begin(), g_pinned.end(), e) != g_pinned.end(); }
 
-struct Walk {
-    Walk() { ++g_walking; }
-    ~Walk() {
-        --g_walking;
-        compact();
-    }
-};
 
 // --- script reading ---------------------------------------------------------------------
 
@@ -179,6 +172,12 @@ sSoundEntry* copyOf(sSoundEntry* src, int channel) {
 } // namespace
 
 std::vector<sSoundEntry*>& library() { return g_lib; }
+
+Walk::Walk() { ++g_walking; }
+Walk::~Walk() {
+    --g_walking;
+    compact();
+}
 
 Pin::Pin(sSoundEntry* e) { g_pinned.push_back(e); }
 Pin::~Pin() { g_pinned.pop_back(); }
