@@ -14,6 +14,7 @@
 #include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "profile/progress.h"
 #include "profile/roster.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
@@ -148,6 +149,8 @@ void appInit() {
     a.root = new UIWnd();
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
+    // A player's stored volumes go to the sound channels.
+    progressSetVolumeHook(sndSetChannelVolume);
     // The players of the last run come back (the loading steps will take this over).
     rosterLoad();
 }
