@@ -1,3 +1,268 @@
 #include "app/app.h"
 
-int appMain(int, char**) { return 0; }
+#include "app/app_state.h"
+#include "app/joystick.h"
+#include "app/random.h"
+#include "app/timer.h"
+#include "app/wndproc.h"
+#include "files/file.h"
+#include "files/ini.h"
+#include "graphics/device.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/input_script.h"
+#include "platform/instance.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "profile/roster.h"
+#include "sound/sound.h"
+#include "ui/UIWnd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+AppState g_app;
+const char* const kGameIni = "game.ini";
+
+// Debug-memory settings: kept for developers, nothing acts on them on this platform.
+struct DebugMemorySettings {
+    int mode = 0, heapTest = 0, leaks = 0;
+} g_debugMemory;
+
+void readDebugMemorySettings() {
+    std::string mode = iniGetString(kGameIni, "main", "dbgMemoryMode", "normal");
+    g_debugMemory.mode = mode == "crtdbg" ? 1 : 0;
+    if (g_debugMemory.mode == 1) {
+        g_debugMemory.heapTest = iniGetInt(kGameIni, "main", "dbgHeapMemoryTest", 0);
+        g_debugMemory.leaks = iniGetInt(kGameIni, "main", "dbgMemoryLeaks", 0);
+    }
+}
+
+int userSetting(const char* key) {
+    int value = 0;
+    return profgameGetInt("main", key, &value);
+}
+
+void setUpPlayerDataFolder() {
+    AppState& a = g_app;
+    if (!a.options.playerDataFolder.empty()) {
+        a.playerDataFolder = a.options.playerDataFolder;
+    } else {
+        std::string name = iniGetString(kGameIni, "main", "path", "");
+        if (name.empty())
+            name = iniGetString(kGameIni, "main", "name", "");
+        a.playerDataFolder = plat::userDataRoot() + "/" + playerFolderName(name);
+    }
+    a.startDirectory = plat::currentDirectory();
+    plat::makeDirectories(a.playerDataFolder);
+    iniSetPlayerDataFolder(a.playerDataFolder.c_str());
+}
+
+// The player's screenshot key: the next free "screenshot<N>.png" in the player-data folder.
+void saveNumberedScreenshot() {
+    for (int n = 1; n < 10000; ++n) {
+        std::string path = g_app.playerDataFolder + "/screenshot" + std::to_string(n) + ".png";
+        if (!plat::isFile(path)) {
+            grSaveScreenshot(path.c_str());
+            return;
+        }
+    }
+}
+
+} // namespace
+
+AppState& app() { return g_app; }
+
+std::string playerFolderName(const std::string& name) {
+    std::string out = name;
+    for (char& c : out) {
+        bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!keep)
+            c = ' ';
+    }
+    return out;
+}
+
+int windowPlacement(int position, int screenSize, int windowSize) {
+    if (position < 0 || position >= screenSize)
+        return (screenSize - windowSize) / 2;
+    return position;
+}
+
+int appCreateWindow() {
+    AppState& a = g_app;
+    readDebugMemorySettings();
+    packOpen(iniGetString(kGameIni, "main", "pack", ""));
+    timerInit();
+    setUpPlayerDataFolder();
+
+    a.windowName = iniGetString(kGameIni, "main", "name", "");
+    if (a.windowName.size() > 255)
+        a.windowName.resize(255);
+    if (a.windowName.empty())
+        return 0;
+
+    a.windowX = userSetting("x");
+    a.windowY = userSetting("y");
+    a.clientWidth = userSetting("xs");
+    a.clientHeight = userSetting("ys");
+    a.modeFlags = userSetting("FullScreen");
+    a.alwaysActive = iniGetInt(kGameIni, "main", "AlwaysActive", 0);
+    a.minimize = iniGetInt(kGameIni, "main", "Minimize", 0);
+    a.debug = iniGetInt(kGameIni, "main", "debug", 0);
+    iniSetDebug(a.debug);
+
+    if (!plat::videoInit()) {
+        plat::messageBox("Error", "Window not created");
+        return 0;
+    }
+    int screenW = 0, screenH = 0;
+    plat::desktopSize(&screenW, &screenH);
+    a.windowX = windowPlacement(a.windowX, screenW, a.clientWidth);
+    a.windowY = windowPlacement(a.windowY, screenH, a.clientHeight);
+
+    if (!plat::instanceClaim(a.windowName))
+        return 1;
+
+    plat::WindowDesc desc;
+    desc.title = a.windowName;
+    desc.x = a.windowX;
+    desc.y = a.windowY;
+    desc.clientWidth = a.clientWidth;
+    desc.clientHeight = a.clientHeight;
+    desc.fullScreen = (a.modeFlags & 1) != 0;
+    a.windowMade = plat::createMainWindow(desc);
+    plat::showSystemCursor(true);
+    joystickStart();
+    return 0;
+}
+
+void appInit() {
+    AppState& a = g_app;
+    int width = userSetting("xs"), height = userSetting("ys");
+    grInit(width, height, 32, a.modeFlags);
+    a.root = new UIWnd();
+    gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
+    appShowSystemCursor(true);
+    // The players of the last run come back (the loading steps will take this over).
+    rosterLoad();
+}
+
+int appFrame() {
+    AppState& a = g_app;
+    float dt = timerDelta();
+    if (dt > 300)
+        dt = 300;
+    a.stepAccumulator += dt;
+    // A step runs whenever the accumulator is not negative, so the game pays time in
+    // advance; the root is looked up again after every step, since a step may replace
+    // the screens or remove the root.
+    while (a.stepAccumulator >= 0) {
+        if (a.root)
+            a.root->Update(25);
+        a.stepAccumulator -= 25;
+    }
+    if (!a.root)
+        return 1;
+    grFrameStart();
+    a.root->Render();
+    grFlip();
+    if (a.screenshotRequested) {
+        a.screenshotRequested = false;
+        saveNumberedScreenshot();
+    }
+    if (a.fullScreenToggleRequested) {
+        a.fullScreenToggleRequested = false;
+        grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags ^ 1);
+        a.modeFlags = grGetFullScreenFlags();
+    }
+    return 0;
+}
+
+void appDone() {
+    AppState& a = g_app;
+    rosterSave();
+    delete a.root;
+    a.root = nullptr;
+    musicStop();
+    musicRelease();
+    sndUnloadScript("data/snd/sounds.ini");
+    sndUnloadScript("data/snd/music.ini");
+    sndDone();
+    iniReleaseAll();
+    grDone();
+}
+
+void appDestroyWindow() {
+    AppState& a = g_app;
+    if (sndIsInited())
+        plat::messageBox("Program must deinited sound with sndDone()", "Program inited sound with sndInit()");
+    if (grIsReady())
+        plat::messageBox("Program must deinited graphics with grDone()", "Program inited graphics with grInit()");
+    if (!a.windowName.empty()) {
+        joystickStop();
+        profgameSetInt("main", "FullScreen", a.modeFlags);
+        profgameSetInt("main", "x", a.windowX);
+        profgameSetInt("main", "y", a.windowY);
+        profgameSetInt("main", "xs", a.clientWidth);
+        profgameSetInt("main", "ys", a.clientHeight);
+        plat::destroyMainWindow();
+        a.windowMade = false;
+    }
+    timerDone();
+    packCloseAll();
+    iniReleaseAll();
+    plat::instanceRelease();
+    plat::videoDone();
+}
+
+void appShowSystemCursor(bool show) {
+    AppState& a = g_app;
+    if (a.systemCursorShown == show)
+        return;
+    a.systemCursorShown = show;
+    plat::showSystemCursor(show);
+}
+
+void appRun() {
+    AppState& a = g_app;
+    if (a.windowName.empty())
+        return;
+    int frames = 0, fedFrame = -1;
+    plat::Msg msg;
+    for (;;) {
+        if (fedFrame != frames) {
+            // Scripted input of a frame is queued before that frame's messages are taken.
+            plat::inputScriptFeed(frames);
+            fedFrame = frames;
+        }
+        if (plat::peekMessage(msg)) {
+            if (msg.id == plat::MSG_QUIT)
+                break;
+            appWndProc(msg);
+            continue;
+        }
+        if (!a.active) {
+            if (!a.alwaysActive) {
+                plat::waitMessage(250);
+                continue;
+            }
+            plat::sleepMs(100);
+        }
+        joystickPoll();
+        sndTick(0);
+        bool close = appFrame() == 1;
+        for (const auto& shot : a.options.screenshots)
+            if (shot.frame == frames && !grSaveScreenshot(shot.path.c_str()))
+                std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", frames, shot.path.c_str());
+        ++frames;
+        if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)
+            close = true;
+        if (close)
+            appWndProc(plat::Msg{plat::MSG_CLOSE, 0, 0});
+    }
+}

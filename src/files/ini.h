@@ -4,6 +4,8 @@
 // a small cache and scanned in place. String results live in a ring of four buffers:
 // copy a result before making four more string look-ups.
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 const char* iniGetString(const char* file, const char* section, const char* key, const char* def);
 int iniGetInt(const char* file, const char* section, const char* key, int def);
@@ -20,6 +22,23 @@ void iniDeleteSection(const char* file, const char* section);
 // writes more than outSize bytes.
 void iniListSections(const char* file, char* out, size_t outSize);
 void iniReleaseAll();
+
+// The sections of a file and of the files its section "Include" names under the keys
+// "0" to "8" (up to the first empty one; includes of included files are not followed),
+// in file order, sharing one buffer of 10000 bytes.
+class CIniSectionList {
+public:
+    CIniSectionList();
+    void Load(const char* path);
+    int Count() const { return int(m_offsets.size()); }
+    // Name i, or null when i is out of range.
+    const char* Name(int i) const;
+
+private:
+    static constexpr size_t kBufferSize = 10000;
+    char m_buffer[kBufferSize];
+    std::vector<uint32_t> m_offsets;
+};
 
 // Non-zero: every look-up reads the file again (the "debug" key of game.ini).
 void iniSetDebug(int debug);

@@ -21,4 +21,6 @@ CGraphFont* GetFont(const char* name, const char* alphaName = nullptr);
 void FontAddRef(CGraphFont* font);
 void FontRelease(CGraphFont* font);
 // Outline of a rectangle as a closed line strip.
+// Milliseconds of one pass through the frames (0 without a sprite).
+int GetPeriod(const CSprite* sprite);
 void DrawRect(int x0, int y0, int x1, int y1, uint32_t colour);

@@ -6,3 +6,4 @@ CGraphFont* GetFont(const char*, const char*) { return nullptr; }
 void FontAddRef(CGraphFont*) {}
 void FontRelease(CGraphFont*) {}
 void DrawRect(int, int, int, int, uint32_t) {}
+int GetPeriod(const CSprite*) { return 0; }

@@ -1,11 +1,16 @@
 #include "support/game_run.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -16,7 +21,7 @@ namespace {
 
 std::string gameExecutable() {
     const char* exe = std::getenv("TT_GAME");
-    return exe ? exe : "./tinsel-trails";
+    return exe ? exe : TT_GAME_PATH;
 }
 
 void childExec(const std::string& root, const std::string& out, const std::vector<std::string>& args) {
@@ -125,6 +130,30 @@ bool GameFolder::waitForPlayerFolder(const std::string& folder, std::chrono::sec
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (playerFolderExists(folder))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+} // namespace tt::test
+
+namespace tt::test {
+
+bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) {
+    // The game listens on an abstract socket named after the window and the user.
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string key = windowName + "." + std::to_string(getuid());
+    std::memcpy(addr.sun_path + 1, key.data(), std::min(key.size(), sizeof(addr.sun_path) - 2));
+    socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::min(key.size(), sizeof(addr.sun_path) - 2));
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
+        if (fd >= 0)
+            close(fd);
+        if (up)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

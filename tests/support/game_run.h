@@ -2,6 +2,7 @@
 // Runs the real game executable in a scratch game folder with its own player-data home,
 // capturing what it prints. For whole-program tests.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,25 @@ public:
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
     bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
+    // Waits until a running copy of the game named `windowName` answers as the one copy.
+    static bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit);
 
 private:
     std::string root_;
 };
 
 std::string readFile(const std::string& path);
+
+} // namespace tt::test
+
+namespace tt::test {
+
+// A decoded picture, 0xAARRGGBB, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+Picture loadPng(const std::string& path);
 
 } // namespace tt::test

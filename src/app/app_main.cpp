@@ -1,0 +1,107 @@
+#include "app/app.h"
+
+#include "app/app_state.h"
+#include "platform/fs.h"
+#include "platform/input_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: tinsel-trails [options]\n"
+    "  --frames N          run N frames, then close as if the window were closed\n"
+    "  --seed N            seed the game's random generator with N\n"
+    "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
+    "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
+    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
+    "  --help              show this text\n";
+
+bool parseInt(const char* text, long long minimum, long long maximum, long long* out) {
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (*end || v < minimum || v > maximum)
+        return false;
+    *out = v;
+    return true;
+}
+
+// 0 to go on, otherwise the process exit code + 1.
+int parseOptions(int argc, char** argv, AppOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 1;
+        } else if (arg == "--frames" && parseInt(value, 1, 1 << 30, &n)) {
+            o.maxFrames = int(n);
+            ++i;
+        } else if (arg == "--seed" && parseInt(value, 0, 0xFFFFFFFFll, &n)) {
+            o.fixedSeed = true;
+            o.seed = unsigned(n);
+            ++i;
+        } else if (arg == "--screenshot" && value && std::strchr(value, ':')) {
+            const char* colon = std::strchr(value, ':');
+            std::string frame(value, colon);
+            std::string path = colon + 1;
+            if (!parseInt(frame.c_str(), 0, 1 << 30, &n) || path.empty()) {
+                std::fprintf(stderr, "tinsel-trails: bad screenshot '%s'\n%s", value, kUsage);
+                return 3;
+            }
+            if (path[0] != '/')
+                path = plat::currentDirectory() + "/" + path; // the game changes folder later
+            o.screenshots.push_back({int(n), path});
+            ++i;
+        } else if (arg == "--input" && value && *value) {
+            o.inputScript = value;
+            ++i;
+        } else if (arg == "--player-data" && value && *value) {
+            o.playerDataFolder = value;
+            ++i;
+        } else {
+            std::fprintf(stderr, "tinsel-trails: bad option '%s'\n%s", arg.c_str(), kUsage);
+            return 3;
+        }
+    }
+    return 0;
+}
+
+// The game reads "game.ini" and "data/" from its folder. Started from elsewhere, it looks
+// beside the executable and one folder up (a build folder inside the game folder).
+void enterGameFolder() {
+    if (plat::isFile("game.ini"))
+        return;
+    std::string exe = plat::executableDirectory();
+    for (const std::string& dir : {exe, exe + "../"}) {
+        if (!dir.empty() && plat::isFile(dir + "game.ini")) {
+            plat::setCurrentDirectory(dir);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int appMain(int argc, char** argv) {
+    AppState& a = app();
+    if (int stop = parseOptions(argc, argv, a.options))
+        return stop - 1;
+    if (!a.options.inputScript.empty() && !plat::inputScriptLoad(a.options.inputScript))
+        return 2;
+    enterGameFolder();
+    if (appCreateWindow() == 1)
+        return 0; // another copy runs; it has been brought to the front
+    appInit();
+    a.inputReady = true;
+    appRun();
+    appDone();
+    appDestroyWindow();
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The application shell's state: one instance for the process, used on the main thread.
+#include <string>
+#include <vector>
+
+class UIWnd;
+
+struct AppOptions {
+    int maxFrames = 0;             // > 0: close the window after this many frames
+    bool fixedSeed = false;        // seed the game's random generator with `seed`
+    unsigned seed = 0;
+    std::string playerDataFolder;  // non-empty: use this folder for player data
+    std::string inputScript;       // events to play in, see docs/INPUT_SCRIPT.md
+    struct Screenshot {
+        int frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
+};
+
+struct AppState {
+    bool windowMade = false;
+    std::string windowName;        // from "name", at most 255 characters
+    int windowX = 0, windowY = 0;
+    int clientWidth = 0, clientHeight = 0;
+    int modeFlags = 0;             // "FullScreen": bit 0 set = full screen
+    int alwaysActive = 0;
+    int minimize = 0;              // 0 never, 1 minimise on deactivation, -1 minimised by us
+    int debug = 0;
+    int active = 1;
+    bool inputReady = false;
+    UIWnd* root = nullptr;         // owned; none means the program is to close
+    bool fullScreenToggleRequested = false;
+    bool screenshotRequested = false;  // the player pressed the screenshot key
+    float stepAccumulator = 0;
+    bool systemCursorShown = true;
+    std::string playerDataFolder;
+    std::string startDirectory;
+    AppOptions options;
+};
+
+AppState& app();
+
+// Early start-up and the window; 1 when another copy of the game already runs.
+int appCreateWindow();
+// Graphics, the root window, the random seed and the first screen.
+void appInit();
+// One frame: the fixed 25 ms steps, then drawing. 1 when there is no root window any more.
+int appFrame();
+void appDone();
+void appDestroyWindow();
+
+// The main loop, until the window is closed.
+void appRun();
+
+// Shows or hides the system cursor, calling the system only when the request changes.
+void appShowSystemCursor(bool show);
+
+// The player-data folder's name: every character that is not an ASCII letter or digit
+// becomes a space; the length does not change.
+std::string playerFolderName(const std::string& name);
+// Where a window of the given size goes on a screen: values outside the screen centre it.
+int windowPlacement(int position, int screenSize, int windowSize);

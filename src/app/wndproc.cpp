@@ -1,0 +1,150 @@
+#include "app/wndproc.h"
+
+#include "app/app_state.h"
+#include "files/file.h"
+#include "graphics/device.h"
+#include "sound/sound.h"
+#include "platform/fs.h"
+#include "ui/UIWnd.h"
+
+#include <cstring>
+
+namespace {
+
+// F12 saves a screenshot; no screen of the game uses it.
+constexpr uint32_t kScreenshotKey = 123;
+
+// The last 31 characters typed, for the developers' debug words.
+char g_typed[32];
+
+bool typedEndsWith(const char* word) {
+    size_t n = std::strlen(word);
+    const char* tail = g_typed + 31 - n;
+    for (size_t i = 0; i < n; ++i)
+        if (plat::asciiLower(tail[i]) != plat::asciiLower(word[i]))
+            return false;
+    return true;
+}
+
+// True when the character completed a debug word (it is then not passed on).
+bool debugWord(uint32_t ch) {
+    std::memmove(g_typed, g_typed + 1, 30);
+    g_typed[30] = char(ch & 0xFF);
+    g_typed[31] = 0;
+    struct Word {
+        const char* word;
+        void (*action)();
+    };
+    static const Word kWords[] = {
+        {"grdbgout", [] { grDBGOut(); }},
+        // The file statistics are formatted and, as always, written nowhere.
+        {"filedbgout", [] { fileDBGOut(); }},
+        {"uibound", [] { uiToggleBoundsMode(); }},
+        {"uiedit",
+         [] {
+             uiToggleEditMode();
+             uiToggleBoundsMode();
+         }},
+        {"showcursor", [] { appShowSystemCursor(!app().systemCursorShown); }},
+        // Meant for testing crash reports; writing one here must never fault the game.
+        {"exception", [] {}},
+    };
+    for (const Word& w : kWords) {
+        if (typedEndsWith(w.word)) {
+            w.action();
+            return true;
+        }
+    }
+    return false;
+}
+
+void activate() {
+    AppState& a = app();
+    a.active = 1;
+    if (a.minimize == -1)
+        a.minimize = 1;
+    sndSuspendAll(1);
+}
+
+void deactivate() {
+    AppState& a = app();
+    a.active = 0;
+    if (a.minimize > 0) {
+        plat::minimizeMainWindow();
+        a.minimize = -1;
+    }
+    sndSuspendAll(0);
+}
+
+void routed(uint32_t id, uint32_t wParam, int32_t lParam) {
+    if (app().inputReady)
+        appRouteInput(id, wParam, lParam);
+}
+
+} // namespace
+
+void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
+    AppState& a = app();
+    UIWnd* root = a.root;
+    if (!root)
+        return;
+    switch (id) {
+    case plat::MSG_KEYDOWN:
+        if (wParam == 13 && (uint32_t(lParam) & plat::KEY_ALT_BIT)) {
+            a.fullScreenToggleRequested = true;
+            return;
+        }
+        if (wParam == kScreenshotKey) {
+            a.screenshotRequested = true; // saved once the frame is drawn
+            return;
+        }
+        root->OnKeyDown(int(wParam), lParam);
+        break;
+    case plat::MSG_KEYUP: root->OnKeyUp(int(wParam), lParam); break;
+    case plat::MSG_CHAR: root->OnChar(int(wParam), lParam); break;
+    case plat::MSG_MOUSEMOVE: root->OnMouseMove(int(wParam), lParam); break;
+    default: break;
+    }
+}
+
+void appWndProc(const plat::Msg& msg) {
+    AppState& a = app();
+    switch (msg.id) {
+    case plat::MSG_CLOSE:
+        // Closing destroys the window: remember where it stood (windowed only), then quit.
+        if (a.modeFlags == 0 && plat::hasMainWindow())
+            plat::mainWindowPosition(&a.windowX, &a.windowY);
+        plat::postMessage(plat::Msg{plat::MSG_QUIT, 0, 0});
+        break;
+    case plat::MSG_SIZE:
+        if (msg.wParam == plat::SIZE_MINIMIZED)
+            deactivate();
+        else
+            activate();
+        break;
+    case plat::MSG_ACTIVATEAPP:
+        if (msg.wParam == 1 || msg.wParam == 2)
+            activate();
+        else
+            deactivate();
+        break;
+    case plat::MSG_MOUSEMOVE: routed(plat::MSG_MOUSEMOVE, msg.wParam, msg.lParam); break;
+    case plat::MSG_LBUTTONDOWN: routed(plat::MSG_KEYDOWN, 1, msg.lParam); break;
+    case plat::MSG_LBUTTONUP: routed(plat::MSG_KEYUP, 1, msg.lParam); break;
+    case plat::MSG_RBUTTONDOWN: routed(plat::MSG_KEYDOWN, 2, msg.lParam); break;
+    case plat::MSG_RBUTTONUP: routed(plat::MSG_KEYUP, 2, msg.lParam); break;
+    case plat::MSG_MBUTTONDOWN: routed(plat::MSG_KEYDOWN, 4, msg.lParam); break;
+    case plat::MSG_MBUTTONUP: routed(plat::MSG_KEYUP, 4, msg.lParam); break;
+    case plat::MSG_KEYDOWN:
+    case plat::MSG_SYSKEYDOWN: routed(plat::MSG_KEYDOWN, msg.wParam, msg.lParam); break;
+    case plat::MSG_KEYUP:
+    case plat::MSG_SYSKEYUP: routed(plat::MSG_KEYUP, msg.wParam, msg.lParam); break;
+    case plat::MSG_CHAR:
+        if (msg.wParam == 0xFFFF)
+            break;
+        if (!debugWord(msg.wParam))
+            routed(plat::MSG_CHAR, msg.wParam, msg.lParam);
+        break;
+    default: break;
+    }
+}

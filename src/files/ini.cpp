@@ -1,0 +1,584 @@
+#include "files/ini.h"
+
+#include "files/file.h"
+#include "platform/fs.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// A document is the raw text of one file, scanned in place by every look-up. Positions
+// are character indices: bytes in an 8-bit document, 16-bit units (after the FF FE mark)
+// in a UTF-16 one.
+
+namespace {
+
+constexpr int kSlots = 10;
+constexpr size_t kIndexName = 27;  // longer section names are found by scanning
+constexpr size_t kRingSize = 2048;
+constexpr size_t kLineSize = 2048;  // a formatted line, line end included, is shorter
+
+struct IndexEntry {
+    int pos;
+    char name[kIndexName + 1];
+};
+
+struct CIniDocument {
+    bool used = false;
+    std::string name;
+    std::string text;
+    bool wide = false;
+    std::vector<IndexEntry> index;
+
+    int chars() const { return wide ? int(text.size() / 2) - 1 : int(text.size()); }
+    const unsigned char* units() const {
+        return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0);
+    }
+};
+
+CIniDocument g_cache[kSlots];
+int g_debug = 0;
+alignas(char16_t) char g_ring[4][kRingSize];
+int g_ringIndex = 0;
+
+std::string g_playerFolder;
+std::string g_player;
+
+char* nextRingBuffer() {
+    g_ringIndex = (g_ringIndex + 1) % 4;
+    return g_ring[g_ringIndex];
+}
+
+unsigned foldByte(char c) { return static_cast<unsigned char>(plat::asciiLower(c)); }
+unsigned foldUnit(unsigned u) { return ((u >= 'A' && u <= 'Z') ? u + 32 : u) & 0xFF; }
+
+struct Narrow {
+    const unsigned char* p;
+    unsigned operator[](int i) const { return p[i]; }
+};
+struct Wide {
+    const unsigned char* p;
+    unsigned operator[](int i) const { return unsigned(p[2 * i]) | unsigned(p[2 * i + 1]) << 8; }
+};
+
+template <class T>
+struct Scan {
+    T t;
+    int n;
+
+    static bool blank(unsigned c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    int skipBlanks(int p) const {
+        while (p < n && blank(t[p]))
+            ++p;
+        return p;
+    }
+    // The first non-blank character of the next non-blank line, or the end.
+    int nextLine(int p) const {
+        while (p < n && t[p] != '\r' && t[p] != '\n')
+            ++p;
+        return skipBlanks(p);
+    }
+    // Compares the name from p; answers the position after it, or -1.
+    int match(int p, const char* s) const {
+        for (; *s; ++s, ++p)
+            if (p >= n || foldUnit(t[p]) != foldByte(*s))
+                return -1;
+        return p;
+    }
+    int findSection(const char* name) const {
+        for (int p = skipBlanks(0); p < n; p = nextLine(p)) {
+            if (t[p] != '[')
+                continue;
+            int q = match(p + 1, name);
+            if (q >= 0 && q < n && t[q] == ']')
+                return q + 1;
+        }
+        return -1;
+    }
+    int findKey(int from, const char* key) const {
+        for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
+            if (t[p] == '[')
+                return -1;
+            int q = match(p, key);
+            if (q < 0)
+                continue;
+            while (q < n && (t[q] == ' ' || t[q] == '\t'))
+                ++q;
+            if (q < n && t[q] == '=') {
+                while (q < n && (t[q] == '=' || t[q] == ' ' || t[q] == '\t'))
+                    ++q;
+                return q;
+            }
+        }
+        return -1;
+    }
+    // Copies the value at v (an opening quote skipped) into out, at most max units.
+    template <class C>
+    void copyValue(int v, C* out, size_t max) const {
+        if (v < n && t[v] == '"')
+            ++v;
+        size_t k = 0;
+        while (v < n && k < max && t[v] != '\r' && t[v] != '\n')
+            out[k++] = C(t[v++]);
+        out[k] = 0;
+    }
+    int listSections(char* out, size_t outSize) const {
+        size_t w = 0;
+        for (int p = skipBlanks(0); p < n; p = nextLine(p)) {
+            if (t[p] != '[')
+                continue;
+            int q = p + 1;
+            while (q < n && t[q] != ']' && t[q] != '\r' && t[q] != '\n')
+                ++q;
+            if (q >= n || t[q] != ']')
+                continue;  // no ']' on the line: not a section anybody can find
+            size_t len = size_t(q - p - 1);
+            if (w + len + 2 > outSize)
+                break;
+            for (int i = p + 1; i < q; ++i)
+                out[w++] = char(t[i] & 0xFF);
+            out[w++] = 0;
+        }
+        out[w] = 0;
+        return int(w);
+    }
+};
+
+template <class F>
+auto withScan(const CIniDocument& d, F f) {
+    if (d.wide)
+        return f(Scan<Wide>{Wide{d.units()}, d.chars()});
+    return f(Scan<Narrow>{Narrow{d.units()}, d.chars()});
+}
+
+bool samePath(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i] == '\\' ? '/' : plat::asciiLower(a[i]);
+        char y = b[i] == '\\' ? '/' : plat::asciiLower(b[i]);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+CIniDocument& getDocument(const char* path) {
+    if (!g_debug)
+        for (int i = kSlots - 1; i >= 0; --i)
+            if (g_cache[i].used && samePath(g_cache[i].name, path))
+                return g_cache[i];
+    for (int i = 0; i < kSlots - 1; ++i)
+        g_cache[i] = std::move(g_cache[i + 1]);
+    CIniDocument& d = g_cache[kSlots - 1];
+    d = CIniDocument{};
+    d.used = true;
+    d.name = path;
+    unsigned char* data = nullptr;
+    int n = fileReadAll(path, &data);
+    if (n > 0)
+        d.text.assign(reinterpret_cast<const char*>(data), size_t(n));
+    fileRelease(data);
+    d.wide = d.text.size() >= 2 && static_cast<unsigned char>(d.text[0]) == 0xFF &&
+             static_cast<unsigned char>(d.text[1]) == 0xFE;
+    return d;
+}
+
+int findSection(CIniDocument& d, const char* name) {
+    for (const IndexEntry& e : d.index)
+        if (plat::equalsNoCase(e.name, name))
+            return e.pos;
+    int pos = withScan(d, [&](const auto& s) { return s.findSection(name); });
+    size_t len = std::strlen(name);
+    // A name that does not fit could never match its entry, so it is not stored.
+    if (pos >= 0 && len <= kIndexName) {
+        IndexEntry e{};
+        e.pos = pos;
+        std::memcpy(e.name, name, len + 1);
+        d.index.push_back(e);
+    }
+    return pos;
+}
+
+// The value position of the key, or -1; a null or empty section means the keys before
+// the first section header when beforeFirst is set.
+int findValue(CIniDocument& d, const char* section, const char* key, bool beforeFirst) {
+    int from = 0;
+    if (!(beforeFirst && (!section || !*section))) {
+        from = findSection(d, section ? section : "");
+        if (from < 0)
+            return -1;
+    }
+    return withScan(d, [&](const auto& s) { return s.findKey(from, key); });
+}
+
+// The value of a key as 8-bit text in buf (at most size - 1 characters); false when missing.
+bool readValue(const char* file, const char* section, const char* key, char* buf, size_t size) {
+    if (!file || !section || !key)
+        return false;
+    CIniDocument& d = getDocument(file);
+    int v = findValue(d, section, key, false);
+    if (v < 0)
+        return false;
+    withScan(d, [&](const auto& s) {
+        s.copyValue(v, buf, size - 1);
+        return 0;
+    });
+    return true;
+}
+
+unsigned lastUnit(const CIniDocument& d) {
+    return withScan(d, [](const auto& s) { return s.n > 0 ? s.t[s.n - 1] : 0u; });
+}
+
+// Replaces the characters [from, to) with the 8-bit text ins (widened in a UTF-16 document).
+void splice(CIniDocument& d, int from, int to, const std::string& ins) {
+    std::string encoded;
+    size_t unit = d.wide ? 2 : 1;
+    if (d.wide) {
+        encoded.reserve(ins.size() * 2);
+        for (char c : ins) {
+            encoded.push_back(c);
+            encoded.push_back(0);
+        }
+    }
+    const std::string& add = d.wide ? encoded : ins;
+    size_t head = (d.wide ? 2 : 0) + size_t(from) * unit;
+    size_t tail = (d.wide ? 2 : 0) + size_t(to) * unit;
+    std::string text;
+    text.reserve(d.text.size() - (tail - head) + add.size());
+    text.append(d.text, 0, head);
+    text.append(add);
+    text.append(d.text, tail, std::string::npos);
+    d.text.swap(text);
+}
+
+void save(CIniDocument& d) {
+    d.index.clear();
+    if (!d.name.empty())
+        plat::writeFileAtomic(d.name, d.text.data(), d.text.size());
+}
+
+std::string playerFile(const char* leaf) {
+    if (g_playerFolder.empty())
+        return leaf;
+    std::string p = g_playerFolder;
+    if (p.back() != '/' && p.back() != '\\')
+        p += '/';
+    return p + leaf;
+}
+
+std::string profileKey(const char* prefix, const char* name) {
+    std::string k = prefix ? prefix : "";
+    k += '_';
+    if (name)
+        k += name;
+    return k;
+}
+
+} // namespace
+
+// --- look-ups ------------------------------------------------------------------------------
+
+const char* iniGetString(const char* file, const char* section, const char* key, const char* def) {
+    if (!file || !section || !key)
+        return def;
+    CIniDocument& d = getDocument(file);
+    int v = findValue(d, section, key, false);
+    if (v < 0)
+        return def;
+    char* out = nextRingBuffer();
+    withScan(d, [&](const auto& s) {
+        s.copyValue(v, out, kRingSize - 1);
+        return 0;
+    });
+    return out;
+}
+
+int iniGetInt(const char* file, const char* section, const char* key, int def) {
+    char buf[kRingSize];
+    if (!readValue(file, section, key, buf, sizeof buf))
+        return def;
+    long v = std::strtol(buf, nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return int(v);
+}
+
+float iniGetFloat(const char* file, const char* section, const char* key, float def) {
+    char buf[kRingSize];
+    if (!readValue(file, section, key, buf, sizeof buf))
+        return def;
+    double v = std::strtod(buf, nullptr);
+    if (v > FLT_MAX)
+        return HUGE_VALF;
+    if (v < -FLT_MAX)
+        return -HUGE_VALF;
+    return float(v);
+}
+
+const char16_t* iniGetText(const char* file, const char* section, const char* key, const char16_t* def) {
+    if (!file || !key || !*key)
+        return def;
+    CIniDocument& d = getDocument(file);
+    int v = findValue(d, section, key, true);
+    if (v < 0)
+        return def;
+    auto* out = reinterpret_cast<char16_t*>(nextRingBuffer());
+    withScan(d, [&](const auto& s) {
+        s.copyValue(v, out, kRingSize / 2 - 1);
+        return 0;
+    });
+    return out;
+}
+
+const char16_t* iniGetTranslatedText(const char* file, const char* section, const char* key) {
+    const char16_t* v = iniGetText(file, section, key, u"");
+    if (v[0] != u'#')
+        return v;
+    char name[256];
+    size_t k = 0;
+    while (v[k] && k < sizeof name - 1) {
+        name[k] = char(v[k] & 0xFF);
+        ++k;
+    }
+    name[k] = 0;
+    return iniGetText("data\\translation.ini", nullptr, name, u"");
+}
+
+// --- changes ------------------------------------------------------------------------------
+
+void iniSetString(const char* file, const char* section, const char* key, const char* value) {
+    if (!file || !section || !key)
+        return;
+    if (!value)
+        value = "";
+    std::string header = std::string("[") + section + "]\r\n";
+    size_t keyLen = std::strlen(key);
+    // A line that does not fit its buffer would lose its line end or its ']'; names that
+    // long are not written at all, values are cut to fit.
+    if (header.size() > kLineSize - 1 || keyLen + 3 > kLineSize - 1)
+        return;
+    std::string val(value);
+
+    CIniDocument& d = getDocument(file);
+    int sec = findSection(d, section);
+    if (sec < 0) {
+        std::string ins;
+        unsigned last = lastUnit(d);
+        if (d.chars() > 0 && last != '\r' && last != '\n')
+            ins = "\r\n";  // the header starts a line of its own
+        ins += header;
+        splice(d, d.chars(), d.chars(), ins);
+        d.index.clear();
+        sec = findSection(d, section);
+        if (sec < 0) {
+            save(d);
+            return;
+        }
+    }
+    int v = withScan(d, [&](const auto& s) { return s.findKey(sec, key); });
+    if (v < 0) {
+        int at = withScan(d, [&](const auto& s) { return s.nextLine(sec); });
+        std::string ins;
+        unsigned last = lastUnit(d);
+        if (at == d.chars() && last != '\r' && last != '\n')
+            ins = "\r\n";
+        ins += key;
+        ins += '=';
+        ins += val.substr(0, kLineSize - 1 - keyLen - 3);
+        ins += "\r\n";
+        splice(d, at, at, ins);
+    } else {
+        int end = withScan(d, [&](const auto& s) { return s.nextLine(v); });
+        splice(d, v, end, val.substr(0, kLineSize - 1 - 2) + "\r\n");
+    }
+    save(d);
+}
+
+void iniSetInt(const char* file, const char* section, const char* key, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d", value);
+    iniSetString(file, section, key, buf);
+}
+
+void iniSetFloat(const char* file, const char* section, const char* key, float value) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", double(value));
+    iniSetString(file, section, key, buf);
+}
+
+void iniDeleteSection(const char* file, const char* section) {
+    if (!file || !section)
+        return;
+    CIniDocument& d = getDocument(file);
+    int s = findSection(d, section);
+    if (s < 0)
+        return;
+    int next = withScan(d, [&](const auto& sc) {
+        int p = sc.nextLine(s);
+        while (p < sc.n && sc.t[p] != '[')
+            p = sc.nextLine(p);
+        return p;
+    });
+    int start = s - int(std::strlen(section)) - 2;  // the '[' that opened the header
+    if (start < 0)
+        start = 0;
+    splice(d, start, next, std::string());
+    save(d);
+}
+
+void iniListSections(const char* file, char* out, size_t outSize) {
+    if (!out || outSize == 0)
+        return;
+    out[0] = 0;
+    if (!file)
+        return;
+    CIniDocument& d = getDocument(file);
+    withScan(d, [&](const auto& s) { return s.listSections(out, outSize); });
+}
+
+void iniReleaseAll() {
+    for (CIniDocument& d : g_cache)
+        d = CIniDocument{};
+}
+
+void iniSetDebug(int debug) { g_debug = debug; }
+
+// --- the section catalogue ------------------------------------------------------------------
+
+CIniSectionList::CIniSectionList() { m_buffer[0] = 0; }
+
+void CIniSectionList::Load(const char* path) {
+    m_offsets.clear();
+    m_buffer[0] = 0;
+    if (!path || !*path || !fileExists(path))
+        return;
+    size_t end = 0;
+    auto listFrom = [&](const char* file) {
+        iniListSections(file, m_buffer + end, kBufferSize - end);
+        while (m_buffer[end]) {
+            m_offsets.push_back(uint32_t(end));
+            end += std::strlen(m_buffer + end) + 1;
+        }
+    };
+    std::string own = path;
+    listFrom(own.c_str());
+    for (int i = 0; i <= 8; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", i);
+        std::string include = iniGetString(own.c_str(), "Include", key, "");
+        if (include.empty())
+            break;
+        listFrom(include.c_str());
+    }
+}
+
+const char* CIniSectionList::Name(int i) const {
+    if (i < 0 || size_t(i) >= m_offsets.size())
+        return nullptr;
+    if (m_offsets[size_t(i)] >= kBufferSize)
+        return "";
+    return m_buffer + m_offsets[size_t(i)];
+}
+
+// --- player data -----------------------------------------------------------------------------
+
+void iniSetPlayerDataFolder(const char* folder) { g_playerFolder = folder ? folder : ""; }
+const char* iniPlayerDataFolder() { return g_playerFolder.c_str(); }
+const char* profileCurrentPlayer() { return g_player.c_str(); }
+
+void profileGetInt(const char* prefix, const char* name, int* out, int minimum, int maximum, int def) {
+    if (g_player.empty() || !out)
+        return;
+    std::string file = playerFile("profile.ini");
+    const char* v = iniGetString(file.c_str(), g_player.c_str(), profileKey(prefix, name).c_str(), "");
+    if (!*v) {
+        *out = def;
+        return;
+    }
+    long n = std::strtol(v, nullptr, 10);
+    *out = (n >= minimum && n <= maximum) ? int(n) : def;
+}
+
+void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def) {
+    if (g_player.empty() || !out)
+        return;
+    std::string file = playerFile("profile.ini");
+    const char* v = iniGetString(file.c_str(), g_player.c_str(), profileKey(prefix, name).c_str(), "");
+    if (!*v) {
+        *out = def;
+        return;
+    }
+    double f = std::strtod(v, nullptr);
+    *out = (f >= double(minimum) && f <= double(maximum)) ? float(f) : def;
+}
+
+void profileSetString(const char* prefix, const char* name, const char* value) {
+    if (g_player.empty())
+        return;
+    std::string file = playerFile("profile.ini");
+    iniSetString(file.c_str(), g_player.c_str(), profileKey(prefix, name).c_str(), value);
+}
+
+void profileSetInt(const char* prefix, const char* name, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d", value);
+    profileSetString(prefix, name, buf);
+}
+
+void profileSetFloat(const char* prefix, const char* name, float value) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", double(value));
+    profileSetString(prefix, name, buf);
+}
+
+int profileSelectPlayer(const char* player) {
+    if (!player || !*player)
+        return 0;
+    g_player = player;
+    profileSetString("main", "name", player);
+    return 1;
+}
+
+void profileDeletePlayer(const char* player) {
+    if (!player || !*player)
+        return;
+    std::string name = player;  // the caller's string may be the current name itself
+    std::string file = playerFile("profile.ini");
+    iniDeleteSection(file.c_str(), name.c_str());
+    if (plat::equalsNoCase(name, g_player))
+        g_player.clear();
+}
+
+int profgameGetInt(const char* section, const char* key, int* out) {
+    int def = iniGetInt("game.ini", section, key, 0);
+    std::string file = playerFile("profgame.ini");
+    int v = iniGetInt(file.c_str(), section, key, def);
+    if (out)
+        *out = v;
+    return v;
+}
+
+void profgameSetInt(const char* section, const char* key, int value) {
+    std::string file = playerFile("profgame.ini");
+    iniSetInt(file.c_str(), section, key, value);
+}
+
+void profgameSetString(const char* section, const char* key, const char* value) {
+    std::string file = playerFile("profgame.ini");
+    iniSetString(file.c_str(), section, key, value);
+}
+
+const char* profgameGetString(const char* section, const char* key, const char* def) {
+    const char* fallback = iniGetString("game.ini", section, key, def);
+    std::string file = playerFile("profgame.ini");
+    return iniGetString(file.c_str(), section, key, fallback);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Picture files (TGA, JPEG, PNG) decoded in memory, and the writers that put their pixels
+// into texture memory in one of the device's texture formats.
+#include "graphics/device.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A rectangle of a picture and where it goes in a locked texture.
+struct sImageRegion {
+    int srcX = 0, srcY = 0, width = 0, height = 0; // in the picture
+    uint8_t* dest = nullptr;                      // the locked texture memory
+    int destX = 0, destY = 0, destW = 0, destH = 0; // on the texture, and the texture's size
+    int pitch = 0;                                // bytes per texture row
+    const sTexFormat* format = nullptr;
+};
+
+// Pictures larger than this in either direction are refused (a damaged header must not
+// make us allocate gigabytes).
+constexpr int kMaxImageSide = 16384;
+
+class cFileImage {
+public:
+    virtual ~cFileImage();
+    // Reads the whole file and decodes it; 1 when the file is empty or missing.
+    virtual int LoadFile(const char* path);
+    // Decodes a picture held in memory; 0 on success. The caller keeps its buffer.
+    virtual int LoadMemory(const uint8_t* data, size_t size);
+    // Writes a picture file (negative height: rows given top row first).
+    virtual int Save(const char* path, const void* pixels, int bits, int width, int height);
+    virtual void Free();
+    // Copies the raw rows top row first, pitch bytes apart.
+    virtual int CopyRows(uint8_t* dest, int pitch);
+    // 256 entries of red, green, blue; nullptr without a palette.
+    virtual const uint8_t* GetPalette();
+    virtual int WriteOwnAlpha(const sImageRegion& r);
+    virtual int WriteAlphaTo(const sImageRegion& r);
+    virtual int WriteColourTo(const sImageRegion& r);
+    virtual int Dither(int redBits, int greenBits, int blueBits);
+    virtual int HasNoPalette();
+    virtual int HasOwnAlpha();
+
+    int width = 0, height = 0, bitsPerPixel = 0;
+    int frames = 1, period = 0;
+
+protected:
+    // The pixel at (x, y), top row 0, as 8-bit red, green, blue, and the value it gives as
+    // an alpha source (brought to 8 bits). The callers keep x, y inside the picture.
+    virtual void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const;
+    int writeColour(const sImageRegion& r) const;
+    int writeAlpha(const sImageRegion& r, bool ownMask) const;
+};
+
+class cTGAImage : public cFileImage {
+public:
+    int LoadFile(const char* path) override;
+    int LoadMemory(const uint8_t* data, size_t size) override;
+    int Save(const char* path, const void* pixels, int bits, int width, int height) override;
+    void Free() override;
+    int CopyRows(uint8_t* dest, int pitch) override;
+    const uint8_t* GetPalette() override;
+    int WriteOwnAlpha(const sImageRegion& r) override;
+    int WriteAlphaTo(const sImageRegion& r) override;
+    int WriteColourTo(const sImageRegion& r) override;
+    int Dither(int redBits, int greenBits, int blueBits) override;
+    int HasNoPalette() override;
+    int HasOwnAlpha() override;
+
+protected:
+    void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const override;
+
+private:
+    const uint8_t* row(int y) const;
+    std::vector<uint8_t> file_;
+    size_t pixelOffset_ = 0;
+    bool topDown_ = false, paletted_ = false, ownAlpha_ = false;
+    uint8_t palette_[256 * 3] = {}; // red, green, blue
+};
+
+class cJPGImage : public cFileImage {
+public:
+    int LoadFile(const char* path) override;
+    int LoadMemory(const uint8_t* data, size_t size) override;
+    void Free() override;
+    int WriteColourTo(const sImageRegion& r) override;
+    int Dither(int redBits, int greenBits, int blueBits) override;
+
+protected:
+    void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const override;
+
+private:
+    std::vector<uint8_t> rgb_; // red, green, blue rows, top row first
+};
+
+class cPNGImage : public cFileImage {
+public:
+    int LoadMemory(const uint8_t* data, size_t size) override;
+    void Free() override;
+    int WriteAlphaTo(const sImageRegion& r) override;
+    int WriteColourTo(const sImageRegion& r) override;
+
+protected:
+    void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const override;
+
+private:
+    std::vector<uint8_t> rgba_; // red, green, blue, alpha rows, top row first
+};
+
+// The decoder for a file name by containment of ".tga", ".jpg" or ".png" (in that order,
+// any case); nullptr for anything else.
+cFileImage* OpenImage(const char* path);
+// Reads and decodes a picture file; nullptr when missing, empty, unknown (with a message
+// box) or undecodable.
+cFileImage* ReadImage(const char* path);
+
+// The whole file through the file layer (packs or loose); false when missing or empty.
+bool readWholeFile(const char* path, std::vector<uint8_t>& out);

@@ -1,0 +1,202 @@
+#pragma once
+// The drawing backend under the graphics device. The device logic (start-up with its
+// fallback chain, the frame, the state cache, the counters, the vertex stream's wrap rule)
+// is portable and lives in graphics/device.cpp; a backend only carries out what it is told.
+// Three backends: OpenGL 3.3 core (the real one), null (headless whole-program runs,
+// PLAT_GPU=null) and a scriptable fake for unit tests (fake_backend.h).
+//
+// Every code below is our own; only the texture-operation codes 1-7 are fixed, because the
+// game packs them into its blend-mode words.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace gpu {
+
+enum class Format : uint8_t {
+    Unknown = 0,
+    R8G8B8,
+    A8R8G8B8,
+    X8R8G8B8,
+    R5G6B5,
+    X1R5G5B5,
+    A1R5G5B5,
+    A4R4G4B4,
+};
+int bytesPerPixel(Format f);
+const char* formatName(Format f);
+
+enum class Coop : uint8_t { Ok, Lost, NotReset };
+enum class VertexProcessing : uint8_t { Hardware, Mixed, Software };
+
+enum class Prim : uint8_t { Points = 1, Lines, LineStrip, Triangles, TriangleStrip, TriangleFan };
+// Vertices that primCount primitives of a kind take.
+int primVertexCount(Prim p, int primCount);
+
+struct DisplayMode {
+    int width = 0, height = 0, refresh = 0;
+    Format format = Format::Unknown;
+};
+
+struct Caps {
+    bool textureAlpha = false, opModulate = false, opAdd = false;
+};
+
+struct Presentation {
+    int width = 0, height = 0;
+    Format format = Format::Unknown;
+    bool windowed = true;
+    int refresh = 0;
+    bool operator==(const Presentation&) const = default;
+};
+
+enum class RS : uint8_t {
+    ZEnable, ZWriteEnable, ZFunc, ShadeMode, CullMode, LastPixel, DitherEnable, AlphaRef, AlphaFunc,
+    AlphaTestEnable, AlphaBlendEnable, SrcBlend, DestBlend, SpecularEnable, Lighting, Clipping,
+    TextureFactor, Ambient, FogEnable, FogTableMode, FogVertexMode, RangeFogEnable, FogStart, FogEnd,
+    FogDensity, ZBias, ColorVertex, LocalViewer, DiffuseMaterialSource, SpecularMaterialSource,
+    AmbientMaterialSource, EmissiveMaterialSource, VertexBlend, ClipPlaneEnable, SoftwareVertexProcessing,
+    Count
+};
+enum class TSS : uint8_t {
+    ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, AddressU, AddressV, MagFilter,
+    MinFilter, MipFilter, TexCoordIndex, Count
+};
+
+// Values of the states above.
+namespace op { // texture operations (fixed: packed into blend-mode words)
+constexpr uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4, Modulate2x = 5, Modulate4x = 6,
+                   Add = 7;
+}
+namespace arg {
+constexpr uint32_t Diffuse = 0, Current = 1, Texture = 2;
+}
+namespace blend {
+constexpr uint32_t Zero = 1, One = 2, SrcAlpha = 5, InvSrcAlpha = 6;
+}
+namespace cmp {
+constexpr uint32_t Less = 2, LessEqual = 4, Greater = 5;
+}
+namespace addr {
+constexpr uint32_t Wrap = 1, Clamp = 3;
+}
+namespace filter {
+constexpr uint32_t None = 0, Point = 1, Linear = 2;
+}
+constexpr uint32_t kShadeGouraud = 2, kCullNone = 1, kMaterialMaterial = 0, kMaterialColor1 = 1,
+                   kMaterialColor2 = 2, kFogNone = 0;
+// The one vertex format: pre-transformed position, diffuse, specular, one texture coordinate.
+constexpr uint32_t kVertexFormatTL = 0x1C4;
+
+// A pre-transformed vertex: screen x, y, z, 1/w, diffuse and specular ARGB, u, v.
+struct Vertex {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+    float u, v;
+};
+static_assert(sizeof(Vertex) == 32);
+
+using TextureId = uint32_t; // 0: none
+
+struct TextureLock {
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // --- the window the device draws into ---
+    virtual bool hasWindow() = 0;
+    virtual bool windowInForeground() = 0;
+    // Full screen: the desktop-sized window; windowed: a bordered window with a client
+    // area of width x height, centred on the desktop.
+    virtual void applyWindowMode(bool fullScreen, int width, int height) = 0;
+    virtual void windowClientSize(int* width, int* height) = 0;
+
+    // --- library, instance, device ---
+    virtual bool loadLibrary() = 0;
+    virtual void unloadLibrary() = 0;
+    virtual bool createInstance() = 0;
+    virtual void releaseInstance() = 0;
+    virtual bool hasInstance() = 0;
+    virtual DisplayMode desktopMode() = 0;
+    virtual Caps caps() = 0;
+    virtual bool textureFormatSupported(Format backBuffer, Format texture) = 0;
+    // True when the call reported success (hasDevice() may still be false).
+    virtual bool createDevice(const Presentation& p, VertexProcessing vp) = 0;
+    virtual void releaseDevice() = 0;
+    virtual bool hasDevice() = 0;
+    virtual Coop cooperativeLevel() = 0;
+    virtual bool reset(const Presentation& p) = 0;
+
+    // --- the frame ---
+    virtual void beginScene() = 0;
+    virtual void endScene() = 0;
+    virtual void clear(uint32_t argb, float z) = 0;
+    virtual void setViewport(int x, int y, int width, int height) = 0;
+    virtual void present() = 0;
+
+    // --- states ---
+    virtual void setRenderState(RS key, uint32_t value) = 0;
+    virtual void setStageState(int stage, TSS key, uint32_t value) = 0;
+    virtual void setTexture(int stage, TextureId texture) = 0;
+    virtual void setVertexFormat(uint32_t fvf) = 0;
+    virtual void setStream() = 0;
+
+    // --- textures: a lock gives the whole texture; its contents persist between locks ---
+    virtual TextureId createTexture(int width, int height, Format format) = 0;
+    virtual void releaseTexture(TextureId texture) = 0;
+    virtual TextureLock lock(TextureId texture) = 0;
+    virtual void unlock(TextureId texture) = 0;
+
+    // --- the dynamic vertex stream ---
+    virtual bool createVertexBuffer(int vertices) = 0;
+    virtual void releaseVertexBuffer() = 0;
+    virtual bool hasVertexBuffer() = 0;
+    // discard: the old contents may go (the stream wrapped); otherwise nothing drawn from
+    // the buffer this frame is overwritten.
+    virtual Vertex* lockVB(int first, int count, bool discard) = 0;
+    virtual void unlockVB() = 0;
+    virtual void draw(Prim prim, int first, int primCount) = 0;
+
+    // --- read-back of the back buffer, top row first, 0xAARRGGBB (alpha 255) ---
+    virtual bool readBack(std::vector<uint32_t>& pixels, int* width, int* height) = 0;
+};
+
+// The backend the device uses: the one installed for testing, else PLAT_GPU=null or a
+// window without OpenGL gives the null backend, otherwise OpenGL.
+Backend* currentBackend();
+// Tests install their own (not owned); nullptr goes back to the automatic choice.
+void installBackend(Backend* backend);
+
+std::unique_ptr<Backend> makeNullBackend();
+std::unique_ptr<Backend> makeGLBackend();
+
+// Texture storage and the vertex array kept on the CPU, shared by the backends: a lock
+// returns the texture's shadow copy (zeroed at creation, kept between locks); the GL
+// backend uploads it at unlock.
+class ShadowStore {
+public:
+    struct Tex {
+        int width = 0, height = 0, pitch = 0;
+        Format format = Format::Unknown;
+        std::vector<uint8_t> bits;
+        bool live = false;
+    };
+    // Extra bytes at the end of every texture row (tests: code must honour the pitch).
+    int pitchPad = 0;
+    TextureId create(int width, int height, Format format);
+    void release(TextureId id);
+    Tex* get(TextureId id);
+    size_t liveCount() const;
+    void releaseAll();
+
+    std::vector<Vertex> vertices;
+
+private:
+    std::vector<Tex> textures_; // id = index + 1
+};
+
+} // namespace gpu

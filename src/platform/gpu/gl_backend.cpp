@@ -1,0 +1,634 @@
+// The OpenGL 3.3 core backend: the game draws into an off-screen framebuffer of the
+// back-buffer size (row r of it is screen row r), which present() shows in the window,
+// scaled to fit and letterboxed in full screen.
+#include "platform/gpu/backend.h"
+#include "platform/gpu/window_mode.h"
+#include "platform/sdl_window.h"
+#include "platform/window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace gpu {
+namespace {
+
+// Every entry point is taken through SDL from the context's own library.
+#define TT_GL_FUNCS(X)                                                                                          \
+    X(glGetError) X(glGetString) X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glViewport)        \
+    X(glClearColor) X(glClear) X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D)          \
+    X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glReadPixels) X(glDrawArrays) X(glActiveTexture) \
+    X(glGenFramebuffers) X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer)             \
+    X(glCheckFramebufferStatus) X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer)           \
+    X(glRenderbufferStorage) X(glBlitFramebuffer) X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer)           \
+    X(glBufferData) X(glBufferSubData) X(glGenVertexArrays) X(glDeleteVertexArrays) X(glBindVertexArray)       \
+    X(glVertexAttribPointer) X(glEnableVertexAttribArray) X(glCreateShader) X(glShaderSource)                  \
+    X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glDeleteShader) X(glCreateProgram)             \
+    X(glAttachShader) X(glLinkProgram) X(glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram)             \
+    X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform2f)
+
+struct GL {
+#define TT_DECL(name) decltype(&::name) name = nullptr;
+    TT_GL_FUNCS(TT_DECL)
+#undef TT_DECL
+    bool load() {
+        bool ok = true;
+#define TT_LOAD(name)                                                                                          \
+    name = reinterpret_cast<decltype(&::name)>(SDL_GL_GetProcAddress(#name));                                  \
+    ok = ok && name != nullptr;
+        TT_GL_FUNCS(TT_LOAD)
+#undef TT_LOAD
+        return ok;
+    }
+};
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aDiffuse;
+layout(location = 2) in vec4 aSpecular;
+layout(location = 3) in vec2 aUV;
+uniform vec2 uScreen;
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vUV;
+void main() {
+    // Screen pixel centres sit on whole coordinates, as the game's quads expect.
+    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uScreen.x - 1.0, (aPos.y + 0.5) * 2.0 / uScreen.y - 1.0, 0.0, 1.0);
+    vDiffuse = aDiffuse;
+    vSpecular = aSpecular;
+    vUV = aUV;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uColourOp;
+uniform int uAlphaOp;
+uniform int uAlphaTest;
+uniform int uSpecular;
+out vec4 fragColour;
+vec4 combine(int code, vec4 t, vec4 d) {
+    if (code == 2) return t;
+    if (code == 3) return d;
+    if (code == 4) return t * d;
+    if (code == 5) return min(t * d * 2.0, vec4(1.0));
+    if (code == 6) return min(t * d * 4.0, vec4(1.0));
+    if (code == 7) return min(t + d, vec4(1.0));
+    return d;
+}
+void main() {
+    vec4 t = uHasTex != 0 ? texture(uTex, vUV) : vec4(1.0);
+    vec3 rgb = combine(uColourOp, t, vDiffuse).rgb;
+    float a = combine(uAlphaOp, t, vDiffuse).a;
+    if (uSpecular != 0) rgb = min(rgb + vSpecular.rgb, vec3(1.0));
+    if (uAlphaTest != 0 && floor(a * 255.0 + 0.5) <= 1.0) discard;
+    fragColour = vec4(rgb, a);
+}
+)";
+
+struct GLFormat {
+    GLenum internal, format, type;
+};
+
+GLFormat glFormatOf(Format f) {
+    switch (f) {
+    case Format::A8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case Format::X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case Format::R8G8B8: return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
+    case Format::A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    case Format::A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case Format::X1R5G5B5: return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case Format::R5G6B5: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    default: return {0, 0, 0};
+    }
+}
+
+GLenum glBlendOf(uint32_t v) {
+    switch (v) {
+    case blend::Zero: return GL_ZERO;
+    case blend::One: return GL_ONE;
+    case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    default: return GL_SRC_ALPHA;
+    }
+}
+
+// PLAT_GPU_FAULT: "lost@N", "resetfail@N", "pitchpad=B", separated by commas.
+struct FaultPlan {
+    int lostAt = -1, resetFailAt = -1, pitchPad = 0;
+    void read() {
+        const char* env = std::getenv("PLAT_GPU_FAULT");
+        if (!env)
+            return;
+        std::string s(env);
+        size_t pos = 0;
+        while (pos <= s.size()) {
+            size_t end = s.find(',', pos);
+            std::string item = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            if (item.rfind("lost@", 0) == 0)
+                lostAt = std::atoi(item.c_str() + 5);
+            else if (item.rfind("resetfail@", 0) == 0)
+                resetFailAt = std::atoi(item.c_str() + 10);
+            else if (item.rfind("pitchpad=", 0) == 0)
+                pitchPad = std::max(0, std::atoi(item.c_str() + 9));
+            if (end == std::string::npos)
+                break;
+            pos = end + 1;
+        }
+    }
+};
+
+class GLBackend final : public Backend {
+public:
+    GLBackend() {
+        faults_.read();
+        store_.pitchPad = faults_.pitchPad;
+    }
+    ~GLBackend() override { releaseInstance(); }
+
+    bool hasWindow() override { return plat::hasMainWindow(); }
+    bool windowInForeground() override { return plat::mainWindowHasFocus(); }
+    void applyWindowMode(bool fullScreen, int width, int height) override {
+        full_ = fullScreen;
+        applyMainWindowMode(fullScreen, width, height);
+        areaKnown_ = false;
+    }
+    void windowClientSize(int* w, int* h) override { plat::mainWindowClientSize(w, h); }
+
+    bool loadLibrary() override { return plat::mainWindowIsOpenGL(); }
+    void unloadLibrary() override {}
+
+    bool createInstance() override {
+        if (ctx_)
+            return true;
+        SDL_Window* win = plat::sdlMainWindow();
+        if (!win)
+            return false;
+        ctx_ = SDL_GL_CreateContext(win);
+        if (!ctx_)
+            return false;
+        SDL_GL_MakeCurrent(win, ctx_);
+        capsOk_ = gl_.load() && buildProgram();
+        if (capsOk_) {
+            gl_.glGenVertexArrays(1, &vao_);
+            gl_.glBindVertexArray(vao_);
+        }
+        swapSet_ = false;
+        return true;
+    }
+
+    void releaseInstance() override {
+        if (!ctx_)
+            return;
+        releaseDevice();
+        if (capsOk_) {
+            if (vao_)
+                gl_.glDeleteVertexArrays(1, &vao_);
+            if (program_)
+                gl_.glDeleteProgram(program_);
+        }
+        vao_ = program_ = 0;
+        SDL_GL_DeleteContext(ctx_);
+        ctx_ = nullptr;
+        capsOk_ = false;
+    }
+    bool hasInstance() override { return ctx_ != nullptr; }
+
+    DisplayMode desktopMode() override {
+        DisplayMode m;
+        SDL_DisplayMode dm{};
+        if (SDL_GetDesktopDisplayMode(0, &dm) != 0) {
+            m.width = 1024, m.height = 768, m.refresh = 60, m.format = Format::X8R8G8B8;
+            return m;
+        }
+        m.width = dm.w, m.height = dm.h, m.refresh = dm.refresh_rate;
+        switch (dm.format) {
+        case SDL_PIXELFORMAT_RGB565: m.format = Format::R5G6B5; break;
+        case SDL_PIXELFORMAT_RGB555: m.format = Format::X1R5G5B5; break;
+        case SDL_PIXELFORMAT_RGB24: m.format = Format::R8G8B8; break;
+        default: m.format = Format::X8R8G8B8; break;
+        }
+        return m;
+    }
+
+    Caps caps() override { return {capsOk_, capsOk_, capsOk_}; }
+    bool textureFormatSupported(Format, Format t) override { return capsOk_ && t != Format::R8G8B8; }
+
+    bool createDevice(const Presentation& p, VertexProcessing) override {
+        if (!capsOk_)
+            return false;
+        releaseDevice();
+        if (!makeFramebuffer(p))
+            return false;
+        pp_ = p;
+        device_ = true;
+        lostState_ = Coop::Ok;
+        return true;
+    }
+
+    void releaseDevice() override {
+        if (!ctx_)
+            return;
+        releaseVertexBuffer();
+        for (TextureId id : glTex_)
+            if (id)
+                gl_.glDeleteTextures(1, &id);
+        glTex_.clear();
+        store_.releaseAll();
+        deleteFramebuffer();
+        device_ = false;
+    }
+    bool hasDevice() override { return device_; }
+
+    Coop cooperativeLevel() override {
+        if (!device_)
+            return Coop::Lost;
+        if (lostState_ == Coop::Lost) {
+            lostState_ = Coop::NotReset;
+            return Coop::Lost;
+        }
+        return lostState_;
+    }
+
+    bool reset(const Presentation& p) override {
+        if (!device_)
+            return false;
+        if (faults_.resetFailAt >= 0 && frame_ >= faults_.resetFailAt) {
+            faults_.resetFailAt = -1;
+            return false;
+        }
+        deleteFramebuffer();
+        if (!makeFramebuffer(p))
+            return false;
+        pp_ = p;
+        lostState_ = Coop::Ok;
+        return true;
+    }
+
+    void beginScene() override {
+        ++frame_;
+        if (faults_.lostAt >= 0 && frame_ >= faults_.lostAt) {
+            faults_.lostAt = -1;
+            lostState_ = Coop::Lost;
+        }
+        if (faults_.resetFailAt >= 0 && frame_ >= faults_.resetFailAt && lostState_ == Coop::Ok)
+            lostState_ = Coop::Lost; // a failing reset needs a loss first
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        gl_.glViewport(vx_, vy_, vw_, vh_);
+        gl_.glUseProgram(program_);
+        gl_.glBindVertexArray(vao_);
+        gl_.glUniform2f(uScreen_, float(pp_.width), float(pp_.height));
+        gl_.glDisable(GL_DEPTH_TEST);
+        gl_.glDisable(GL_CULL_FACE);
+    }
+    void endScene() override {}
+
+    void clear(uint32_t argb, float) override {
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        gl_.glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
+                         (argb >> 24) / 255.0f);
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void setViewport(int x, int y, int w, int h) override {
+        vx_ = x, vy_ = y, vw_ = w, vh_ = h;
+        if (fbo_)
+            gl_.glViewport(x, y, w, h);
+    }
+
+    void present() override {
+        SDL_Window* win = plat::sdlMainWindow();
+        if (!win || !fbo_)
+            return;
+        int dw = 0, dh = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(win, &dw, &dh);
+        SDL_GetWindowSize(win, &ww, &wh);
+        int bw = pp_.width, bh = pp_.height;
+        // Scaled to fit with the aspect kept; 1:1 when the window matches the back buffer.
+        int sw = dw, sh = dh;
+        if (int64_t(dw) * bh > int64_t(dh) * bw)
+            sw = int(int64_t(dh) * bw / bh);
+        else
+            sh = int(int64_t(dw) * bh / bw);
+        int ox = (dw - sw) / 2, oy = (dh - sh) / 2;
+        gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl_.glViewport(0, 0, dw, dh);
+        gl_.glClearColor(0, 0, 0, 1);
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        // The framebuffer holds screen row 0 at the bottom: flip while copying.
+        gl_.glBlitFramebuffer(0, 0, bw, bh, ox, dh - oy, ox + sw, dh - oy - sh, GL_COLOR_BUFFER_BIT,
+                              (sw == bw && sh == bh) ? GL_NEAREST : GL_LINEAR);
+        int area[4] = {dw ? ox * ww / dw : 0, dh ? oy * wh / dh : 0, dw ? sw * ww / dw : 0, dh ? sh * wh / dh : 0};
+        if (!areaKnown_ || std::memcmp(area, area_, sizeof area) != 0) {
+            std::memcpy(area_, area, sizeof area);
+            areaKnown_ = true;
+            plat::setPresentedArea(area[0], area[1], area[2], area[3], bw, bh);
+        }
+        if (!swapSet_) {
+            SDL_GL_SetSwapInterval(1);
+            swapSet_ = true;
+        }
+        SDL_GL_SwapWindow(win);
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        gl_.glViewport(vx_, vy_, vw_, vh_);
+    }
+
+    void setRenderState(RS key, uint32_t v) override {
+        switch (key) {
+        case RS::AlphaTestEnable: alphaTest_ = v != 0; break;
+        case RS::AlphaBlendEnable: blend_ = v != 0; break;
+        case RS::SrcBlend: src_ = v; break;
+        case RS::DestBlend: dst_ = v; break;
+        case RS::SpecularEnable: specular_ = v != 0; break;
+        default: break;
+        }
+    }
+    void setStageState(int stage, TSS key, uint32_t v) override {
+        if (stage != 0)
+            return; // the game never enables stage 1
+        if (key == TSS::ColorOp)
+            colourOp_ = v;
+        else if (key == TSS::AlphaOp)
+            alphaOp_ = v;
+    }
+    void setTexture(int stage, TextureId t) override {
+        if (stage == 0)
+            tex0_ = t;
+    }
+    void setVertexFormat(uint32_t) override {}
+    void setStream() override {}
+
+    TextureId createTexture(int w, int h, Format f) override {
+        if (!device_)
+            return 0;
+        TextureId id = store_.create(w, h, f);
+        if (!id)
+            return 0;
+        if (glTex_.size() < id)
+            glTex_.resize(id, 0);
+        GLuint name = 0;
+        gl_.glGenTextures(1, &name);
+        gl_.glBindTexture(GL_TEXTURE_2D, name);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        GLFormat g = glFormatOf(f);
+        while (gl_.glGetError() != GL_NO_ERROR) {
+        }
+        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), w, h, 0, g.format, g.type, nullptr);
+        if (gl_.glGetError() != GL_NO_ERROR && f == Format::R5G6B5)
+            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, nullptr);
+        glTex_[id - 1] = name;
+        upload(id);
+        return id;
+    }
+
+    void releaseTexture(TextureId t) override {
+        if (t && t <= glTex_.size() && glTex_[t - 1]) {
+            gl_.glDeleteTextures(1, &glTex_[t - 1]);
+            glTex_[t - 1] = 0;
+        }
+        store_.release(t);
+        if (tex0_ == t)
+            tex0_ = 0;
+    }
+
+    TextureLock lock(TextureId t) override {
+        ShadowStore::Tex* tex = store_.get(t);
+        return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
+    }
+    void unlock(TextureId t) override { upload(t); }
+
+    bool createVertexBuffer(int n) override {
+        if (!device_ || n <= 0)
+            return false;
+        releaseVertexBuffer();
+        store_.vertices.assign(size_t(n), Vertex{});
+        gl_.glGenBuffers(1, &vbo_);
+        gl_.glBindVertexArray(vao_);
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+        const auto stride = GLsizei(sizeof(Vertex));
+        gl_.glEnableVertexAttribArray(0);
+        gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        // GL_BGRA as the size: the ARGB word's bytes (B, G, R, A in memory) arrive as r, g, b, a.
+        gl_.glEnableVertexAttribArray(1);
+        gl_.glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+        gl_.glEnableVertexAttribArray(2);
+        gl_.glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+        gl_.glEnableVertexAttribArray(3);
+        gl_.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+        return true;
+    }
+    void releaseVertexBuffer() override {
+        if (vbo_ && ctx_)
+            gl_.glDeleteBuffers(1, &vbo_);
+        vbo_ = 0;
+        store_.vertices.clear();
+    }
+    bool hasVertexBuffer() override { return vbo_ != 0; }
+
+    Vertex* lockVB(int first, int count, bool discard) override {
+        if (!vbo_ || first < 0 || count <= 0 || size_t(first + count) > store_.vertices.size())
+            return nullptr;
+        if (discard) {
+            gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+            gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(store_.vertices.size() * sizeof(Vertex)), nullptr,
+                             GL_DYNAMIC_DRAW);
+        }
+        lockFirst_ = first;
+        lockCount_ = count;
+        return store_.vertices.data() + first;
+    }
+    void unlockVB() override {
+        if (!vbo_ || lockCount_ <= 0)
+            return;
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        gl_.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(lockFirst_ * sizeof(Vertex)),
+                            GLsizeiptr(lockCount_ * sizeof(Vertex)), store_.vertices.data() + lockFirst_);
+        lockCount_ = 0;
+    }
+
+    void draw(Prim prim, int first, int primCount) override {
+        int n = primVertexCount(prim, primCount);
+        if (!vbo_ || n <= 0 || size_t(first + n) > store_.vertices.size())
+            return;
+        GLuint tex = tex0_ && tex0_ <= glTex_.size() ? glTex_[tex0_ - 1] : 0;
+        gl_.glActiveTexture(GL_TEXTURE0);
+        gl_.glBindTexture(GL_TEXTURE_2D, tex);
+        gl_.glUniform1i(uHasTex_, tex ? 1 : 0);
+        gl_.glUniform1i(uColourOp_, int(colourOp_));
+        gl_.glUniform1i(uAlphaOp_, int(alphaOp_));
+        gl_.glUniform1i(uAlphaTest_, alphaTest_ ? 1 : 0);
+        gl_.glUniform1i(uSpecular_, specular_ ? 1 : 0);
+        if (blend_) {
+            gl_.glEnable(GL_BLEND);
+            gl_.glBlendFunc(glBlendOf(src_), glBlendOf(dst_));
+        } else {
+            gl_.glDisable(GL_BLEND);
+        }
+        static const GLenum modes[] = {GL_POINTS,    GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                       GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+        gl_.glBindVertexArray(vao_);
+        gl_.glDrawArrays(modes[int(prim)], first, n);
+        // Lines include their last pixel here: draw the end point once more.
+        if (prim == Prim::Lines || prim == Prim::LineStrip)
+            gl_.glDrawArrays(GL_POINTS, first + n - 1, 1);
+    }
+
+    bool readBack(std::vector<uint32_t>& px, int* w, int* h) override {
+        if (!fbo_)
+            return false;
+        int bw = pp_.width, bh = pp_.height;
+        std::vector<uint8_t> rgba(size_t(bw) * bh * 4);
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl_.glReadPixels(0, 0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        px.resize(size_t(bw) * bh);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = 0xFF000000u | uint32_t(rgba[i * 4]) << 16 | uint32_t(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+        *w = bw, *h = bh;
+        return true;
+    }
+
+private:
+    GLuint compile(GLenum kind, const char* src) {
+        GLuint s = gl_.glCreateShader(kind);
+        gl_.glShaderSource(s, 1, &src, nullptr);
+        gl_.glCompileShader(s);
+        GLint ok = 0;
+        gl_.glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024];
+            gl_.glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            std::fprintf(stderr, "shader: %s\n", log);
+            gl_.glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    bool buildProgram() {
+        GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        if (!vs || !fs) {
+            if (vs) gl_.glDeleteShader(vs);
+            if (fs) gl_.glDeleteShader(fs);
+            return false;
+        }
+        program_ = gl_.glCreateProgram();
+        gl_.glAttachShader(program_, vs);
+        gl_.glAttachShader(program_, fs);
+        gl_.glLinkProgram(program_);
+        gl_.glDeleteShader(vs);
+        gl_.glDeleteShader(fs);
+        GLint ok = 0;
+        gl_.glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            gl_.glDeleteProgram(program_);
+            program_ = 0;
+            return false;
+        }
+        gl_.glUseProgram(program_);
+        uScreen_ = gl_.glGetUniformLocation(program_, "uScreen");
+        uHasTex_ = gl_.glGetUniformLocation(program_, "uHasTex");
+        uColourOp_ = gl_.glGetUniformLocation(program_, "uColourOp");
+        uAlphaOp_ = gl_.glGetUniformLocation(program_, "uAlphaOp");
+        uAlphaTest_ = gl_.glGetUniformLocation(program_, "uAlphaTest");
+        uSpecular_ = gl_.glGetUniformLocation(program_, "uSpecular");
+        gl_.glUniform1i(gl_.glGetUniformLocation(program_, "uTex"), 0);
+        return true;
+    }
+
+    bool makeFramebuffer(const Presentation& p) {
+        if (p.width <= 0 || p.height <= 0)
+            return false;
+        GLenum want = GL_RGB8;
+        if (p.format == Format::R5G6B5)
+            want = GL_RGB565;
+        else if (p.format == Format::X1R5G5B5)
+            want = GL_RGB5;
+        for (GLenum internal : {want, GLenum(GL_RGBA8)}) {
+            while (gl_.glGetError() != GL_NO_ERROR) {
+            }
+            gl_.glGenFramebuffers(1, &fbo_);
+            gl_.glGenRenderbuffers(1, &rbo_);
+            gl_.glBindRenderbuffer(GL_RENDERBUFFER, rbo_);
+            gl_.glRenderbufferStorage(GL_RENDERBUFFER, internal, p.width, p.height);
+            gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbo_);
+            if (gl_.glGetError() == GL_NO_ERROR &&
+                gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+                pp_ = p;
+                vx_ = vy_ = 0, vw_ = p.width, vh_ = p.height;
+                gl_.glViewport(0, 0, p.width, p.height);
+                gl_.glClearColor(0, 0, 0, 1);
+                gl_.glClear(GL_COLOR_BUFFER_BIT);
+                return true;
+            }
+            deleteFramebuffer();
+        }
+        return false;
+    }
+
+    void deleteFramebuffer() {
+        if (!ctx_)
+            return;
+        if (fbo_) {
+            gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl_.glDeleteFramebuffers(1, &fbo_);
+        }
+        if (rbo_)
+            gl_.glDeleteRenderbuffers(1, &rbo_);
+        fbo_ = rbo_ = 0;
+    }
+
+    void upload(TextureId id) {
+        ShadowStore::Tex* t = store_.get(id);
+        if (!t || id > glTex_.size() || !glTex_[id - 1])
+            return;
+        int bpp = bytesPerPixel(t->format);
+        GLFormat g = glFormatOf(t->format);
+        gl_.glBindTexture(GL_TEXTURE_2D, glTex_[id - 1]);
+        gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
+        gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, g.format, g.type, t->bits.data());
+        gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+
+    GL gl_;
+    SDL_GLContext ctx_ = nullptr;
+    bool capsOk_ = false, device_ = false, swapSet_ = false, full_ = false;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, fbo_ = 0, rbo_ = 0;
+    GLint uScreen_ = -1, uHasTex_ = -1, uColourOp_ = -1, uAlphaOp_ = -1, uAlphaTest_ = -1, uSpecular_ = -1;
+    Presentation pp_;
+    int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
+    ShadowStore store_;
+    std::vector<GLuint> glTex_;
+    TextureId tex0_ = 0;
+    uint32_t colourOp_ = op::Modulate, alphaOp_ = op::Modulate, src_ = blend::SrcAlpha, dst_ = blend::InvSrcAlpha;
+    bool alphaTest_ = false, blend_ = false, specular_ = true;
+    int lockFirst_ = 0, lockCount_ = 0;
+    Coop lostState_ = Coop::Ok;
+    int frame_ = 0;
+    FaultPlan faults_;
+    int area_[4] = {};
+    bool areaKnown_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeGLBackend() { return std::make_unique<GLBackend>(); }
+
+} // namespace gpu

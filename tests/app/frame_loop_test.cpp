@@ -1,0 +1,107 @@
+#include "app/app_state.h"
+#include "app/timer.h"
+#include "platform/clock.h"
+#include "ui/UIWnd.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingWnd : UIWnd {
+    int updates = 0, renders = 0;
+    int Update(int ms) override {
+        EXPECT_EQ(ms, 25);
+        ++updates;
+        return UIWnd::Update(ms);
+    }
+    int Render() override {
+        ++renders;
+        return 0;
+    }
+};
+
+// Drives appFrame on a fake clock.
+class FrameLoop : public ::testing::Test {
+protected:
+    uint32_t now = 0;
+    CountingWnd* root = nullptr;
+
+    void start(uint32_t at) {
+        now = at;
+        plat::setClock([this] { return now; });
+        timerInit();
+        app().stepAccumulator = 0;
+        root = new CountingWnd;
+        app().root = root;
+    }
+    int frameAfter(uint32_t ms) {
+        now += ms;
+        int before = root->updates;
+        EXPECT_EQ(appFrame(), 0);
+        return root->updates - before;
+    }
+    void TearDown() override {
+        delete app().root;
+        app().root = nullptr;
+        plat::setClock(nullptr);
+    }
+};
+
+TEST_F(FrameLoop, FirstFrameRunsUpToThirteenStepsThenAtMostTwelve) {
+    start(1000);
+    EXPECT_EQ(frameAfter(5000), 13); // 300 ms cap, and the step at accumulator 0
+    EXPECT_EQ(frameAfter(5000), 12);
+    EXPECT_EQ(frameAfter(300), 12);
+    EXPECT_EQ(root->renders, 3);
+}
+
+TEST_F(FrameLoop, StepsAverageElapsedTimeAndRunAtAccumulatorZero) {
+    start(0);
+    EXPECT_EQ(frameAfter(0), 1) << "accumulator exactly 0 still steps";
+    EXPECT_EQ(app().stepAccumulator, -25);
+    EXPECT_EQ(frameAfter(10), 0);
+    EXPECT_EQ(frameAfter(15), 1); // the accumulator reached 0 again
+    int steps = 0;
+    for (int i = 0; i < 100; ++i)
+        steps += frameAfter(16);
+    EXPECT_NEAR(steps, 100 * 16 / 25, 1);
+}
+
+TEST_F(FrameLoop, ClockWrapAroundIsOneOrdinaryFrame) {
+    start(0xFFFFFFF0u);
+    frameAfter(0);
+    EXPECT_EQ(frameAfter(50), 2) << "50 ms across the wrap of the 32-bit clock";
+}
+
+struct RemovesRoot : UIWnd {
+    int Update(int) override {
+        delete app().root; // as the main menu's exit does
+        app().root = nullptr;
+        return 1;
+    }
+};
+
+TEST_F(FrameLoop, GoneRootClosesWithinTheFrame) {
+    start(0);
+    delete app().root;
+    app().root = new RemovesRoot;
+    root = nullptr;
+    now += 100;
+    EXPECT_EQ(appFrame(), 1);
+}
+
+TEST(PlayerFolderName, KeepsLettersDigitsAndSpacesAndTheLength) {
+    struct Case { const char* name; const char* folder; };
+    for (const Case& c : {Case{"Tinsel Trails", "Tinsel Trails"}, Case{"Game.", "Game "},
+                          Case{"a-b_c.d", "a b c d"}, Case{"Caf\xe9 9", "Caf  9"}, Case{"", ""}})
+        EXPECT_EQ(playerFolderName(c.name), c.folder) << c.name;
+}
+
+TEST(WindowPlacement, OutsideTheScreenCentres) {
+    struct Case { int pos, screen, size, expected; };
+    for (const Case& c : {Case{-1, 1024, 800, 112}, Case{1024, 1024, 800, 112}, Case{0, 1024, 800, 0},
+                          Case{1023, 1024, 800, 1023}, Case{-5, 1024, 1025, 0}})
+        EXPECT_EQ(windowPlacement(c.pos, c.screen, c.size), c.expected) << c.pos;
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// The main of every test binary: headless defaults, and a player-data home inside the
+// build folder, so that no test can touch the real one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+
+extern "C" const char* __asan_default_options() {
+    // Mesa's software rasterizer keeps a few allocations to the end of the process.
+    return "detect_leaks=0";
+}
+
+int main(int argc, char** argv) {
+    for (const char* kv : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "PLAT_MSGBOX=stderr",
+                           "PLAT_CRASH=off", "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1"}) {
+        std::string s = kv;
+        auto eq = s.find('=');
+        setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 0);
+    }
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0); // for the game processes the tests start
+    std::string home = TT_TEST_HOME;
+    mkdir(home.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/xdg").c_str(), 1);
+    setenv("TT_TEST_DATA", TT_TEST_DATA_DIR, 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
