@@ -205,8 +205,9 @@ TEST(SoundScripts, NoValueAboveOne) {
     for (const Ini* ini : {&sounds(), &music()})
         for (const auto& [section, keys] : *ini)
             for (const char* k : {"maxvolume", "minvolume", "pan"})
-                if (keys.count(k))
+                if (keys.count(k)) {
                     EXPECT_LE(std::stof(keys.at(k)), 1.0f) << section << " " << k;
+                }
 }
 
 TEST(AnimationCatalogue, EveryPictureExistsAndHoldsItsFrames) {
@@ -225,8 +226,9 @@ TEST(AnimationCatalogue, EveryPictureExistsAndHoldsItsFrames) {
         groups[id] = e->Attribute("group") ? e->Attribute("group") : "";
         ASSERT_FALSE(id.empty());
         EXPECT_LE(path.size(), 63u) << id;
-        if (frames > 1)
+        if (frames > 1) {
             EXPECT_GT(period, 0) << id << " has several frames and no period";
+        }
         std::string png = readAll(repoRoot() / path);
         ASSERT_GE(png.size(), 24u) << id << ": " << path << " is missing";
         ASSERT_EQ(png.compare(1, 3, "PNG"), 0) << path;
