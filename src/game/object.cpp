@@ -52,7 +52,9 @@ bool boundContainsPoint(const sBound& b, sPoint p) {
     int first = 0;
     for (int k = 0; k < 4; ++k) {
         sPoint A = boundCorner(b, k), B = boundCorner(b, k + 1);
-        int64_t v = (int64_t(p.x) - A.x) * (int64_t(p.y) - B.y) - (int64_t(p.x) - B.x) * (int64_t(p.y) - A.y);
+        // Differences fit in 33 bits, so their products are exact in 128 bits.
+        using wide = __int128;
+        wide v = wide(int64_t(p.x) - A.x) * wide(int64_t(p.y) - B.y) - wide(int64_t(p.x) - B.x) * wide(int64_t(p.y) - A.y);
         int sign = v < 0 ? -1 : (v > 0 ? 1 : 0);
         if (k == 0)
             first = sign;
