@@ -1,0 +1,87 @@
+#include "controls_fixture.h"
+
+#include <cstdio>
+
+namespace ctl {
+
+void writeTga(const std::string& path, int width, int height, uint32_t argb) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2; // uncompressed true colour
+    bytes[12] = char(width & 0xFF);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height & 0xFF);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28; // top row first, 8 alpha bits
+    for (int i = 0; i < width * height; ++i) {
+        bytes.push_back(char(argb & 0xFF));
+        bytes.push_back(char(argb >> 8 & 0xFF));
+        bytes.push_back(char(argb >> 16 & 0xFF));
+        bytes.push_back(char(argb >> 24 & 0xFF));
+    }
+    ASSERT_TRUE(plat::writeFileAtomic(path, bytes.data(), bytes.size()));
+}
+
+void Scratch::SetUp() {
+    iniReleaseAll();
+    folder_ = plat::currentDirectory() + "/controls-tmp/" +
+              ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(plat::makeDirectories(folder_));
+    plat::setKeyDown(UI_KEY_SHIFT, false);
+    uiSetEditMode(false);
+    uiSetBoundsMode(false);
+    g_sounds.clear();
+    uiSetSoundPlayer(recordSound);
+}
+
+void Scratch::TearDown() {
+    uiSetSoundPlayer(nullptr);
+    uiSetEditMode(false);
+    plat::setKeyDown(UI_KEY_SHIFT, false);
+    iniReleaseAll();
+}
+
+std::string Scratch::write(const std::string& name, const std::string& text) {
+    std::string path = folder_ + "/" + name;
+    EXPECT_TRUE(plat::writeFileAtomic(path, text.data(), text.size()));
+    iniReleaseAll();
+    return path;
+}
+
+std::string Scratch::picture(const std::string& name, int width, int height, uint32_t argb) {
+    std::string path = folder_ + "/" + name;
+    writeTga(path, width, height, argb);
+    return path;
+}
+
+std::string Scratch::font(const std::string& name, int lineHeight, int glyphWidth) {
+    std::string chars;
+    for (char c = 'a'; c <= 'z'; ++c)
+        chars += c;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        chars += c;
+    for (char c = '0'; c <= '9'; ++c)
+        chars += c;
+    std::string fh = "0 " + std::to_string(lineHeight) + " " + std::to_string(chars.size()) + "\n";
+    for (size_t i = 0; i < chars.size(); ++i)
+        fh += std::to_string(int(chars[i])) + " " + std::to_string(i * size_t(glyphWidth)) + " 0 0 " +
+              std::to_string(glyphWidth) + " 0\n";
+    std::string path = picture(name + ".tga", int(chars.size()) * glyphWidth, lineHeight);
+    write(name + ".fh", fh);
+    return path;
+}
+
+std::string Scratch::read(const std::string& path) const {
+    std::string out;
+    if (FILE* f = plat::openFile(path, "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        fclose(f);
+    }
+    return out;
+}
+
+} // namespace ctl
