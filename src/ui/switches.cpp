@@ -305,11 +305,11 @@ int UIProgress::OnKeyDown(int code, int32_t param) {
     }
     case UI_KEY_LEFT:
         value = clamp01(value - 0.1f);
-        repeatMark = -time;
+        repeatMark = -(time + 1);
         break;
     case UI_KEY_RIGHT:
         value = clamp01(value + 0.1f);
-        repeatMark = time;
+        repeatMark = time + 1;
         break;
     default: return 0;
     }
@@ -339,13 +339,13 @@ int UIProgress::OnMouseMove(int buttons, int32_t position) {
 
 int UIProgress::Update(int ms) {
     if (repeatMark != 0) {
-        int32_t mark = repeatMark < 0 ? -repeatMark : repeatMark;
+        int32_t mark = (repeatMark < 0 ? -repeatMark : repeatMark) - 1;
         int32_t steps = (time - mark) / 200;
         if (repeatMark < 0)
             steps = -steps;
         if (steps != 0) {
             value = clamp01(value + float(steps) * 0.1f);
-            repeatMark = repeatMark < 0 ? -time : time;
+            repeatMark = repeatMark < 0 ? -(time + 1) : time + 1;
             notifyParent();
         }
     }

@@ -65,7 +65,9 @@ public:
     float ValueAt(int px, int py) const;
 
     float value = 0.0f;
-    int32_t repeatMark = 0; // -time or +time of a held arrow key, 0 for none
+    // The time an arrow key was pressed (or last repeated) plus one, negative for Left; 0 while
+    // no arrow key is held (the one added keeps a press at time 0 apart from none).
+    int32_t repeatMark = 0;
     int32_t vertical = 0;
 
 private:

@@ -1,6 +1,7 @@
 #include "controls_fixture.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace ctl {
 
@@ -24,9 +25,12 @@ void writeTga(const std::string& path, int width, int height, uint32_t argb) {
 
 void Scratch::SetUp() {
     iniReleaseAll();
-    folder_ = plat::currentDirectory() + "/controls-tmp/" +
-              ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Relative to the build folder and short: picture names hold at most 63 characters.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%08zx",
+                  std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name()) & 0xFFFFFFFFu);
+    folder_ = std::string("ctmp/") + hash;
     ASSERT_TRUE(plat::makeDirectories(folder_));
     plat::setKeyDown(UI_KEY_SHIFT, false);
     uiSetEditMode(false);
