@@ -1,6 +1,7 @@
 #include "controls_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace ctl {
@@ -21,6 +22,59 @@ void writeTga(const std::string& path, int width, int height, uint32_t argb) {
         bytes.push_back(char(argb >> 24 & 0xFF));
     }
     ASSERT_TRUE(plat::writeFileAtomic(path, bytes.data(), bytes.size()));
+}
+
+namespace {
+
+std::string fontDescription(int lineHeight, int glyphWidth, int* pictureWidth) {
+    std::string chars;
+    for (char c = 'a'; c <= 'z'; ++c)
+        chars += c;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        chars += c;
+    for (char c = '0'; c <= '9'; ++c)
+        chars += c;
+    std::string fh = "0 " + std::to_string(lineHeight) + " " + std::to_string(chars.size()) + "\n";
+    for (size_t i = 0; i < chars.size(); ++i)
+        fh += std::to_string(int(chars[i])) + " " + std::to_string(i * size_t(glyphWidth)) + " 0 0 " +
+              std::to_string(glyphWidth) + " 0\n";
+    *pictureWidth = int(chars.size()) * glyphWidth;
+    return fh;
+}
+
+} // namespace
+
+void writePreviewPictures(const std::string& root) {
+    std::string dir = root + "/ctl-preview/";
+    ASSERT_TRUE(plat::makeDirectories(dir));
+    writeTga(dir + "blue.tga", 4, 4, kBlue);
+    writeTga(dir + "green.tga", 4, 4, kGreen);
+    writeTga(dir + "red.tga", 4, 4, kRed);
+    writeTga(dir + "grey.tga", 4, 4, kGrey);
+    writeTga(dir + "yellow.tga", 4, 4, kYellow);
+    writeTga(dir + "track_empty.tga", 216, 10, kTrackEmpty);
+    writeTga(dir + "track_full.tga", 216, 10, kTrackFull);
+    writeTga(dir + "thumb.tga", 16, 16, kThumb);
+    writeTga(dir + "edit.tga", 4, 30, kEditBack);
+    int width = 0;
+    std::string fh = fontDescription(20, 10, &width);
+    writeTga(dir + "font.tga", width, 20, kGlyph);
+    ASSERT_TRUE(plat::writeFileAtomic(dir + "font.fh", fh.data(), fh.size()));
+}
+
+std::string previewLayout() {
+    std::string out;
+    const char* data = std::getenv("TT_TEST_DATA");
+    std::string path = std::string(data ? data : ".") + "/controls/data/preview.ini";
+    if (FILE* f = plat::openFile(path, "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        fclose(f);
+    }
+    EXPECT_FALSE(out.empty()) << path;
+    return out;
 }
 
 void Scratch::SetUp() {
@@ -60,18 +114,9 @@ std::string Scratch::picture(const std::string& name, int width, int height, uin
 }
 
 std::string Scratch::font(const std::string& name, int lineHeight, int glyphWidth) {
-    std::string chars;
-    for (char c = 'a'; c <= 'z'; ++c)
-        chars += c;
-    for (char c = 'A'; c <= 'Z'; ++c)
-        chars += c;
-    for (char c = '0'; c <= '9'; ++c)
-        chars += c;
-    std::string fh = "0 " + std::to_string(lineHeight) + " " + std::to_string(chars.size()) + "\n";
-    for (size_t i = 0; i < chars.size(); ++i)
-        fh += std::to_string(int(chars[i])) + " " + std::to_string(i * size_t(glyphWidth)) + " 0 0 " +
-              std::to_string(glyphWidth) + " 0\n";
-    std::string path = picture(name + ".tga", int(chars.size()) * glyphWidth, lineHeight);
+    int width = 0;
+    std::string fh = fontDescription(lineHeight, glyphWidth, &width);
+    std::string path = picture(name + ".tga", width, lineHeight);
     write(name + ".fh", fh);
     return path;
 }

@@ -32,6 +32,15 @@ inline void recordSound(const char* name, int) { g_sounds.push_back(name); }
 // Writes an uncompressed 32-bit TGA of one colour (0xAARRGGBB).
 void writeTga(const std::string& path, int width, int height, uint32_t argb);
 
+// The colours of the pictures the preview layout (data/preview.ini) uses.
+constexpr uint32_t kBlue = 0xFF2040C0, kGreen = 0xFF20C040, kRed = 0xFFC02020, kGrey = 0xFF606060,
+                   kYellow = 0xFFE0E020, kTrackEmpty = 0xFF303030, kTrackFull = 0xFFE08020, kThumb = 0xFFFF00FF,
+                   kEditBack = 0xFF101060, kGlyph = 0xFFFFFFFF;
+// Writes them (and the font, glyphs 10 wide, line height 20) under root + "/ctl-preview".
+void writePreviewPictures(const std::string& root);
+// The preview layout's text.
+std::string previewLayout();
+
 class Scratch : public ::testing::Test {
 protected:
     void SetUp() override;
