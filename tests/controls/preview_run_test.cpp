@@ -67,6 +67,7 @@ TEST(PreviewRun, ControlsReactToMouseAndKeys) {
     auto result = game.run({"--layout-preview", "data/menu/preview.ini:Main", "--frames", "60", "--input",
                             dir + "input.txt", "--screenshot", "3:" + dir + "start.png", "--screenshot",
                             "8:" + dir + "hover.png", "--screenshot", "12:" + dir + "press.png", "--screenshot",
+                            "17:" + dir + "released.png", "--screenshot",
                             "26:" + dir + "after.png", "--screenshot", "40:" + dir + "slider.png", "--screenshot",
                             "55:" + dir + "typed.png"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -83,17 +84,21 @@ TEST(PreviewRun, ControlsReactToMouseAndKeys) {
     Picture start = tt::test::loadPng(dir + "start.png");
     Picture hover = tt::test::loadPng(dir + "hover.png");
     Picture press = tt::test::loadPng(dir + "press.png");
+    Picture released = tt::test::loadPng(dir + "released.png");
     Picture after = tt::test::loadPng(dir + "after.png");
     Picture slider = tt::test::loadPng(dir + "slider.png");
     Picture typed = tt::test::loadPng(dir + "typed.png");
-    for (const Picture* p : {&start, &hover, &press, &after, &slider, &typed})
+    for (const Picture* p : {&start, &hover, &press, &released, &after, &slider, &typed})
         ASSERT_EQ(p->width, 320);
 
-    // The button (40..160, 40..80): normal, active while hovered, pressed, active again.
+    // The button (40..160, 40..80): normal, active while hovered, pressed, active again once
+    // released (it keeps the selection when the mouse leaves), normal when the mouse
+    // selects the switch.
     EXPECT_EQ(rgb(start.at(150, 75)), rgb(ctl::kBlue));
     EXPECT_EQ(rgb(hover.at(150, 75)), rgb(ctl::kGreen));
     EXPECT_EQ(rgb(press.at(150, 75)), rgb(ctl::kRed));
-    EXPECT_EQ(rgb(after.at(150, 75)), rgb(ctl::kGreen));
+    EXPECT_EQ(rgb(released.at(150, 75)), rgb(ctl::kGreen));
+    EXPECT_EQ(rgb(after.at(150, 75)), rgb(ctl::kBlue));
     // The switch (40..100, 120..160) starts on its last item and steps to the first.
     EXPECT_EQ(rgb(start.at(45, 125)), rgb(ctl::kYellow));
     EXPECT_EQ(rgb(after.at(45, 125)), rgb(ctl::kGrey));
