@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "files/ini.h"
 #include "graphics/sprite.h"
