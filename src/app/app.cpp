@@ -14,6 +14,7 @@
 #include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "profile/roster.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
@@ -147,6 +148,8 @@ void appInit() {
     a.root = new UIWnd();
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
+    // The players of the last run come back (the loading steps will take this over).
+    rosterLoad();
 }
 
 int appFrame() {
@@ -182,6 +185,7 @@ int appFrame() {
 
 void appDone() {
     AppState& a = g_app;
+    rosterSave();
     delete a.root;
     a.root = nullptr;
     musicStop();

@@ -93,4 +93,21 @@ TEST(WholeProgram, AltEnterSwitchesToFullScreenAtTheEndOfTheFrameAndIsRemembered
     EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=0"), std::string::npos);
 }
 
+TEST(WholeProgram, PlayersOfOneRunAreThereInTheNext) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Roster Test\r\nxs=64\r\nys=64\r\n");
+    // What an earlier run saved: two players, the second one current.
+    game.writeFile("home/.local/share/Roster Test/profgame.ini",
+                   "[Players]\r\namount=2\r\nplayer1=Holly\r\nplayer2=Jack\r\ncurrent=1\r\n");
+    for (int run = 0; run < 2; ++run) {
+        auto result = game.run({"--frames", "2"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
+    std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");
+    for (const char* line : {"amount=2", "player1=Holly", "player2=Jack", "current=1"})
+        EXPECT_NE(profgame.find(line), std::string::npos) << line << " missing from:\n" << profgame;
+    EXPECT_NE(game.readPlayerFile("Roster Test", "profile.ini").find("[Jack]"), std::string::npos)
+        << "the current player's progress is kept under its name";
+}
+
 } // namespace
