@@ -1,0 +1,2 @@
+def build(r, anims):
+    pass
