@@ -113,7 +113,7 @@ int SplitIntoPieces(const sClipped& c, int frameTop, const sPieceRect* pieces, i
         Span v = mapAxis(ay, by, sy0, sy1, c.dy0, c.dy1, c.fy0, c.fy1, c.mirrorY, p.y, p.pageY, scaleY, pageSize);
         if (!(h.d0 < h.d1) || !(v.d0 < v.d1))
             continue; // a sliver that rounds away
-        out[n++] = sTexQuad{h.d0, v.d0, h.d1, v.d1, h.t0, v.t0, h.t1, v.t1, h.f0, v.f0, h.f1, v.f1};
+        out[n++] = sTexQuad{h.d0, v.d0, h.d1, v.d1, h.t0, v.t0, h.t1, v.t1, h.f0, v.f0, h.f1, v.f1, i};
     }
     return n;
 }

@@ -46,6 +46,7 @@ struct sTexQuad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
     float fx0, fy0, fx1, fy1;
+    int piece; // index into the pieces given
 };
 
 // Splits a clipped draw into one quad per piece that overlaps the source. frameTop is the

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "files/ini.h"
-#include "profile/name_hash.h"
+#include "files/name_hash.h"
 #include "profile/roster.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "files/ini.h"
 #include "platform/fs.h"
-#include "profile/name_hash.h"
+#include "files/name_hash.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/ini.h"
+#include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "platform/input.h"
 #include "ui/UIWnd.h"
@@ -116,7 +117,8 @@ TEST_F(Layout, SizeStaysZeroWhenNoPictureLoads) {
     write("[w]\r\npress=menu/missing.tga\r\n");
     UIWnd w;
     w.Load(path_.c_str(), "w");
-    EXPECT_EQ(w.pictures[3], nullptr);
+    ASSERT_NE(w.pictures[3], nullptr) << "a missing picture is an empty sprite";
+    EXPECT_EQ(w.pictures[3]->Width(), 0);
     EXPECT_EQ(w.xs, 0);
     EXPECT_EQ(w.ys, 0);
 }

@@ -1,4 +1,4 @@
-#include "profile/name_hash.h"
+#include "files/name_hash.h"
 
 #include <cstring>
 
