@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the g++ build with all unit, rendering and whole-program
-# tests, then a clang build with AddressSanitizer + UndefinedBehaviorSanitizer that runs
-# the same tests again and every fuzz target for a bounded time.
+# tests; the sound tests under ThreadSanitizer; then a clang build with AddressSanitizer +
+# UndefinedBehaviorSanitizer that runs the same tests again and every fuzz target for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,6 +20,12 @@ echo "== g++ build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer: the sound mixer thread, the frame loop's tick and the audio callback"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_sound
+ctest --test-dir build-tsan --output-on-failure -R "SoundThreads|DiskAudio|SoundService|SoundScript"
 
 echo "== clang++ build with sanitizers, tests and fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

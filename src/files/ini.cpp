@@ -495,30 +495,28 @@ void iniSetPlayerDataFolder(const char* folder) { g_playerFolder = folder ? fold
 const char* iniPlayerDataFolder() { return g_playerFolder.c_str(); }
 const char* profileCurrentPlayer() { return g_player.c_str(); }
 
+namespace {
+// The current player's stored text for a key; empty when there is none.
+const char* profileValue(const char* prefix, const char* name) {
+    std::string file = playerFile("profile.ini");
+    return iniGetString(file.c_str(), g_player.c_str(), profileKey(prefix, name).c_str(), "");
+}
+} // namespace
+
 void profileGetInt(const char* prefix, const char* name, int* out, int minimum, int maximum, int def) {
     if (g_player.empty() || !out)
         return;
-    std::string file = playerFile("profile.ini");
-    const char* v = iniGetString(file.c_str(), g_player.c_str(), profileKey(prefix, name).c_str(), "");
-    if (!*v) {
-        *out = def;
-        return;
-    }
+    const char* v = profileValue(prefix, name);
     long n = std::strtol(v, nullptr, 10);
-    *out = (n >= minimum && n <= maximum) ? int(n) : def;
+    *out = (*v && n >= minimum && n <= maximum) ? int(n) : def;
 }
 
 void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def) {
     if (g_player.empty() || !out)
         return;
-    std::string file = playerFile("profile.ini");
-    const char* v = iniGetString(file.c_str(), g_player.c_str(), profileKey(prefix, name).c_str(), "");
-    if (!*v) {
-        *out = def;
-        return;
-    }
+    const char* v = profileValue(prefix, name);
     double f = std::strtod(v, nullptr);
-    *out = (f >= double(minimum) && f <= double(maximum)) ? float(f) : def;
+    *out = (*v && f >= double(minimum) && f <= double(maximum)) ? float(f) : def;
 }
 
 void profileSetString(const char* prefix, const char* name, const char* value) {

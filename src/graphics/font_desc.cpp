@@ -45,7 +45,7 @@ void ReadFontDescription(const uint8_t* data, size_t size, int pictureWidth, int
 
     if (p != end) {
         readNumber(p, end); // not used
-        t.lineHeight = readNumber(p, end);
+        t.lineHeight = clampField(readNumber(p, end));
         t.glyphCount = readNumber(p, end);
         // A line break directly after the header's last number.
         if (p < end && *p == '\r')
@@ -120,7 +120,7 @@ int FontBandForStyle(int styleCount, int style) {
 int FontTextWidth(const sFontTable& t, const char16_t* text, int maxChars) {
     if (!text)
         return 0;
-    int w = 0;
+    long long w = 0;
     for (int i = 0; text[i] && (maxChars < 0 || i < maxChars); ++i) {
         uint32_t code = text[i];
         if (code < 33) {
@@ -130,5 +130,5 @@ int FontTextWidth(const sFontTable& t, const char16_t* text, int maxChars) {
         if (const sGlyph* g = t.Find(code))
             w += g->pre + g->width + g->post;
     }
-    return w;
+    return int(std::clamp<long long>(w, -(1LL << 30), 1LL << 30));
 }

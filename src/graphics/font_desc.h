@@ -47,10 +47,11 @@ int FontLayoutLine(const sFontTable& t, int x, int y, const char16_t* text, int 
                    Emit&& emit) {
     if (!text)
         return 0;
+    long long px = x; // wide: a long text of wide glyphs must not overflow
     if (xAlign == 0)
-        x -= FontTextWidth(t, text, -1) / 2;
+        px -= FontTextWidth(t, text, -1) / 2;
     else if (xAlign > 0)
-        x -= FontTextWidth(t, text, -1);
+        px -= FontTextWidth(t, text, -1);
     if (style == 3)
         y += 1;
     if (yAlign == 0)
@@ -62,17 +63,18 @@ int FontLayoutLine(const sFontTable& t, int x, int y, const char16_t* text, int 
     for (const char16_t* p = text; *p; ++p) {
         uint32_t code = *p;
         if (code < 33) {
-            x += t.spaceWidth;
+            px += t.spaceWidth;
             continue;
         }
         const sGlyph* g = t.Find(code);
         if (!g)
             continue;
-        if (g->width != 0) {
-            emit(sGlyphPlacement{x + g->pre, y, g->width, t.lineHeight, g->x, bandTop + g->y, g->width, t.lineHeight});
+        long long gx = px + g->pre;
+        if (g->width != 0 && gx > -(1LL << 30) && gx < (1LL << 30)) {
+            emit(sGlyphPlacement{int(gx), y, g->width, t.lineHeight, g->x, bandTop + g->y, g->width, t.lineHeight});
             ++n;
         }
-        x += g->pre + g->width + g->post;
+        px += g->pre + g->width + g->post;
     }
     return n;
 }

@@ -23,19 +23,9 @@ void playStateSound(const char* name) {
         g_soundPlayer(name, 0);
 }
 
-// Copies at most size-1 bytes and always terminates.
-void copyCut(char* dst, size_t size, const char* src) {
-    size_t n = 0;
-    if (src) {
-        while (n + 1 < size && src[n] != 0) {
-            dst[n] = src[n];
-            ++n;
-        }
-    }
-    dst[n] = 0;
-}
-
-void copyCutW(char16_t* dst, size_t size, const char16_t* src) {
+// Copies at most size-1 characters and always terminates.
+template <class Char>
+void copyCut(Char* dst, size_t size, const Char* src) {
     size_t n = 0;
     if (src) {
         while (n + 1 < size && src[n] != 0) {
@@ -89,7 +79,7 @@ void UIWnd::Load(const char* path, const char* section) {
     y = int16_t(iniGetInt(path, section, "y", 0));
     xs = int16_t(iniGetInt(path, section, "xs", 0));
     ys = int16_t(iniGetInt(path, section, "ys", 0));
-    copyCutW(text, UI_TEXT, iniGetTranslatedText(path, section, "name"));
+    copyCut(text, UI_TEXT, iniGetTranslatedText(path, section, "name"));
     flags = uint8_t((flags & ~UI_FLAG_SELECT_MASK) | ((iniGetInt(path, section, "select", 0) & 3) << 1));
     xalign = int8_t(iniGetInt(path, section, "xalign", 0));
     yalign = int8_t(iniGetInt(path, section, "yalign", 0));
@@ -313,7 +303,7 @@ void UIWnd::SetText(const char* format, ...) {
 
 void UIWnd::SetTextW(const char16_t* newText) {
     std::memset(text, 0, sizeof text);
-    copyCutW(text, UI_TEXT, newText);
+    copyCut(text, UI_TEXT, newText);
 }
 
 void UIWnd::SetName(const char* newName) {

@@ -1,6 +1,7 @@
 // Balance numbers and test switches read from small settings files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "files/ini.h"
@@ -16,13 +17,9 @@ class BalanceFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = plat::currentDirectory() + "/balance-tmp/" +
+        folder_ = std::string(std::getenv("HOME")) + "/balance-tmp/" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_TRUE(plat::makeDirectories(folder_));
-        // TEMPORARY until the INI layer lands: skip when look-ups cannot see files.
-        std::string probe = write("probe.ini", "[p]\r\nv=1\r\n");
-        if (iniGetInt(probe.c_str(), "p", "v", 0) != 1)
-            GTEST_SKIP() << "INI layer not available";
     }
     void TearDown() override { iniReleaseAll(); }
     std::string write(const std::string& name, const std::string& text) {

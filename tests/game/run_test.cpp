@@ -75,4 +75,39 @@ TEST(WholeProgram, ScreenshotOfAnEmptyTreeIsOpaqueBlackAtTheBackBufferSize) {
         ASSERT_EQ(px, 0xFF000000u);
 }
 
+TEST(WholeProgram, AltEnterSwitchesToFullScreenAtTheEndOfTheFrameAndIsRemembered) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Full Test\r\nxs=160\r\nys=100\r\n");
+    game.writeFile("input.txt", "2 key Return alt\n");
+    auto result = game.run({"--frames", "6", "--input", game.path() + "/input.txt", "--screenshot",
+                            "5:" + game.path() + "/after.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=1"), std::string::npos);
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/after.png");
+    EXPECT_EQ(pic.width, 160) << "the back buffer keeps its size in full screen";
+
+    // The next run starts in full screen; Alt+Enter brings the window back.
+    game.writeFile("input.txt", "1 key Return alt\n");
+    result = game.run({"--frames", "3", "--input", game.path() + "/input.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=0"), std::string::npos);
+}
+
+TEST(WholeProgram, PlayersOfOneRunAreThereInTheNext) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Roster Test\r\nxs=64\r\nys=64\r\n");
+    // What an earlier run saved: two players, the second one current.
+    game.writeFile("home/.local/share/Roster Test/profgame.ini",
+                   "[Players]\r\namount=2\r\nplayer1=Holly\r\nplayer2=Jack\r\ncurrent=1\r\n");
+    for (int run = 0; run < 2; ++run) {
+        auto result = game.run({"--frames", "2"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
+    std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");
+    for (const char* line : {"amount=2", "player1=Holly", "player2=Jack", "current=1"})
+        EXPECT_NE(profgame.find(line), std::string::npos) << line << " missing from:\n" << profgame;
+    EXPECT_NE(game.readPlayerFile("Roster Test", "profile.ini").find("[Jack]"), std::string::npos)
+        << "the current player's progress is kept under its name";
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "graphics/texture.h"
 #include "files/file.h"
 
+#include <stb_image_write.h>
+
 #include <memory>
 #include <vector>
 
@@ -181,6 +183,55 @@ TEST_F(Pictures, SixteenBitSourceAndSeparateAlphaFromTheBlueChannel) {
     EXPECT_EQ(shownBoxes(), "");
 }
 
+void appendBytes(void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+TEST(PngDecoder, AChunkThatClaimsMoreThanTheFileHoldsGivesNoPicture) {
+    std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(stbi_write_png_to_func(appendBytes, &png, 4, 4, 4, rgba.data(), 16));
+    cPNGImage good;
+    ASSERT_EQ(good.LoadMemory(png.data(), png.size()), 0);
+    // The first chunk after the header (IHDR is 25 bytes from offset 8) is the pixel data:
+    // make its length claim a gigabyte.
+    std::vector<uint8_t> lying = png;
+    size_t idat = 8 + 25;
+    ASSERT_EQ(std::string(lying.begin() + long(idat) + 4, lying.begin() + long(idat) + 8), "IDAT");
+    lying[idat] = 0x40;
+    cPNGImage bad;
+    EXPECT_NE(bad.LoadMemory(lying.data(), lying.size()), 0);
+    EXPECT_NE(bad.LoadMemory(png.data(), png.size() - 5), 0) << "a file cut inside its last chunk";
+}
+
+TEST_F(Pictures, PngCarriesItsAlphaAndJpegIsOpaque) {
+    ASSERT_EQ(grInit(640, 480, 32, 0), 0);
+    std::vector<uint8_t> rgba = {200, 100, 50, 128, 10, 20, 30, 255};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(stbi_write_png_to_func(appendBytes, &png, 2, 1, 4, rgba.data(), 8));
+    auto s = load(put("a.png", png), dir + "/_a.tga");
+    ASSERT_EQ(s->pieces[0].page->format.code, Format::A8R8G8B8);
+    EXPECT_EQ(texel(s->pieces[0], 0, 0), 0x80C86432u);
+    EXPECT_EQ(texel(s->pieces[0], 1, 0), 0xFF0A141Eu);
+
+    std::vector<uint8_t> rgb(16 * 16 * 3, 0);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = 250; // red
+    std::vector<uint8_t> jpg;
+    ASSERT_TRUE(stbi_write_jpg_to_func(appendBytes, &jpg, 16, 16, 3, rgb.data(), 95));
+    s = load(put("r.jpg", jpg), dir + "/_r.tga");
+    EXPECT_EQ(s->width, 16);
+    ASSERT_EQ(s->pieces[0].page->format.code, grColourFormat().code);
+    uint32_t t = texel(s->pieces[0], 8, 8);
+    EXPECT_NEAR(int(t >> 16 & 255), 250, 6);
+    EXPECT_LE(int(t >> 8 & 255), 6);
+    EXPECT_LE(int(t & 255), 6);
+    // A truncated JPEG gives no picture.
+    cJPGImage cut;
+    EXPECT_NE(cut.LoadMemory(jpg.data(), jpg.size() / 3), 0);
+}
+
 TEST_F(Pictures, PalettedPictureWithBlackIsItsOwnMask) {
     ASSERT_EQ(grInit(640, 480, 32, 0), 0);
     std::vector<uint8_t> pal(768, 0);
@@ -316,6 +367,31 @@ TEST_F(Pictures, SavePageWritesA24BitPicture) {
     EXPECT_EQ(all[0], 10);
     EXPECT_EQ(all[1], 20);
     EXPECT_EQ(all[2], 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Pictures, DebugDumpListsSpritesSavesPagesAndCounters) {
+    ASSERT_EQ(grInit(640, 480, 32, 0), 0);
+    std::vector<uint8_t> px(8 * 4 * 4, 0x55);
+    std::string path = put("dump.tga", tga(8, 4, 32, px));
+    auto* s = new CPlaneAnim;
+    s->SetNames("dumped", path.c_str(), (dir + "/_dump.tga").c_str());
+    int index = grSprites().Add(s);
+    LoadSpritePixels(s);
+    std::remove("000.tga");
+    grDBGOut();
+    std::ifstream log("gerr.log");
+    std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_NE(text.find("Sprite[" + std::to_string(index) + "]: 8x4x1   dumped\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("STATISTICS:\nSetMaterial = 0\nSetTexture = 0\n"), std::string::npos);
+    EXPECT_NE(text.find("NumberVertex = 0\n"), std::string::npos);
+    std::unique_ptr<cFileImage> page(ReadImage("000.tga"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width, 256);
+    std::remove("000.tga");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Windows read from real layout files, and layout edit mode writing positions back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "files/ini.h"
+#include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "platform/input.h"
 #include "ui/UIWnd.h"
@@ -14,16 +16,12 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = plat::currentDirectory() + "/ui-layout-tmp/" +
+        folder_ = std::string(std::getenv("HOME")) + "/ui-layout-tmp/" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_TRUE(plat::makeDirectories(folder_));
         path_ = folder_ + "/menu.ini";
         plat::setKeyDown(UI_KEY_SHIFT, false);
         uiSetEditMode(false);
-        // TEMPORARY until the INI layer lands: skip when look-ups cannot see files.
-        write("[probe]\r\nv=1\r\n");
-        if (iniGetInt(path_.c_str(), "probe", "v", 0) != 1)
-            GTEST_SKIP() << "INI layer not available";
     }
     void TearDown() override {
         iniReleaseAll();
@@ -119,7 +117,8 @@ TEST_F(Layout, SizeStaysZeroWhenNoPictureLoads) {
     write("[w]\r\npress=menu/missing.tga\r\n");
     UIWnd w;
     w.Load(path_.c_str(), "w");
-    EXPECT_EQ(w.pictures[3], nullptr);
+    ASSERT_NE(w.pictures[3], nullptr) << "a missing picture is an empty sprite";
+    EXPECT_EQ(w.pictures[3]->Width(), 0);
     EXPECT_EQ(w.xs, 0);
     EXPECT_EQ(w.ys, 0);
 }

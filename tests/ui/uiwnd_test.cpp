@@ -332,8 +332,9 @@ class SelfReplacing : public UIWnd {
 public:
     explicit SelfReplacing(bool* replacementUpdated) : replacementUpdated_(replacementUpdated) {}
     int Update(int) override {
+        // Nothing of this window may be touched once it is removed: take what is needed first.
         UIWnd* root = parent;
-        bool* flag = replacementUpdated_; // this window is gone once the children are removed
+        bool* flag = replacementUpdated_;
         while (root->Child(0))
             root->RemoveChild(root->Child(0)); // deletes this window
         root->AddChild(new Counting(flag));

@@ -1,0 +1,150 @@
+// N moving sprites per frame, drawn through the game's sprite path (one texture page, or
+// pictures spread over several pages) and, for comparison, through SDL's own renderer in a
+// window of the same size. Each iteration is one whole frame: begin, N sprites, present.
+// Counters: sprites per second, and the draw calls per frame of the game's path.
+#include "graphics/device.h"
+#include "graphics/image.h"
+#include "graphics/sprite.h"
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+std::string g_dir;
+bool g_ready = false;
+
+bool setUp() {
+    if (g_ready)
+        return true;
+    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 0);
+    char tmpl[] = "/tmp/tt-bench-XXXXXX";
+    g_dir = mkdtemp(tmpl);
+    if (!plat::videoInit())
+        return false;
+    plat::WindowDesc d;
+    d.title = "bench";
+    d.clientWidth = W;
+    d.clientHeight = H;
+    if (!plat::createMainWindow(d) || !plat::mainWindowIsOpenGL())
+        return false;
+    if (grInit(W, H, 32, 0) != 0)
+        return false;
+    g_ready = true;
+    return true;
+}
+
+// 32 x 32 pictures; with "spread" each is 130 wide so that only one fits a page row and
+// every picture gets its own cells far apart (several pages).
+std::vector<CSprite*> makeSprites(int kinds, int w, int h) {
+    std::vector<CSprite*> out;
+    for (int k = 0; k < kinds; ++k) {
+        std::vector<uint32_t> px(size_t(w) * h, 0xFF000000u | uint32_t(k * 40503u));
+        std::string path = g_dir + "/s" + std::to_string(kinds) + "_" + std::to_string(k) + ".tga";
+        cTGAImage tga;
+        tga.Save(path.c_str(), px.data(), 32, w, -h);
+        out.push_back(GetSprite(path.c_str()));
+    }
+    return out;
+}
+
+void position(int i, int frame, float* x, float* y) {
+    float t = float(frame) * 0.02f + float(i) * 0.37f;
+    *x = 480.0f + 440.0f * std::sin(t * 1.3f + float(i));
+    *y = 360.0f + 330.0f * std::cos(t * 0.7f + float(i) * 0.5f);
+}
+
+void ourPath(benchmark::State& state, int kinds, int w, int h) {
+    if (!setUp()) {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    std::vector<CSprite*> sprites = makeSprites(kinds, w, h);
+    int n = int(state.range(0));
+    int frame = 0;
+    long draws = 0;
+    for (auto _ : state) {
+        grFrameStart();
+        for (int i = 0; i < n; ++i) {
+            float x, y;
+            position(i, frame, &x, &y);
+            DrawSprite(int(x), int(y), sprites[size_t(i % kinds)], 0);
+        }
+        draws += grCounters().drawPrimitive;
+        grFlip();
+        ++frame;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.counters["draw_calls_per_frame"] = double(draws) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (CSprite* s : sprites)
+        s->Release();
+}
+
+void sdlRenderer(benchmark::State& state, int kinds, int w, int h) {
+    if (!setUp()) {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    SDL_Window* win = SDL_CreateWindow("sdl", 0, 0, W, H, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) {
+        if (win)
+            SDL_DestroyWindow(win);
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    std::vector<SDL_Texture*> tex;
+    for (int k = 0; k < kinds; ++k) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<uint32_t> px(size_t(w) * h, 0xFF000000u | uint32_t(k * 40503u));
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        tex.push_back(t);
+    }
+    int n = int(state.range(0));
+    int frame = 0;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (int i = 0; i < n; ++i) {
+            float x, y;
+            position(i, frame, &x, &y);
+            SDL_Rect dst{int(x), int(y), w, h};
+            SDL_RenderCopy(r, tex[size_t(i % kinds)], nullptr, &dst);
+        }
+        SDL_RenderPresent(r);
+        ++frame;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r, &info);
+    state.SetLabel(info.name);
+    for (SDL_Texture* t : tex)
+        SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+}
+
+void BM_Sprites_OnePage(benchmark::State& s) { ourPath(s, 4, 32, 32); }
+void BM_Sprites_SeveralPages(benchmark::State& s) { ourPath(s, 16, 130, 32); }
+void BM_SDLRenderer_OneTexture(benchmark::State& s) { sdlRenderer(s, 4, 32, 32); }
+void BM_SDLRenderer_SeveralTextures(benchmark::State& s) { sdlRenderer(s, 16, 130, 32); }
+
+BENCHMARK(BM_Sprites_OnePage)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+// The game's path first: SDL's renderer makes its own GL context current.
+BENCHMARK(BM_Sprites_SeveralPages)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SDLRenderer_OneTexture)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SDLRenderer_SeveralTextures)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

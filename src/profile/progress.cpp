@@ -1,0 +1,227 @@
+#include "profile/progress.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "files/ini.h"
+#include "files/name_hash.h"
+#include "profile/roster.h"
+
+namespace {
+
+constexpr int kIntMin = -1048575;
+constexpr int kIntMax = 1048575;
+
+ProgressVolumeFn g_volumeHook = nullptr;
+
+void applyVolume(float volume, int channel) {
+    if (g_volumeHook)
+        g_volumeHook(volume, channel);
+}
+
+constexpr int kSoundChannel = 0;
+constexpr int kMusicChannel = 1;
+
+int getInt(const char* name, const char* key, int minimum, int maximum, int def) {
+    int value = def;
+    profileGetInt(name, key, &value, minimum, maximum, def);
+    return value;
+}
+
+float getFloat(const char* name, const char* key, float def) {
+    float value = def;
+    profileGetFloat(name, key, &value, 0.0f, 1.0f, def);
+    return value;
+}
+
+// Reads an integer key and tells whether the player's section holds a usable value for it
+// (a missing, empty or out-of-range value is not usable; value is then 0).
+bool getIntIfStored(const char* name, const char* key, int minimum, int maximum, int* value) {
+    int first = 0;
+    profileGetInt(name, key, &first, minimum, maximum, 0);
+    *value = first;
+    if (first != 0)
+        return true;
+    int second = 1;
+    profileGetInt(name, key, &second, minimum, maximum, 1);
+    return second == 0;
+}
+
+// Key names with a number: "scores_level7", "h12".
+struct NumberedKey {
+    NumberedKey(const char* stem, long long n) { std::snprintf(text, sizeof text, "%s%lld", stem, n); }
+    char text[40];
+};
+
+} // namespace
+
+sProgress::sProgress() { knownSecrets.reserve(PROGRESS_SECRETS_IN_PLACE); }
+
+void progressSetVolumeHook(ProgressVolumeFn fn) { g_volumeHook = fn; }
+
+sProgress& currentProgress() { return playerRoster.progress; }
+
+bool progressOpenName(const char* name) {
+    if (!name || name[0] == 0)
+        return false;
+    profileSelectPlayer(name);
+    int version = getInt(name, "version", kIntMin, kIntMax, 0);
+    if (version != 0) {
+        profileDeletePlayer(name);
+        profileSelectPlayer(name);
+    }
+    profileSetInt(name, "version", 0);
+    return true;
+}
+
+bool progressOpen(const sProgress& progress) { return progressOpenName(progress.name); }
+
+void progressLoad(const char* name, sProgress& p) {
+    if (!name || name[0] == 0 || !progressOpenName(name))
+        return;
+    p.musicVolume = getFloat(name, "music", PROGRESS_MUSIC_DEFAULT);
+    p.soundVolume = getFloat(name, "sound", PROGRESS_SOUND_DEFAULT);
+    p.soundOn = uint8_t(getInt(name, "isSound", 0, 1, 1));
+    p.musicOn = uint8_t(getInt(name, "isMusic", 0, 1, 1));
+    p.tips = uint8_t(getInt(name, "tips", 0, 1, 1));
+    p.level = getInt(name, "level", 1, PROGRESS_LEVELS, 1);
+    p.levelMax = getInt(name, "levelMax", 1, PROGRESS_LEVELS, 1);
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        p.levelScores[n - 1] = getInt(name, NumberedKey("scores_level", n).text, kIntMin, kIntMax, 0);
+
+    // The lists were written as entries 0..count-1. A count beyond the stored entries
+    // (a damaged file) ends the list at the first entry that is not there at all, so a
+    // huge count cannot make loading and every later save crawl through empty entries.
+    p.knownSecrets.clear();
+    int secrets = getInt(name, "secrets", kIntMin, kIntMax, 0);
+    for (int k = 0; k < secrets; ++k) {
+        int level = 0, hash = 0;
+        bool hasLevel = getIntIfStored(name, NumberedKey("l", k).text, kIntMin, kIntMax, &level);
+        bool hasHash = getIntIfStored(name, NumberedKey("h", k).text, INT_MIN, INT_MAX, &hash);
+        if (!hasLevel && !hasHash)
+            break;
+        p.knownSecrets.push_back({uint32_t(hash), level});
+    }
+    for (int n = 0; n < PROGRESS_LEVELS; ++n)
+        p.allSecretsFound[n] = getInt(name, NumberedKey("secretsFound", n).text, kIntMin, kIntMax, 0) != 0;
+
+    // The list is refilled, not added to: loading another player must not carry the
+    // previous player's hints into this one's file.
+    p.shownHints.clear();
+    int hints = getInt(name, "hintsAmount", kIntMin, kIntMax, 0);
+    for (int k = 0; k < hints; ++k) {
+        int hint = 0;
+        if (!getIntIfStored(name, NumberedKey("hint", k).text, kIntMin, kIntMax, &hint))
+            break;
+        p.shownHints.push_back(hint);
+    }
+    p.review = getInt(name, "review", kIntMin, kIntMax, 0) != 0;
+}
+
+void progressSave(const char* name, const sProgress& p) {
+    if (!name || name[0] == 0 || !progressOpenName(name))
+        return;
+    profileSetFloat(name, "music", p.musicVolume);
+    profileSetFloat(name, "sound", p.soundVolume);
+    profileSetInt(name, "isSound", p.soundOn);
+    profileSetInt(name, "isMusic", p.musicOn);
+    profileSetInt(name, "tips", p.tips);
+    profileSetInt(name, "level", p.level);
+    profileSetInt(name, "levelMax", p.levelMax);
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        profileSetInt(name, NumberedKey("scores_level", n).text, p.levelScores[n - 1]);
+    profileSetInt(name, "secrets", int(p.knownSecrets.size()));
+    for (size_t k = 0; k < p.knownSecrets.size(); ++k) {
+        profileSetInt(name, NumberedKey("l", (long long)k).text, p.knownSecrets[k].level);
+        profileSetInt(name, NumberedKey("h", (long long)k).text, int32_t(p.knownSecrets[k].hash));
+    }
+    for (int n = 0; n < PROGRESS_LEVELS; ++n)
+        profileSetInt(name, NumberedKey("secretsFound", n).text, p.allSecretsFound[n]);
+    profileSetInt(name, "hintsAmount", int(p.shownHints.size()));
+    for (size_t k = 0; k < p.shownHints.size(); ++k)
+        profileSetInt(name, NumberedKey("hint", (long long)k).text, p.shownHints[k]);
+    profileSetInt(name, "review", p.review);
+}
+
+void progressSetName(const char* name, sProgress& p) {
+    std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
+    applyVolume(p.musicVolume, kMusicChannel);
+    applyVolume(p.soundVolume, kSoundChannel);
+    if (progressOpen(p)) {
+        profileSetFloat(p.name, "music", p.musicVolume);
+        profileSetFloat(p.name, "sound", p.soundVolume);
+    }
+    progressSetSoundOn(p.soundOn != 0, p);
+    progressSetMusicOn(p.musicOn != 0, p);
+}
+
+void progressSetLevel(int level, sProgress& p, bool unclamped) {
+    if (!unclamped && level > PROGRESS_LEVELS)
+        level = PROGRESS_LEVELS;
+    p.level = level;
+    if (p.levelMax < level)
+        p.levelMax = level;
+    if (progressOpen(p)) {
+        profileSetInt(p.name, "level", p.level);
+        profileSetInt(p.name, "levelMax", p.levelMax);
+    }
+}
+
+void progressSetMusicVolume(float volume, sProgress& p) {
+    applyVolume(volume, kMusicChannel);
+    p.musicVolume = volume;
+    if (progressOpen(p))
+        profileSetFloat(p.name, "music", volume);
+}
+
+void progressSetSoundVolume(float volume, sProgress& p) {
+    applyVolume(volume, kSoundChannel);
+    p.soundVolume = volume;
+    if (progressOpen(p))
+        profileSetFloat(p.name, "sound", volume);
+}
+
+void progressSetMusicOn(bool on, sProgress& p) {
+    if (on && !p.musicOn)
+        p.musicVolume = PROGRESS_MUSIC_DEFAULT;
+    p.musicOn = on;
+    float volume = on ? p.musicVolume : 0.0f;
+    applyVolume(volume, kMusicChannel);
+    p.musicVolume = volume;
+    if (progressOpen(p)) {
+        profileSetFloat(p.name, "music", volume);
+        profileSetInt(p.name, "isMusic", p.musicOn);
+    }
+}
+
+void progressSetSoundOn(bool on, sProgress& p) {
+    if (on && !p.soundOn)
+        p.soundVolume = PROGRESS_SOUND_DEFAULT;
+    p.soundOn = on;
+    float volume = on ? p.soundVolume : 0.0f;
+    applyVolume(volume, kSoundChannel);
+    p.soundVolume = volume;
+    if (progressOpen(p)) {
+        profileSetFloat(p.name, "sound", volume);
+        profileSetInt(p.name, "isSound", p.soundOn);
+    }
+}
+
+void progressAddSecret(uint32_t hash, int level, sProgress& p) { p.knownSecrets.push_back({hash, level}); }
+
+bool progressKnowsSecret(const char* sectionName, const sProgress& p, int level) {
+    uint32_t hash = nameHash(sectionName);
+    for (const sKnownSecret& s : p.knownSecrets) {
+        if (s.level == level && s.hash == hash)
+            return true;
+    }
+    return false;
+}
+
+int progressPerfectLevels(const sProgress& p) {
+    int n = 0;
+    for (uint8_t found : p.allSecretsFound)
+        n += found != 0;
+    return n;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Readers of sound files: the PCM format, the length of the decoded data, and reading
+// it in pieces (for the streaming buffers) or whole (for the static ones).
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+struct OggVorbis_File;
+
+using sWaveFormat = plat::audio::PcmFormat;
+
+class CFileSND {
+public:
+    virtual ~CFileSND() = default;
+    // 0 on success, non-zero on failure.
+    virtual int open(const char* path);
+    // Back to the start of the data.
+    virtual void rewind();
+    // Delivers exactly count bytes: when the data ends first, a looping read goes on from
+    // the start, any other read fills the rest with silence. A file that gives nothing
+    // more even after a rewind is silent from there on, so a read never spins.
+    virtual uint32_t read(void* buffer, uint32_t count, bool loop);
+    virtual int close(int code);
+
+    sWaveFormat format{};
+    uint32_t dataSize = 0; // bytes of PCM data
+    uint32_t readPos = 0;  // bytes into the data
+
+    // Where the bytes of the last read() came from, in order, for the streaming code
+    // that has to know which part of the track the play cursor is in.
+    struct Span {
+        uint32_t bytes;
+        uint32_t offset; // into the data; unused for silence
+        bool silence;
+        bool afterRewind; // the first span read after a looping rewind
+    };
+    std::vector<Span> spans;
+    bool recordSpans = false;
+
+protected:
+    // Reads up to count bytes of data at readPos (count never runs past dataSize);
+    // 0 means no more data can be had.
+    virtual uint32_t readData(uint8_t* out, uint32_t count);
+    void addSpan(uint32_t bytes, uint32_t offset, bool silence, bool afterRewind);
+};
+
+// RIFF WAVE with PCM data (8 or 16 bits, 1 or 2 channels). Chunks may come in any order;
+// the data chunk is cut to what the file holds.
+class CFileWAV : public CFileSND {
+public:
+    ~CFileWAV() override;
+    int open(const char* path) override;
+    // The same, from bytes in memory (the fuzz target and tests use it).
+    int openMemory(const uint8_t* data, size_t size);
+    void rewind() override;
+    int close(int code) override;
+
+protected:
+    uint32_t readData(uint8_t* out, uint32_t count) override;
+
+private:
+    int parse();
+    size_t readAt(uint64_t offset, void* dst, size_t n);
+    FILE* m_file = nullptr;
+    std::vector<uint8_t> m_memory;
+    bool m_inMemory = false;
+    uint64_t m_size = 0;
+    uint64_t m_dataOffset = 0;
+};
+
+// Ogg Vorbis through libvorbisfile, decoded to 16-bit little-endian samples.
+class CFileOGG : public CFileSND {
+public:
+    CFileOGG();
+    ~CFileOGG() override;
+    int open(const char* path) override;
+    void rewind() override;
+    int close(int code) override;
+
+protected:
+    uint32_t readData(uint8_t* out, uint32_t count) override;
+
+private:
+    std::unique_ptr<OggVorbis_File> m_vf;
+    bool m_open = false;
+};
+
+// The reader for a path by the text after its last '.': "wav" or "ogg" in any case;
+// null for anything else.
+std::unique_ptr<CFileSND> sndMakeReader(const char* path);

@@ -1,0 +1,304 @@
+// The mixer as a pure function: buffers in, output samples out, sample by sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "sound/sound_internal.h"
+
+using namespace plat::audio;
+
+namespace {
+
+PcmFormat fmt(uint16_t channels, uint16_t bits, uint32_t rate = 44100) {
+    PcmFormat f;
+    f.channels = channels;
+    f.bitsPerSample = bits;
+    f.samplesPerSec = rate;
+    f.blockAlign = uint16_t(channels * bits / 8);
+    f.avgBytesPerSec = rate * f.blockAlign;
+    return f;
+}
+
+void write16(SoundBuffer& b, const std::vector<int16_t>& s) {
+    void *p1, *p2;
+    uint32_t n1, n2;
+    ASSERT_TRUE(b.lock(0, uint32_t(s.size() * 2), &p1, &n1, &p2, &n2));
+    auto* d = static_cast<uint8_t*>(p1);
+    for (size_t i = 0; i < s.size(); ++i) {
+        d[2 * i] = uint8_t(uint16_t(s[i]));
+        d[2 * i + 1] = uint8_t(uint16_t(s[i]) >> 8);
+    }
+    b.unlock();
+}
+
+SoundBuffer mono16(Mixer& m, const std::vector<int16_t>& s, uint32_t rate = 44100) {
+    SoundBuffer b;
+    EXPECT_TRUE(m.createBuffer(uint32_t(s.size() * 2), fmt(1, 16, rate), b));
+    write16(b, s);
+    return b;
+}
+
+std::vector<int16_t> run(Mixer& m, uint32_t frames) {
+    std::vector<int16_t> out(frames * 2, 12345);
+    m.mix(out.data(), frames);
+    return out;
+}
+
+int16_t scaled(int16_t s, int32_t gainQ16) { return int16_t((int64_t(s) * gainQ16) >> 16); }
+
+} // namespace
+
+// --- the curves -------------------------------------------------------------------------
+
+TEST(SoundCurves, VolumeLevelToHundredthsOfDecibel) {
+    struct Case {
+        float level;
+        int db;
+    } cases[] = {{1.0f, 0},        {0.75f, -208},   {0.5f, -512},     {0.25f, -1093},
+                 {0.1f, -1973},    {0.05f, -2771},  {0.01f, -4881},   {0.002f, -6726},
+                 {0.0019f, -10000}, {0.0f, -10000}, {-0.5f, -10000},  {1.5f, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(snd::volumeToDb(c.level), c.db) << "level " << c.level;
+}
+
+TEST(SoundCurves, PanStrengthToPanUnits) {
+    struct Case {
+        float q;
+        int pan;
+    } cases[] = {{1.0f, 10000}, {0.5f, 512}, {0.25f, 208}, {0.0f, 0}, {-0.5f, -512}, {-1.0f, -10000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(snd::panToUnits(c.q), c.pan) << "q " << c.q;
+}
+
+TEST(SoundCurves, GainsCombineVolumeAndPanInDecibels) {
+    EXPECT_DOUBLE_EQ(gainOf(0), 1.0);
+    EXPECT_NEAR(gainOf(-512), 0.555, 0.001);
+    EXPECT_NEAR(gainOf(-1093), 0.284, 0.001);
+    EXPECT_EQ(gainOf(-10000), 0.0);
+    EXPECT_EQ(gainOf(-20000), 0.0);
+    int32_t l, r;
+    channelGains(0, 10000, &l, &r); // full right
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(r, 65536);
+    channelGains(0, -512, &l, &r);
+    EXPECT_EQ(l, 65536);
+    EXPECT_NEAR(r / 65536.0, 0.555, 0.001);
+    channelGains(-512, 512, &l, &r); // both attenuate the left channel
+    EXPECT_NEAR(l / 65536.0, gainOf(-1024), 1e-4);
+    EXPECT_NEAR(r / 65536.0, 0.555, 0.001);
+    channelGains(-6000, 6000, &l, &r); // past -100 dB on the left is silence
+    EXPECT_EQ(l, 0);
+}
+
+// --- sample formats ---------------------------------------------------------------------
+
+TEST(Mixer, Mono16AtUnityIsBitExactOnBothChannels) {
+    Mixer m;
+    std::vector<int16_t> s = {0, 1, -1, 32767, -32768, 1234};
+    SoundBuffer b = mono16(m, s);
+    b.play(false);
+    auto out = run(m, 8);
+    for (size_t i = 0; i < s.size(); ++i) {
+        EXPECT_EQ(out[2 * i], s[i]) << i;
+        EXPECT_EQ(out[2 * i + 1], s[i]) << i;
+    }
+    EXPECT_EQ(out[12], 0); // past the end: silence
+}
+
+TEST(Mixer, StereoKeepsChannelsAndEightBitIsCentredAt128) {
+    Mixer m;
+    SoundBuffer st;
+    ASSERT_TRUE(m.createBuffer(8, fmt(2, 16), st));
+    write16(st, {100, -200, 300, -400});
+    SoundBuffer e8;
+    ASSERT_TRUE(m.createBuffer(3, fmt(1, 8), e8));
+    void *p1, *p2;
+    uint32_t n1, n2;
+    ASSERT_TRUE(e8.lock(0, 3, &p1, &n1, &p2, &n2));
+    uint8_t* d = static_cast<uint8_t*>(p1);
+    d[0] = 128;
+    d[1] = 255;
+    d[2] = 0;
+    e8.unlock();
+
+    st.play(false);
+    auto out = run(m, 2);
+    EXPECT_EQ(out, (std::vector<int16_t>{100, -200, 300, -400}));
+    st.stop();
+    e8.play(false);
+    out = run(m, 3);
+    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 127 * 256, 127 * 256, -128 * 256, -128 * 256}));
+}
+
+TEST(Mixer, VolumeAndPanScaleEachChannel) {
+    Mixer m;
+    SoundBuffer b = mono16(m, {10000, -10000});
+    b.setVolume(-512);
+    b.setPan(512);
+    b.play(false);
+    auto out = run(m, 2);
+    int32_t gl, gr;
+    channelGains(-512, 512, &gl, &gr);
+    EXPECT_EQ(out[0], scaled(10000, gl));
+    EXPECT_EQ(out[1], scaled(10000, gr));
+    EXPECT_EQ(out[3], scaled(-10000, gr));
+    EXPECT_NEAR(out[1], 5550, 10);
+    EXPECT_NEAR(out[0], 3080, 10);
+
+    b.setVolume(-10000);
+    b.setCurrentPosition(0);
+    b.play(false);
+    out = run(m, 2);
+    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 0, 0}));
+}
+
+TEST(Mixer, SumsVoicesAndClamps) {
+    Mixer m;
+    SoundBuffer a = mono16(m, {30000, -30000, 1000});
+    SoundBuffer b = mono16(m, {30000, -30000, 2000});
+    a.play(false);
+    b.play(false);
+    auto out = run(m, 3);
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[2], -32768);
+    EXPECT_EQ(out[4], 3000);
+}
+
+TEST(Mixer, FrequencySetsTheStepWithLinearInterpolation) {
+    Mixer m;
+    SoundBuffer b = mono16(m, {0, 1000, 2000, 3000}, 22050); // half speed
+    EXPECT_EQ(b.frequency(), 22050u);
+    b.play(false);
+    auto out = run(m, 9);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < 9; ++i)
+        left.push_back(out[2 * i]);
+    // The last frame interpolates towards silence past the end.
+    EXPECT_EQ(left, (std::vector<int16_t>{0, 500, 1000, 1500, 2000, 2500, 3000, 1500, 0}));
+
+    SoundBuffer fast = mono16(m, {0, 10, 20, 30, 40, 50}, 44100);
+    fast.setFrequency(88200); // every second frame
+    fast.play(false);
+    b.stop();
+    out = run(m, 4);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[2], 20);
+    EXPECT_EQ(out[4], 40);
+    EXPECT_EQ(out[6], 0); // ended
+    EXPECT_EQ(fast.status(), 0u);
+    fast.setFrequency(5);
+    EXPECT_EQ(fast.frequency(), kFrequencyMin);
+}
+
+// --- play, stop, positions --------------------------------------------------------------
+
+TEST(Mixer, LoopingWrapsInsideOneBlock) {
+    Mixer m;
+    SoundBuffer b = mono16(m, {1, 2, 3});
+    b.play(true);
+    auto out = run(m, 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(out[2 * i], int16_t(1 + i % 3)) << i;
+    EXPECT_EQ(b.status(), kStatusPlaying | kStatusLooping);
+    uint32_t play, write;
+    b.getCurrentPosition(&play, &write);
+    EXPECT_EQ(play, 2u); // frame 1 of the next pass
+}
+
+TEST(Mixer, NaturalEndStopsAndRewinds) {
+    Mixer m;
+    SoundBuffer b = mono16(m, {5, 6, 7});
+    b.play(false);
+    auto out = run(m, 5);
+    EXPECT_EQ(out[4], 7);
+    EXPECT_EQ(out[6], 0);
+    EXPECT_EQ(b.status(), 0u);
+    uint32_t play;
+    b.getCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 0u);
+    // An end that falls exactly on a block's end is seen at once too.
+    b.play(false);
+    run(m, 3);
+    EXPECT_EQ(b.status(), 0u);
+    b.play(false);
+    out = run(m, 1);
+    EXPECT_EQ(out[0], 5); // played again from the start
+}
+
+TEST(Mixer, StopKeepsThePositionAndPlayOnAPlayingBufferOnlyChangesTheLoopFlag) {
+    Mixer m;
+    SoundBuffer b = mono16(m, {1, 2, 3, 4});
+    b.play(true);
+    run(m, 2);
+    b.stop();
+    EXPECT_EQ(run(m, 1)[0], 0);
+    uint32_t play;
+    b.getCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 4u);
+    b.play(true);
+    EXPECT_EQ(run(m, 1)[0], 3);
+    b.play(false); // finish this pass, then stop
+    auto out = run(m, 3);
+    EXPECT_EQ(out[0], 4);
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(b.status(), 0u);
+}
+
+TEST(Mixer, DuplicatesShareSamplesButNotState) {
+    Mixer m;
+    SoundBuffer a = mono16(m, {100, 200, 300});
+    a.setVolume(-512);
+    a.setPan(-300);
+    a.setFrequency(22050);
+    a.play(true);
+    run(m, 1);
+    SoundBuffer d;
+    ASSERT_TRUE(a.duplicate(d));
+    EXPECT_EQ(m.voiceCount(), 2u);
+    EXPECT_EQ(d.volume(), -512);
+    EXPECT_EQ(d.pan(), -300);
+    EXPECT_EQ(d.frequency(), 22050u);
+    EXPECT_EQ(d.status(), 0u);
+    uint32_t pos;
+    d.getCurrentPosition(&pos, nullptr);
+    EXPECT_EQ(pos, 0u);
+
+    a.stop();
+    a.setVolume(0);
+    EXPECT_EQ(d.volume(), -512);
+    d.setVolume(0);
+    d.setPan(0);
+    d.setFrequency(44100);
+    write16(a, {7, 8, 9}); // written through the original, heard through the copy
+    d.play(false);
+    auto out = run(m, 3);
+    EXPECT_EQ(out, (std::vector<int16_t>{7, 7, 8, 8, 9, 9}));
+    a.release();
+    EXPECT_EQ(m.voiceCount(), 1u);
+    d.play(false);
+    EXPECT_EQ(run(m, 1)[0], 7); // the samples live on with the copy
+}
+
+TEST(Mixer, LockWrapsInTwoPartsAndRejectsBadRanges) {
+    Mixer m;
+    SoundBuffer b;
+    ASSERT_TRUE(m.createBuffer(16, fmt(2, 16), b));
+    void *p1, *p2;
+    uint32_t n1, n2;
+    ASSERT_TRUE(b.lock(12, 8, &p1, &n1, &p2, &n2));
+    EXPECT_EQ(n1, 4u);
+    EXPECT_EQ(n2, 4u);
+    EXPECT_EQ(static_cast<uint8_t*>(p1) - static_cast<uint8_t*>(p2), 12);
+    b.unlock();
+    ASSERT_TRUE(b.lock(0, 16, &p1, &n1, &p2, &n2));
+    EXPECT_EQ(n1, 16u);
+    EXPECT_EQ(p2, nullptr);
+    EXPECT_FALSE(b.lock(0, 17, &p1, &n1, &p2, &n2));
+    EXPECT_FALSE(b.lock(16, 1, &p1, &n1, &p2, &n2));
+    SoundBuffer none;
+    EXPECT_FALSE(m.createBuffer(3, fmt(2, 16), none)); // less than one frame
+    PcmFormat bad = fmt(6, 16);
+    EXPECT_FALSE(m.createBuffer(1200, bad, none));
+}

@@ -1,0 +1,219 @@
+// Sound scripts: section "main" as defaults, the two warnings, variants, "once", and the
+// one-shot rule; on a hand-driven mixer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "files/ini.h"
+#include "platform/fs.h"
+#include "sound/sound_internal.h"
+#include "sound_test_util.h"
+
+using namespace sndtest;
+
+namespace {
+
+class SoundScript : public ::testing::Test {
+protected:
+    FakeClock clock{5000};
+    plat::audio::Mixer mixer{1024};
+    std::string dir, script, boxes;
+
+    void SetUp() override {
+        dir = makeScratch();
+        script = dir + "/sounds.ini";
+        boxes = dir + "/boxes.txt";
+        setenv("PLAT_MSGBOX", ("capture:" + boxes).c_str(), 1);
+        iniReleaseAll();
+        snd::initWithMixer(&mixer, false);
+        snd::seedRandom(125423);
+    }
+    void TearDown() override {
+        sndDone();
+        iniReleaseAll();
+        setenv("PLAT_MSGBOX", "stderr", 1);
+        removeTree(dir);
+    }
+    std::string wav(const char* name, int16_t value, size_t frames = 2000) {
+        std::string p = dir + "/" + name;
+        writeFile(p, wavBytes(pcm16(std::vector<int16_t>(frames, value))));
+        return p;
+    }
+    sSoundEntry* scriptEntry(const char* name) {
+        for (sSoundEntry* e : snd::library())
+            if (e && plat::equalsNoCase(e->name, name))
+                return e;
+        return nullptr;
+    }
+    int16_t mixOne() {
+        int16_t out[2];
+        mixer.mix(out, 1);
+        return out[0];
+    }
+};
+
+} // namespace
+
+TEST_F(SoundScript, MainGivesDefaultsAndValuesAboveOneAreCutWithAWarning) {
+    std::string a = wav("a.wav", 100);
+    writeText(script, "[main]\nmaxvolume=0.5\nloop=1\npan=0.25\npan_factor=2\n"
+                      "[Plain]\nname=" + a + "\n"
+                      "[Own]\nname=" + a + "\nmaxvolume=0.8\nminvolume=0.1\nloop=0\nminfrq=0.5\nmaxfrq=2\nr=7\nonce=1\n"
+                      "[Loud]\nname=" + a + "\nmaxvolume=1.5\npan=3\nmode=1\n");
+    sndLoadScript(script.c_str());
+    ASSERT_EQ(snd::library().size(), 3u);
+
+    sSoundEntry* plain = scriptEntry("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->variantCount(), 1);
+    EXPECT_TRUE(plain->loops());
+    EXPECT_FALSE(plain->once());
+    EXPECT_EQ(plain->channel(), 0);
+    const sSoundVariant& pv = plain->variants[0];
+    EXPECT_FLOAT_EQ(pv.maxvolume, 0.5f);
+    EXPECT_FLOAT_EQ(pv.minvolume, 0.0f);
+    EXPECT_FLOAT_EQ(pv.pan, 0.25f);
+    EXPECT_FLOAT_EQ(pv.minfrq, 1.0f); // maxfrq 0: both become 1
+    EXPECT_FLOAT_EQ(pv.maxfrq, 1.0f);
+    EXPECT_TRUE(pv.buffer.valid());
+
+    sSoundEntry* own = scriptEntry("OWN");
+    const sSoundVariant& ov = own->variants[0];
+    EXPECT_FLOAT_EQ(ov.maxvolume, 0.8f);
+    EXPECT_FLOAT_EQ(ov.minvolume, 0.1f);
+    EXPECT_FLOAT_EQ(ov.minfrq, 0.5f);
+    EXPECT_FLOAT_EQ(ov.maxfrq, 2.0f);
+    EXPECT_EQ(ov.r, 49);
+    EXPECT_FALSE(own->loops());
+    EXPECT_TRUE(own->once());
+
+    sSoundEntry* loud = scriptEntry("Loud");
+    EXPECT_FLOAT_EQ(loud->variants[0].maxvolume, 1.0f);
+    EXPECT_FLOAT_EQ(loud->variants[0].pan, 1.0f);
+    EXPECT_EQ(loud->channel(), 1);
+    EXPECT_TRUE(snd::variantStreams(loud->variants[0]));
+
+    auto text = readFile(boxes);
+    std::string shown(text.begin(), text.end());
+    EXPECT_EQ(shown, "Warning\tSounds script: pan>1\nWarning\tSounds script: maxVolume>1\n");
+
+    sndUnloadScript(script.c_str());
+    EXPECT_EQ(snd::library().size(), 0u);
+}
+
+TEST_F(SoundScript, VolumeMapsOntoTheScriptRangeTimesTheChannel) {
+    writeText(script, "[s]\nname=" + wav("a.wav", 10000) + "\nminvolume=0.2\nmaxvolume=0.6\n");
+    sndLoadScript(script.c_str());
+    sSoundEntry* e = sndGet("S", 0);
+    ASSERT_NE(e, nullptr);
+    sndSetVolume(e, 0.5f); // level 0.2 + 0.4 * 0.5 = 0.4
+    EXPECT_EQ(e->current().buffer.volume(), snd::volumeToDb(0.4f));
+    sndSetChannelVolume(0.5f, 0); // 0.2
+    EXPECT_EQ(e->current().buffer.volume(), snd::volumeToDb(0.2f));
+    sndSetChannelVolume(1.0f, 0);
+    sndSetFrequency(e, 0.5f);
+    EXPECT_EQ(e->current().buffer.frequency(), 22050u);
+    sndSetFrequency(e, 100.0f);
+    EXPECT_EQ(e->current().buffer.frequency(), 200000u);
+}
+
+TEST_F(SoundScript, VariantsComeFromTheirOwnSectionsAndEachCopyPicksOne) {
+    std::string a = wav("a.wav", 111), b = wav("b.wav", 222);
+    writeText(script, "[main]\nmaxvolume=1\n[Two]\nname0=VA\nname1=VB\nname3=VA\n"
+                      "[VA]\nname=" + a + "\n[VB]\nname=" + b + "\n");
+    sndLoadScript(script.c_str());
+    sSoundEntry* two = scriptEntry("two");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->variantCount(), 2); // stops at the first missing key
+    EXPECT_EQ(two->variants.size(), 8u);
+    int heard111 = 0, heard222 = 0;
+    for (int i = 0; i < 20; ++i) {
+        sSoundEntry* e = sndPlay("Two", 0);
+        ASSERT_NE(e, nullptr);
+        int16_t v = mixOne();
+        heard111 += v == 111;
+        heard222 += v == 222;
+        sndStop(e);
+    }
+    EXPECT_EQ(heard111 + heard222, 20);
+    EXPECT_GT(heard111, 0);
+    EXPECT_GT(heard222, 0);
+}
+
+TEST_F(SoundScript, OnceAllowsOneInstanceAndOneShotsClearTheLoopFlag) {
+    writeText(script, "[one]\nname=" + wav("a.wav", 50, 500) + "\nonce=1\nloop=1\nmaxvolume=1\n"
+                      "[many]\nname=" + wav("b.wav", 60, 500) + "\nloop=1\nmaxvolume=1\n");
+    sndLoadScript(script.c_str());
+    sSoundEntry* first = sndPlay("one", 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, scriptEntry("one")); // the script entry itself
+    EXPECT_EQ(sndPlay("one", 0), nullptr);
+    EXPECT_EQ(sndGet("one", 0), nullptr);
+    sSoundEntry* m1 = sndPlay("many", 0);
+    sSoundEntry* m2 = sndPlay("many", 0);
+    EXPECT_NE(m1, m2);
+    EXPECT_FALSE(m1->loops());
+    EXPECT_EQ(mixOne(), 50 + 60 + 60);
+    std::vector<int16_t> out(2 * 600);
+    mixer.mix(out.data(), 600);
+    EXPECT_EQ(out[2 * 599], 0); // played once, not looped
+    EXPECT_FALSE(sndIsPlaying(first));
+    EXPECT_EQ(sndGet("one", 0), first); // finished: available again
+    // Looping through sndGet and sndStart(entry, 1) is the caller's choice.
+    sSoundEntry* loop = sndGet("many", 0);
+    sndStart(loop, 1);
+    mixer.mix(out.data(), 600);
+    EXPECT_EQ(out[2 * 599], 60);
+    sndRelease(loop);
+    EXPECT_FALSE(sndIsPlaying(loop));
+}
+
+TEST_F(SoundScript, MusicByScriptNameAndTheDumpForTheLog) {
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=0.9\n[menu]\nname=" + wav("m.wav", 700, 50000) + "\nmode=1\nloop=1\n");
+    sndLoadScript(music.c_str());
+    musicPlay("Menu", 0, 1, nullptr);
+    EXPECT_TRUE(musicIsPlaying());
+    sndDBGOut();
+    auto log = readFile("gerr.log");
+    std::string text(log.begin(), log.end());
+    EXPECT_NE(text.find("--------------- sndDBGOut() - START -------------\n"
+                        "SoundLib[0]: MUSIC name=menu bQuant=0 bAuto=0 IsPlay=0\n"
+                        "SoundLib[1]: MUSIC name=menu bQuant=1 bAuto=0 IsPlay=1\n"
+                        "--------------- sndDBGOut() - FINISH -------------\n"),
+              std::string::npos)
+        << text;
+    musicStop(0);
+    musicRelease();
+    sndUnloadScript(music.c_str());
+}
+
+TEST_F(SoundScript, LoopingMusicWithVariantsPicksOneAtTheEndOfEveryPass) {
+    FakeClock& c = clock;
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\n[m]\nname0=A\nname1=B\nmode=1\nloop=1\n[A]\nname=" +
+                         wav("a.wav", 1000, 30000) + "\n[B]\nname=" + wav("b.wav", 2000, 30000) + "\n");
+    sndLoadScript(music.c_str());
+    musicPlay("m", 0, 1, nullptr);
+    std::vector<int16_t> left;
+    std::vector<int16_t> out(2 * 2205);
+    while (left.size() < 12 * 30000) {
+        mixer.mix(out.data(), 2205);
+        for (size_t i = 0; i < 2205; ++i)
+            left.push_back(out[2 * i]);
+        c.now += 50;
+        sndTick(0);
+    }
+    size_t a = std::count(left.begin(), left.end(), int16_t(1000));
+    size_t b = std::count(left.begin(), left.end(), int16_t(2000));
+    EXPECT_EQ(a + b, left.size()); // no gap between the passes
+    EXPECT_GT(a, 30000u);
+    EXPECT_GT(b, 30000u);
+    size_t switches = 0;
+    for (size_t i = 1; i < left.size(); ++i)
+        switches += left[i] != left[i - 1];
+    EXPECT_GE(switches, 3u);
+    musicStop(0);
+    musicRelease();
+}

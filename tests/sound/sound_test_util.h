@@ -1,0 +1,111 @@
+#pragma once
+// Helpers for the sound tests: scratch folders, WAV files written byte by byte, and a
+// clock the test moves by hand.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/clock.h"
+
+namespace sndtest {
+
+inline void put16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+inline void put32(std::vector<uint8_t>& b, uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+inline void putTag(std::vector<uint8_t>& b, const char* t) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(t[i]));
+}
+
+struct WavSpec {
+    uint16_t tag = 1, channels = 1, bits = 16;
+    uint32_t rate = 44100;
+    // declared data size; ~0u means the size of the samples
+    uint32_t declaredData = ~0u;
+    bool listBeforeFmt = false; // an odd-sized chunk in front of "fmt "
+};
+
+// A RIFF WAVE image with the given raw sample bytes.
+inline std::vector<uint8_t> wavBytes(const std::vector<uint8_t>& samples, const WavSpec& s = {}) {
+    std::vector<uint8_t> b;
+    putTag(b, "RIFF");
+    put32(b, 0);
+    putTag(b, "WAVE");
+    if (s.listBeforeFmt) {
+        putTag(b, "LIST");
+        put32(b, 3);
+        b.insert(b.end(), {'a', 'b', 'c', 0}); // odd size plus the pad byte
+    }
+    putTag(b, "fmt ");
+    put32(b, 16);
+    uint16_t align = uint16_t(s.channels * s.bits / 8);
+    put16(b, s.tag);
+    put16(b, s.channels);
+    put32(b, s.rate);
+    put32(b, s.rate * align);
+    put16(b, align);
+    put16(b, s.bits);
+    putTag(b, "data");
+    put32(b, s.declaredData == ~0u ? uint32_t(samples.size()) : s.declaredData);
+    for (uint8_t v : samples)
+        b.push_back(v);
+    uint32_t riff = uint32_t(b.size() - 8);
+    b[4] = uint8_t(riff);
+    b[5] = uint8_t(riff >> 8);
+    b[6] = uint8_t(riff >> 16);
+    b[7] = uint8_t(riff >> 24);
+    return b;
+}
+
+inline std::vector<uint8_t> pcm16(const std::vector<int16_t>& v) {
+    std::vector<uint8_t> b;
+    for (int16_t s : v)
+        put16(b, uint16_t(s));
+    return b;
+}
+
+inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+inline void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+inline std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+// A file under tests/sound/data.
+inline std::string fixture(const char* name) {
+    const char* root = std::getenv("TT_TEST_DATA");
+    return std::string(root ? root : TT_SOURCE_DIR "/tests") + "/sound/data/" + name;
+}
+
+inline std::string makeScratch() {
+    char tmpl[] = "/tmp/tt-snd-XXXXXX";
+    return mkdtemp(tmpl);
+}
+inline void removeTree(const std::string& p) {
+    if (!p.empty() && p.rfind("/tmp/tt-snd-", 0) == 0)
+        std::system(("rm -rf '" + p + "'").c_str());
+}
+
+// A clock the test sets; installed for the life of the object.
+struct FakeClock {
+    uint32_t now;
+    explicit FakeClock(uint32_t start = 1000) : now(start) {
+        plat::setClock([this] { return now; });
+    }
+    ~FakeClock() { plat::setClock({}); }
+};
+
+} // namespace sndtest
