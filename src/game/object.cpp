@@ -1,5 +1,6 @@
 #include "game/object.h"
 
+#include "anim/animations.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "graphics/draw.h"
@@ -13,7 +14,15 @@ namespace Game {
 
 namespace {
 
-AnimationLookup g_animationLookup = nullptr;
+bool catalogueLookup(const char* id, CAnimState* out) {
+    const CAnimState* found = FindAnimation(id);
+    if (!found)
+        return false;
+    *out = *found;
+    return true;
+}
+
+AnimationLookup g_animationLookup = catalogueLookup;
 
 // The shared state that slot indices outside 0..29 reach; made new on every access so
 // nothing written through it lasts.
@@ -25,7 +34,7 @@ void copyText(char* out, size_t size, const char* text) {
 
 } // namespace
 
-void objectSetAnimationLookup(AnimationLookup lookup) { g_animationLookup = lookup; }
+void objectSetAnimationLookup(AnimationLookup lookup) { g_animationLookup = lookup ? lookup : catalogueLookup; }
 AnimationLookup objectAnimationLookup() { return g_animationLookup; }
 
 // --- bounds ------------------------------------------------------------------------------
@@ -285,7 +294,7 @@ void cObject::Load(const char* file, const char* section) {
         char key[8];
         std::snprintf(key, sizeof key, "anim%d", i);
         const char* id = iniGetString(file, section, key, "");
-        if (!id || !*id || !g_animationLookup)
+        if (!id || !*id)
             continue;
         char name[256];
         copyText(name, sizeof name, id);
