@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using tt::test::GameFolder;
@@ -41,7 +43,9 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
     const std::string golden = std::string(TT_SOURCE_DIR) + "/tests/golden/" + g.name;
     GameFolder game;
     game.copyShippedData();
-    game.writeGameIni("[main]\r\nname=Golden Test\r\nxs=1024\r\nys=768\r\n");
+    // One name per screen and run: copies of the game with one name refuse to run side by side.
+    game.writeGameIni("[main]\r\nname=Golden " + std::string(g.name) + " " + std::to_string(getpid()) +
+                      "\r\nxs=1024\r\nys=768\r\n");
     std::vector<std::string> args = g.args;
     std::string shot = game.path() + "/shot.png";
     for (const std::string& extra : {std::string("--input"), golden + ".input", std::string("--frames"),
