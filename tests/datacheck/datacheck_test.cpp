@@ -121,7 +121,7 @@ public:
         write(rel, d);
     }
     ToolRun check(const std::string& extra = "") const {
-        return runTool("datacheck", extra + " '" + root_.string() + "'", root_.parent_path());
+        return runTool("datacheck", extra + " '" + root_.string() + "'", root_);
     }
 
 private:
@@ -388,6 +388,8 @@ const Case kCases[] = {
      "data/dwarfs/dwarfs.ini [Elf] type: type \"elf\": elves are known by the type \"dwarf\""},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Findings : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Findings, OneLinePerFault) {
@@ -425,7 +427,7 @@ TEST(Packs, FilesTheGameReadsLooseMustNotBeOnlyInThePack) {
     g.write("data/menu/main.ini", "[Play]\nnormal=data/ui/p.tga\n");
     ToolRun made = runTool("pack", "create -C '" + g.root().string() + "' '" + (g.root() / "game.pak").string() + "' '" +
                                    (g.root() / "data").string() + "'",
-                       g.root().parent_path());
+                       g.root());
     ASSERT_EQ(made.exitCode, 0) << made.output;
     // Pictures and layouts are read through the pack; the sound file is not.
     g.remove("data/ui/p.tga");
@@ -450,7 +452,7 @@ TEST(Packs, CatalogueOnlyInThePackIsReported) {
     makeWholeFixture(g);
     ToolRun made = runTool("pack", "create -C '" + g.root().string() + "' '" + (g.root() / "game.pak").string() + "' '" +
                                    (g.root() / "data").string() + "'",
-                       g.root().parent_path());
+                       g.root());
     ASSERT_EQ(made.exitCode, 0) << made.output;
     g.remove("data/animations.xml");
     std::string ini = readText(g.root() / "game.ini");
