@@ -78,6 +78,8 @@ if step fonts; then
   "$repo/tools/assets/build_fonts.sh" "$repo" "$out" "$work"
 fi
 
+if step art; then echo "== characters and scenery"; "$py" "$repo/assets/characters/build.py" "$out" "$work/svg/characters" && "$py" "$repo/assets/scenery/build.py" "$out" "$work/svg/scenery" && { [ -f "$work/anim/ui.xml" ] || "$py" "$repo/tools/assets/build_ui.py" "$repo" "$out" "$work"; } && "$py" "$repo/tools/assets/build_anim.py" "$repo" "$out" "$work" && "$py" "$repo/assets/scenery/mockup.py" "$out" "$work/sheets"; fi
+
 if [ -z "$only" ]; then
   echo "== contact sheets (build-assets/sheets, not shipped)"
   "$repo/tools/assets/contact_sheets.sh" "$out" "$work/sheets"

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/cursor.h"
 #include "app/joystick.h"
 #include "app/random.h"
 #include "app/timer.h"
@@ -165,14 +166,17 @@ int appFrame() {
     // advance; the root is looked up again after every step, since a step may replace
     // the screens or remove the root.
     while (a.stepAccumulator >= 0) {
-        if (a.root)
+        if (a.root) {
             a.root->Update(25);
+            gameCursorStep(25);
+        }
         a.stepAccumulator -= 25;
     }
     if (!a.root)
         return 1;
     grFrameStart();
     a.root->Render();
+    gameCursorDraw();
     grFlip();
     if (a.screenshotRequested) {
         a.screenshotRequested = false;
@@ -188,6 +192,11 @@ int appFrame() {
 
 void appDone() {
     AppState& a = g_app;
+    if (GameCursor* cursor = gameCursor()) {
+        cursor->hidden = true;
+        appShowSystemCursor(true);
+        gameCursorDestroy();
+    }
     rosterSave();
     delete a.root;
     a.root = nullptr;

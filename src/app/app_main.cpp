@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/preview.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
 
@@ -18,6 +19,9 @@ const char* const kUsage =
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
+    "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
+    "  --level-preview N   show level N laid out, without play\n"
+    "  --bounds            with --level-preview: draw every object's bound and name\n"
     "  --help              show this text\n";
 
 bool parseInt(const char* text, long long minimum, long long maximum, long long* out) {
@@ -59,6 +63,18 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
                 path = plat::currentDirectory() + "/" + path; // the game changes folder later
             o.screenshots.push_back({int(n), path});
             ++i;
+        } else if (arg == "--level-preview" && parseInt(value, 1, 999, &n)) {
+            o.levelPreview = int(n);
+            ++i;
+        } else if (arg == "--bounds") {
+            o.showBounds = true;
+        } else if (arg == "--layout-preview" && value && *value) {
+            std::string v = value;
+            size_t colon = v.find(':');
+            o.layoutPreviewFile = v.substr(0, colon);
+            if (colon != std::string::npos)
+                o.layoutPreviewSection = v.substr(colon + 1);
+            ++i;
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;
             ++i;
@@ -99,6 +115,7 @@ int appMain(int argc, char** argv) {
     if (appCreateWindow() == 1)
         return 0; // another copy runs; it has been brought to the front
     appInit();
+    appStartPreview();
     a.inputReady = true;
     appRun();
     appDone();

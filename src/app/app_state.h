@@ -16,6 +16,10 @@ struct AppOptions {
         std::string path;
     };
     std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
+    int levelPreview = 0;                // > 0: show this level laid out, without play
+    bool showBounds = false;             // the level preview draws every bound
+    std::string layoutPreviewFile;       // non-empty: show this layout file's controls
+    std::string layoutPreviewSection;    // its screen section (empty: "Main")
 };
 
 struct AppState {

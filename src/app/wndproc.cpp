@@ -1,6 +1,7 @@
 #include "app/wndproc.h"
 
 #include "app/app_state.h"
+#include "app/cursor.h"
 #include "files/file.h"
 #include "graphics/device.h"
 #include "sound/sound.h"
@@ -102,7 +103,13 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
         break;
     case plat::MSG_KEYUP: root->OnKeyUp(int(wParam), lParam); break;
     case plat::MSG_CHAR: root->OnChar(int(wParam), lParam); break;
-    case plat::MSG_MOUSEMOVE: root->OnMouseMove(int(wParam), lParam); break;
+    case plat::MSG_MOUSEMOVE:
+        root->OnMouseMove(int(wParam), lParam);
+        if (GameCursor* cursor = gameCursor()) {
+            cursor->x = plat::positionX(lParam);
+            cursor->y = plat::positionY(lParam);
+        }
+        break;
     default: break;
     }
 }

@@ -350,7 +350,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, uint8_t** out, int* w, int* h)
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
-    if (cinfo.image_width > unsigned(kMaxImageSide) || cinfo.image_height > unsigned(kMaxImageSide)) {
+    if (cinfo.image_width > unsigned(kMaxImageSide) || cinfo.image_height > unsigned(kMaxImageSide) ||
+        int64_t(cinfo.image_width) * cinfo.image_height > kMaxImagePixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -428,11 +429,33 @@ int cJPGImage::Dither(int rb, int gb, int bb) {
 
 // --- PNG -----------------------------------------------------------------------------
 
+namespace {
+// True when every chunk's stated length fits in the file: a chunk that claims more than
+// is there would make the decoder grow its buffer towards the claim.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    size_t pos = 8; // the signature
+    while (pos + 12 <= size) {
+        uint32_t len = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 | uint32_t(data[pos + 2]) << 8 |
+                       data[pos + 3];
+        if (len > size - pos - 12)
+            return false;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
+            return true;
+        pos += 12 + size_t(len);
+    }
+    return pos == size;
+}
+} // namespace
+
 int cPNGImage::LoadMemory(const uint8_t* data, size_t size) {
     Free();
     if (!data || size == 0 || size > size_t(INT32_MAX))
         return 1;
     int w = 0, h = 0, n = 0;
+    // Read the size first: a damaged header must not make the decoder allocate gigabytes.
+    if (!pngChunksFit(data, size) || !stbi_info_from_memory(data, int(size), &w, &h, &n) || w <= 0 || h <= 0 || w > kMaxImageSide ||
+        h > kMaxImageSide || int64_t(w) * h > kMaxImagePixels)
+        return 1;
     stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
     if (!px)
         return 1;

@@ -19,6 +19,8 @@ struct sImageRegion {
 // Pictures larger than this in either direction are refused (a damaged header must not
 // make us allocate gigabytes).
 constexpr int kMaxImageSide = 16384;
+// At most this many pixels in one picture (the largest game picture is a 1024 x 768 scene).
+constexpr int64_t kMaxImagePixels = 4096 * 4096;
 
 class cFileImage {
 public:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -111,7 +112,9 @@ bool writeFileAtomic(std::string_view path, const void* data, size_t size) {
     std::string real = resolvePath(path);
     if (real.empty())
         return false;
-    std::string tmp = real + ".tmp~";
+    // A name of its own for every write, so that two writers of one file never share it.
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = real + ".tmp~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;

@@ -188,6 +188,23 @@ void appendBytes(void* ctx, void* data, int size) {
     out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
+TEST(PngDecoder, AChunkThatClaimsMoreThanTheFileHoldsGivesNoPicture) {
+    std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(stbi_write_png_to_func(appendBytes, &png, 4, 4, 4, rgba.data(), 16));
+    cPNGImage good;
+    ASSERT_EQ(good.LoadMemory(png.data(), png.size()), 0);
+    // The first chunk after the header (IHDR is 25 bytes from offset 8) is the pixel data:
+    // make its length claim a gigabyte.
+    std::vector<uint8_t> lying = png;
+    size_t idat = 8 + 25;
+    ASSERT_EQ(std::string(lying.begin() + long(idat) + 4, lying.begin() + long(idat) + 8), "IDAT");
+    lying[idat] = 0x40;
+    cPNGImage bad;
+    EXPECT_NE(bad.LoadMemory(lying.data(), lying.size()), 0);
+    EXPECT_NE(bad.LoadMemory(png.data(), png.size() - 5), 0) << "a file cut inside its last chunk";
+}
+
 TEST_F(Pictures, PngCarriesItsAlphaAndJpegIsOpaque) {
     ASSERT_EQ(grInit(640, 480, 32, 0), 0);
     std::vector<uint8_t> rgba = {200, 100, 50, 128, 10, 20, 30, 255};

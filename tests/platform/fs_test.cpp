@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,7 +50,31 @@ TEST_F(ScratchFolder, WritingAFileOfAnotherCaseUpdatesTheExistingOne) {
     write("Map.ini", "old");
     ASSERT_TRUE(plat::writeFileAtomic(root + "/map.ini", "new", 3));
     EXPECT_EQ(read("Map.ini"), "new");
-    EXPECT_FALSE(plat::isFile(root + "/map.ini.tmp~"));
+    EXPECT_EQ(plat::listDirectory(root).size(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(ScratchFolder, WritersOfOneFileAtOnceEachLeaveAWholeFile) {
+    // Several processes (tests running side by side, two copies of a tool) save one file.
+    std::vector<pid_t> writers;
+    for (int t = 0; t < 8; ++t) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::string text(4000, char('a' + t));
+            bool ok = true;
+            for (int i = 0; i < 20; ++i)
+                ok = plat::writeFileAtomic(root + "/shared.ini", text.data(), text.size()) && ok;
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    std::string text = read("shared.ini");
+    ASSERT_EQ(text.size(), 4000u);
+    EXPECT_EQ(text.find_first_not_of(text[0]), std::string::npos) << "one writer's whole content";
     EXPECT_EQ(plat::listDirectory(root).size(), 1u);
 }
 

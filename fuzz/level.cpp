@@ -1,0 +1,30 @@
+// Level files from arbitrary bytes: the bytes are a level file (and the file it may
+// include as "inc.ini"), which is loaded and then run through a few object passes and the
+// drawing walks, so every loaded bound meets every other one.
+#include "files/file.h"
+#include "files/ini.h"
+#include "game/level.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fileWriteAll("map.ini", data, size);
+    fileWriteAll("inc.ini", data, size / 2);
+    iniReleaseAll();
+    {
+        Game::cLevel level;
+        level.level = 1;
+        Game::loadLevel(level, "map.ini");
+        if (level.house && level.objects.Count() == 0)
+            std::abort();
+        for (int step = 0; step < 3; ++step)
+            Game::objectPass(level.objects, 25, 100);
+        Game::objectDrawLow(level.objects);
+        Game::objectDrawHigh(level.objects);
+        for (Game::cObject* o : level.objects.Items())
+            Game::boundContainsPoint(o->bound, {Game::roundToInt(o->x), Game::roundToInt(o->y)});
+    }
+    iniReleaseAll();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "app/cursor.h"
+
+#include "anim/animations.h"
+#include "app/app_state.h"
+
+namespace {
+
+GameCursor* g_cursor = nullptr;
+
+CAnimState copyRestarted(const char* id) {
+    CAnimState state;
+    if (const CAnimState* found = FindAnimation(id))
+        state = *found;
+    TimerStart(state.timer);
+    return state;
+}
+
+} // namespace
+
+GameCursor* gameCursor() { return g_cursor; }
+
+void gameCursorCreate() {
+    if (g_cursor)
+        return;
+    g_cursor = new GameCursor;
+    g_cursor->animations[0] = copyRestarted("Cursor_Normal");
+    g_cursor->animations[1] = copyRestarted("Cursor_Path");
+    appShowSystemCursor(false);
+}
+
+void gameCursorDestroy() {
+    delete g_cursor;
+    g_cursor = nullptr;
+}
+
+void gameCursorStep(int ms) {
+    if (!g_cursor || g_cursor->current < 0 || g_cursor->current > 1)
+        return;
+    CAnimState& anim = g_cursor->animations[g_cursor->current];
+    TimerAdvance(anim.timer, ms);
+    if ((anim.timer.flags & CAnimTimer::FINISHED) && (anim.drawFlags & ANIM_LOOP))
+        TimerStart(anim.timer);
+}
+
+void gameCursorDraw() {
+    if (!g_cursor || g_cursor->hidden || g_cursor->current < 0 || g_cursor->current > 1)
+        return;
+    DrawAnim(g_cursor->x - 7, g_cursor->y, g_cursor->animations[g_cursor->current]);
+}

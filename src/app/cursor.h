@@ -1,0 +1,20 @@
+#pragma once
+// The game's own mouse cursor: two animations from the catalogue ("Cursor_Normal" and
+// "Cursor_Path"), drawn after the window tree with its hot spot 7 pixels in from the left.
+#include "graphics/anim.h"
+
+struct GameCursor {
+    CAnimState animations[2]; // 0 normal, 1 drawing a path
+    int x = 0, y = 0;         // last mouse position, back-buffer pixels
+    bool hidden = false;
+    int current = 0;          // 0 or 1; any other value draws nothing
+};
+
+// The cursor, or none before the first menu and after shut-down.
+GameCursor* gameCursor();
+// Makes the cursor (hiding the system's) when there is none yet.
+void gameCursorCreate();
+void gameCursorDestroy();
+// One 25 ms step of the current animation.
+void gameCursorStep(int ms);
+void gameCursorDraw();

@@ -1,0 +1,7 @@
+#pragma once
+// Previews for data authors: one layout or one level shown as the only screen, after the
+// loading steps that screens rely on (animations, switches, balance, sound) and with the
+// game cursor. They stand in for the screen flow until a screen of the game exists.
+
+// Makes the preview the options ask for the root's only child; false when none is asked.
+bool appStartPreview();

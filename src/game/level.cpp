@@ -1,0 +1,142 @@
+#include "game/level.h"
+
+#include "files/ini.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+namespace {
+
+bool sameNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = char(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = char(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+        if (!ca)
+            return true;
+    }
+}
+
+cObject* makeTree(const sObjectContext&) { return new cTree; }
+
+cObject* makeBarrier(const sObjectContext&) {
+    cObject* o = new cObject;
+    o->flags = uint8_t((o->flags & ~OBJ_PASSABLE) | OBJ_COLLIDES);
+    return o;
+}
+
+cObject* makeBonusPlace(const sObjectContext&) {
+    cObject* o = new cObject;
+    o->flags |= OBJ_HIDDEN;
+    return o;
+}
+
+struct sMakerEntry {
+    std::string type;
+    ObjectMaker maker;
+};
+
+std::vector<sMakerEntry>& makers() {
+    static std::vector<sMakerEntry> table = {
+        {"tree", makeTree},
+        {"barrier", makeBarrier},
+        {"bonusPlace", makeBonusPlace},
+    };
+    return table;
+}
+
+HouseStarter g_houseStarter = nullptr;
+SecretQuery g_secretQuery = nullptr;
+
+} // namespace
+
+const char* levelFileName(int level) {
+    static char name[40];
+    std::snprintf(name, sizeof name, "data/maps/map%d.ini", level);
+    return name;
+}
+
+void levelRegisterType(const char* type, ObjectMaker maker) {
+    if (!type || !*type)
+        return;
+    auto& table = makers();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (sameNoCase(it->type.c_str(), type)) {
+            if (maker)
+                it->maker = maker;
+            else
+                table.erase(it);
+            return;
+        }
+    }
+    if (maker)
+        table.push_back({type, maker});
+}
+
+cObject* levelMakeObject(const sObjectContext& context) {
+    if (!context.type || !*context.type)
+        return nullptr;
+    for (const sMakerEntry& e : makers())
+        if (sameNoCase(e.type.c_str(), context.type))
+            return e.maker(context);
+    return new cObject;
+}
+
+void levelSetHouseStarter(HouseStarter starter) { g_houseStarter = starter; }
+void levelSetSecretQuery(SecretQuery query) { g_secretQuery = query; }
+
+void cLevel::LoadDwarfs(const char*) {}
+void cLevel::LoadBonuses(const char*) {}
+void cLevel::StartSnow() {}
+
+void loadLevel(cLevel& level, const char* file) {
+    level.house = nullptr;
+
+    auto sections = std::make_unique<CIniSectionList>();
+    sections->Load(file);
+    for (int i = 0; i < sections->Count(); ++i) {
+        const char* section = sections->Name(i);
+        if (!section)
+            continue;
+        char type[OBJ_TYPE_LEN + 1];
+        std::snprintf(type, sizeof type, "%s", iniGetString(file, section, "type", ""));
+        if (!type[0])
+            continue;
+
+        sObjectContext context;
+        context.file = file;
+        context.section = section;
+        context.type = type;
+        context.level = level.level;
+        const bool isSecret = sameNoCase(type, "secret");
+        if (isSecret && g_secretQuery) {
+            context.secretFound = g_secretQuery(section, level.level);
+            if (context.secretFound)
+                ++level.secretsFound;
+        }
+        cObject* object = levelMakeObject(context);
+        if (!object)
+            continue;
+        object->Load(file, section);
+        level.objects.Add(object);
+        if (sameNoCase(type, "house"))
+            level.house = object;
+    }
+
+    if (level.house && g_houseStarter)
+        g_houseStarter(level.house);
+    level.LoadDwarfs(file);
+    level.LoadBonuses(file);
+    level.StartSnow();
+}
+
+} // namespace Game

@@ -1,0 +1,44 @@
+#include "game/level_preview.h"
+
+#include "game/balance.h"
+#include "graphics/draw.h"
+
+#include <cstdio>
+
+namespace Game {
+
+UILevelPreview::UILevelPreview(int level, bool showBounds) : m_showBounds(showBounds) {
+    SetName("LevelPreview");
+    m_level.level = level;
+    const char* file = levelFileName(level);
+    char path[64];
+    std::snprintf(path, sizeof path, "%s", file);
+    loadLevel(m_level, path);
+    objectSort(m_level.objects);
+    std::snprintf(m_caption, sizeof m_caption, "%s: %d objects", path, m_level.objects.Count());
+}
+
+int UILevelPreview::Update(int ms) { return UIWnd::Update(ms); }
+
+int UILevelPreview::Render() {
+    const cObjectList& list = m_level.objects;
+    objectDrawLow(list);
+    objectDrawHigh(list);
+    if (m_showBounds || testSwitches.Game_Show_Bound) {
+        // The switch has drawn them already through DrawBound; the flag draws them here.
+        if (!testSwitches.Game_Show_Bound)
+            for (cObject* o : list.Items())
+                boundDraw(o->bound);
+        for (cObject* o : list.Items())
+            DrawDebugText(o->bound.centre.x + 4, o->bound.centre.y + 4, o->sectionName, 0xFFFFFF00);
+        DrawDebugText(4, 4, m_caption, 0xFFFFFFFF);
+    }
+    return UIWnd::Render();
+}
+
+UIWnd* makeLevelPreview(int level, bool showBounds) {
+    testSwitchesLoad();
+    return new UILevelPreview(level, showBounds);
+}
+
+} // namespace Game

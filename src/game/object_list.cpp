@@ -1,0 +1,120 @@
+#include "game/object_list.h"
+
+#include "game/balance.h"
+
+#include <algorithm>
+
+namespace Game {
+
+void cObjectList::Add(cObject* object) {
+    if (object)
+        m_items.push_back(object);
+}
+
+void cObjectList::RemoveAt(int i) {
+    if (i < 0 || i >= Count())
+        return;
+    cObject* gone = m_items[size_t(i)];
+    m_items.erase(m_items.begin() + i);
+    delete gone;
+}
+
+void cObjectList::Clear() {
+    // Taken out first, so a destructor that looks at the list finds none of them.
+    std::vector<cObject*> gone;
+    gone.swap(m_items);
+    for (cObject* o : gone)
+        delete o;
+}
+
+void objectSort(cObjectList& list) {
+    std::sort(list.Items().begin(), list.Items().end(), objectDrawsBefore);
+}
+
+int objectCollide(cObjectList& list, int proximityAlarm) {
+    int alarms = 0;
+    const int n = list.Count();
+    for (int i = 0; i < n; ++i) {
+        cObject* a = list[i];
+        if (!a->Has(OBJ_COLLIDES))
+            continue;
+        bool stopped = false;
+        for (int j = 0; j < n && !stopped; ++j) {
+            cObject* b = list[j];
+            if (j == i || !b->Has(OBJ_COLLIDES))
+                continue;
+            if (boundsOverlap(a->bound, b->bound, nullptr, nullptr) && a->OnCollide(b))
+                stopped = true;
+        }
+        if (!stopped)
+            a->AfterCollisions();
+        if (a->IsProximityExempt())
+            continue;
+        cObject* nearOne = nullptr;
+        for (int j = 0; j < n; ++j) {
+            cObject* b = list[j];
+            if (j == i || !b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
+                continue;
+            if (positionDistance(a->x, a->y, b->x, b->y) < proximityAlarm) {
+                nearOne = b;
+                break;
+            }
+        }
+        if (nearOne)
+            ++alarms;
+        a->SetAlarm(nearOne != nullptr, nearOne ? !nearOne->IsAlarmed() : true);
+    }
+    return alarms;
+}
+
+void objectUpdateAll(cObjectList& list, int ms) {
+    for (int i = 0; i < list.Count();) {
+        cObject* o = list[i];
+        bool gone = o->Update(ms);
+        if (gone || o->Has(OBJ_REMOVE))
+            list.RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+int objectPass(cObjectList& list, int ms) { return objectPass(list, ms, balance.iProximityAlarm); }
+
+int objectPass(cObjectList& list, int ms, int proximityAlarm) {
+    objectSort(list);
+    int alarms = objectCollide(list, proximityAlarm);
+    objectUpdateAll(list, ms);
+    return alarms;
+}
+
+int objectFirstHigh(const cObjectList& list) {
+    int i = 0;
+    while (i < list.Count() && list[i]->layer <= 9)
+        ++i;
+    return i;
+}
+
+void objectDrawLow(const cObjectList& list) {
+    const int end = objectFirstHigh(list);
+    for (int i = 0; i < end; ++i) {
+        cObject* o = list[i];
+        if (!o->Has(OBJ_HIDDEN))
+            o->Draw(1);
+        o->DrawBound();
+    }
+}
+
+void objectDrawHigh(const cObjectList& list) {
+    const int from = objectFirstHigh(list);
+    for (int i = from; i < list.Count(); ++i)
+        if (!list[i]->Has(OBJ_HIDDEN))
+            list[i]->Draw(0);
+    for (int i = from; i < list.Count(); ++i) {
+        cObject* o = list[i];
+        if (!o->Has(OBJ_HIDDEN))
+            o->Draw(1);
+        o->DrawBound();
+    }
+}
+
+} // namespace Game

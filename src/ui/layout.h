@@ -1,0 +1,17 @@
+#pragma once
+// Building windows from the screen layout files under "data/menu": each window is one
+// section, its kind chosen by the key "type" ("sprite", "ieButton", "text", "switch",
+// "progress", "switchselect", "ieEdit", "AnimWnd"; ASCII case ignored).
+#include "ui/UIWnd.h"
+
+// A new, unloaded control of the kind a "type" value names; none for any other value.
+UIWnd* uiNewControl(const char* type);
+
+// Creates the control of a section, loads it, gives it its initial state ("stage", default
+// 0: ignored), its select value and its hidden flag ("isIgnore"), adds it to parent and
+// gives it its own "font" or else the parent's; with relative set it is moved by the
+// parent's position. None for a section without a known "type" (or a parent that is full).
+UIWnd* CreateControl(const char* file, const char* section, UIWnd* parent, bool relative);
+
+// The same for a window that is not added anywhere (a window a screen draws itself).
+UIWnd* CreateWindow(const char* file, const char* section);
