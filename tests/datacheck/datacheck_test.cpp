@@ -129,8 +129,8 @@ private:
 };
 
 // A whole small data set: the shipped game.ini and scripts with every file they name
-// replaced by one small picture or sound, so the names the code asks for stay the shipped
-// ones. A font "data/fonts/f.tga" draws the digits 0 and 1.
+// replaced by one small picture or sound, and the shipped elf and bonus kinds, so the names
+// the code asks for stay the shipped ones. A font "data/fonts/f.tga" draws the digits 0 and 1.
 void makeWholeFixture(const GameFolder& g) {
     g.write("game.ini", readText(shippedFolder() / "game.ini"));
     g.picture("data/ui/p.tga", 4, 4);
@@ -144,6 +144,8 @@ void makeWholeFixture(const GameFolder& g) {
         text = std::regex_replace(text, std::regex("(^|\n)name=[^\r\n]*"), "$1name=data/snd/s.wav");
         g.write(script, text);
     }
+    for (const char* kinds : {"data/dwarfs/dwarfs.ini", "data/bonus/bonuses.ini"})
+        g.write(kinds, readText(shippedFolder() / kinds));
     g.picture("data/fonts/f.tga", 8, 8);
     g.write("data/fonts/f.fh", "0 8 2\n48 0 0 0 4 0\n49 4 0 0 4 0\n");
 }
@@ -226,9 +228,9 @@ const Case kCases[] = {
     // Animations.
     {"LevelObjectAnimationUnknown",
      [](const GameFolder& g) {
-         g.write("data/maps/map1.ini", "[Goals]\ngifts=3\n[Tree1]\ntype=tree\nanim0=Tree_Big\n");
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=3\n[Tree1]\ntype=tree\nanim0=NoSuchTree\n");
      },
-     "data/maps/map1.ini [Tree1] anim0: animation \"Tree_Big\" not in data/animations.xml"},
+     "data/maps/map1.ini [Tree1] anim0: animation \"NoSuchTree\" not in data/animations.xml"},
     {"AnimationIdsCompareWithCase",
      [](const GameFolder& g) {
          g.write("data/maps/map1.ini", "[Goals]\ngifts=3\n[Back]\ntype=scenery\nanim0=cursor_normal\n");
@@ -238,21 +240,21 @@ const Case kCases[] = {
      [](const GameFolder& g) {
          g.picture("data/ui/strip.tga", 4, 10);
          g.append("data/animations.xml",
-                  "<Animation id=\"Strip\" path=\"data/ui/strip.tga\" frames=\"3\" period=\"300\"/>\n");
+                  "<Animation id=\"TestStrip\" path=\"data/ui/strip.tga\" frames=\"3\" period=\"300\"/>\n");
      },
-     "data/animations.xml [Strip] frames: picture \"data/ui/strip.tga\" is 10 pixels high, not 3 frames of equal "
+     "data/animations.xml [TestStrip] frames: picture \"data/ui/strip.tga\" is 10 pixels high, not 3 frames of equal "
      "height"},
     {"CatalogueFramesWithoutPeriod",
      [](const GameFolder& g) {
          g.picture("data/ui/strip.tga", 4, 10);
-         g.append("data/animations.xml", "<Animation id=\"Strip\" path=\"data/ui/strip.tga\" frames=\"2\"/>\n");
+         g.append("data/animations.xml", "<Animation id=\"TestStrip\" path=\"data/ui/strip.tga\" frames=\"2\"/>\n");
      },
-     "data/animations.xml [Strip] period: 2 frames and no period"},
+     "data/animations.xml [TestStrip] period: 2 frames and no period"},
     {"RoomAnimationUnknown",
      [](const GameFolder& g) {
-         g.write("data/menu/room.ini", "[Main]\nanimCount=1\n[Anim0]\nanimation=Fireplace\n");
+         g.write("data/menu/room.ini", "[Main]\nanimCount=1\n[Anim0]\nanimation=NoSuchDecoration\n");
      },
-     "data/menu/room.ini [Anim0] animation: animation \"Fireplace\" not in data/animations.xml"},
+     "data/menu/room.ini [Anim0] animation: animation \"NoSuchDecoration\" not in data/animations.xml"},
     {"RoomAnimationSectionMissing",
      [](const GameFolder& g) { g.write("data/menu/room.ini", "[Main]\nanimCount=1\n"); },
      "data/menu/room.ini [Main] animCount: section \"Anim0\" not found"},
@@ -282,9 +284,9 @@ const Case kCases[] = {
      "music)"},
     {"ElfSoundUnknown",
      [](const GameFolder& g) {
-         g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\nstepSound=elf_steps\n");
+         g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\nstepSound=no_such_step\n");
      },
-     "data/dwarfs/dwarfs.ini [Elf] stepSound: sound \"elf_steps\" is in neither data/snd/sounds.ini nor "
+     "data/dwarfs/dwarfs.ini [Elf] stepSound: sound \"no_such_step\" is in neither data/snd/sounds.ini nor "
      "data/snd/music.ini"},
     {"SoundNamedByItsFile",
      [](const GameFolder& g) { g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\njoySound=data/snd/s.wav\n"); },
