@@ -15,6 +15,7 @@
 #include "graphics/texture.h"
 #include "platform/fs.h"
 #include "sound/sound_file.h"
+#include "ui/layout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,6 @@ constexpr int kParticleFileSize = 128;
 constexpr int kPictureCell = 256;
 
 const char* const kPictureKeys[] = {"ignore", "normal", "active", "press"};
-const char* const kControlTypes[] = {"sprite", "ieButton", "text", "switch", "progress", "switchselect", "ieEdit",
-                                     "AnimWnd"};
 
 std::string fold(std::string_view s) {
     std::string r(s);
@@ -594,10 +593,9 @@ void cChecker::checkLayout(const std::string& file) {
         checkAnimation(where(file, s, "animation"), value(file, s, "animation"));
         std::string type = value(file, s, "type");
         if (!type.empty()) {
-            bool known = false;
-            for (const char* t : kControlTypes)
-                known = known || plat::equalsNoCase(type, t);
-            if (!known)
+            // The layout reader's own choice of control kind.
+            std::unique_ptr<UIWnd> control(uiNewControl(type.c_str()));
+            if (!control)
                 finding(where(file, s, "type"), "unknown control type " + quoted(type) + " (no control is made)");
             bool items = plat::equalsNoCase(type, "switch") || plat::equalsNoCase(type, "progress") ||
                          plat::equalsNoCase(type, "switchselect");
