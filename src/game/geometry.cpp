@@ -4,24 +4,6 @@
 
 namespace Game {
 
-namespace {
-
-int clampToInt(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return int(v);
-}
-
-} // namespace
-
-int roundToInt(float v) { return clampToInt(std::round(double(v))); }
-
-int truncToInt(double v) { return clampToInt(std::trunc(v)); }
-
 int intDistance(int x0, int y0, int x1, int y1) {
     double dx = double(x1) - double(x0);
     double dy = double(y1) - double(y0);
@@ -61,8 +43,8 @@ bool segmentsIntersect(sPoint a0, sPoint a1, sPoint b0, sPoint b1, sPoint* at) {
     if (t < 0 || t > 1 || u < 0 || u > 1)
         return false;
     if (at) {
-        at->x = clampToInt(std::round(a0.x + t * rx));
-        at->y = clampToInt(std::round(a0.y + t * ry));
+        at->x = truncToInt(std::round(a0.x + t * rx));
+        at->y = truncToInt(std::round(a0.y + t * ry));
     }
     return true;
 }

@@ -20,11 +20,22 @@ struct sVec2 {
     float x = 0, y = 0;
 };
 
-// Nearest integer, halves away from zero; NaN gives 0 and values outside the int range
-// give its nearest end.
-int roundToInt(float v);
-// Truncation toward zero with the same treatment of NaN and the range ends.
-int truncToInt(double v);
+// Truncation toward zero; NaN gives 0 and values outside the int range give its nearest
+// end.
+inline int truncToInt(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(v); // the conversion truncates
+}
+// Nearest integer, halves away from zero, with the same treatment of NaN and the ends.
+inline int roundToInt(float v) {
+    double d = double(v);
+    return truncToInt(d < 0 ? d - 0.5 : d + 0.5);
+}
 
 // sqrt(dx * dx + dy * dy), truncated (computed wide, so far-apart points do not overflow).
 int intDistance(int x0, int y0, int x1, int y1);

@@ -1,6 +1,7 @@
 #include "game/level.h"
 
 #include "files/ini.h"
+#include "profile/progress.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,7 +56,11 @@ std::vector<sMakerEntry>& makers() {
 }
 
 HouseStarter g_houseStarter = nullptr;
-SecretQuery g_secretQuery = nullptr;
+bool progressQuery(const char* section, int level) {
+    return progressKnowsSecret(section, currentProgress(), level);
+}
+
+SecretQuery g_secretQuery = progressQuery;
 
 } // namespace
 
@@ -92,7 +97,7 @@ cObject* levelMakeObject(const sObjectContext& context) {
 }
 
 void levelSetHouseStarter(HouseStarter starter) { g_houseStarter = starter; }
-void levelSetSecretQuery(SecretQuery query) { g_secretQuery = query; }
+void levelSetSecretQuery(SecretQuery query) { g_secretQuery = query ? query : progressQuery; }
 
 void cLevel::LoadDwarfs(const char*) {}
 void cLevel::LoadBonuses(const char*) {}
@@ -118,7 +123,7 @@ void loadLevel(cLevel& level, const char* file) {
         context.type = type;
         context.level = level.level;
         const bool isSecret = sameNoCase(type, "secret");
-        if (isSecret && g_secretQuery) {
+        if (isSecret) {
             context.secretFound = g_secretQuery(section, level.level);
             if (context.secretFound)
                 ++level.secretsFound;

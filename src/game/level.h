@@ -37,8 +37,8 @@ cObject* levelMakeObject(const sObjectContext& context);
 using HouseStarter = void (*)(cObject* house);
 void levelSetHouseStarter(HouseStarter starter);
 
-// Whether the current player already found the secret of this section name on this level
-// (the player's progress answers). None installed: never found.
+// Whether the current player already found the secret of this section name on this level.
+// The default asks the current player's progress; a null query puts it back.
 using SecretQuery = bool (*)(const char* section, int level);
 void levelSetSecretQuery(SecretQuery query);
 

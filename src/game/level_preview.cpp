@@ -1,5 +1,6 @@
 #include "game/level_preview.h"
 
+#include "anim/animations.h"
 #include "game/balance.h"
 #include "graphics/draw.h"
 
@@ -38,6 +39,8 @@ int UILevelPreview::Render() {
 
 UIWnd* makeLevelPreview(int level, bool showBounds) {
     testSwitchesLoad();
+    if (AnimationManager().Count() == 0)
+        LoadAnimations();
     return new UILevelPreview(level, showBounds);
 }
 

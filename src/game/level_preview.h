@@ -22,7 +22,8 @@ private:
     char m_caption[96];
 };
 
-// Reads the test switches ("data/test.ini") and makes the preview of the level; the
+// Reads the test switches ("data/test.ini") and, when the animation catalogue is still
+// empty, "data/animations.xml"; then makes the preview of the level. The
 // overlay is on with showBounds or with the switch Game_Show_Bound. The caller owns it (as
 // the root's only child).
 UIWnd* makeLevelPreview(int level, bool showBounds = false);

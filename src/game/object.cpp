@@ -1,5 +1,6 @@
 #include "game/object.h"
 
+#include "anim/animations.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "graphics/draw.h"
@@ -13,7 +14,15 @@ namespace Game {
 
 namespace {
 
-AnimationLookup g_animationLookup = nullptr;
+bool catalogueLookup(const char* id, CAnimState* out) {
+    const CAnimState* found = FindAnimation(id);
+    if (!found)
+        return false;
+    *out = *found;
+    return true;
+}
+
+AnimationLookup g_animationLookup = catalogueLookup;
 
 // The shared state that slot indices outside 0..29 reach; made new on every access so
 // nothing written through it lasts.
@@ -25,7 +34,7 @@ void copyText(char* out, size_t size, const char* text) {
 
 } // namespace
 
-void objectSetAnimationLookup(AnimationLookup lookup) { g_animationLookup = lookup; }
+void objectSetAnimationLookup(AnimationLookup lookup) { g_animationLookup = lookup ? lookup : catalogueLookup; }
 AnimationLookup objectAnimationLookup() { return g_animationLookup; }
 
 // --- bounds ------------------------------------------------------------------------------
@@ -73,23 +82,34 @@ struct sSpan {
 
 int project(sVec2 u, float px, float py) { return truncToInt(double(u.x * px + u.y * py)); }
 
-sSpan projectBound(const sBound& b, sVec2 u) {
+// A bound with its absolute corners worked out once for all the axes.
+struct sShape {
+    const sBound& b;
+    float cx[4], cy[4];
+    explicit sShape(const sBound& bound) : b(bound) {
+        for (int k = 0; k < 4; ++k) {
+            sPoint c = boundCorner(bound, k);
+            cx[k] = float(c.x);
+            cy[k] = float(c.y);
+        }
+    }
+};
+
+sSpan projectBound(const sShape& s, sVec2 u) {
+    const sBound& b = s.b;
     if (b.isCircle) {
         float r = float(b.boundXS);
         int p1 = project(u, float(b.centre.x) + r * u.x, float(b.centre.y) + r * u.y);
         int p2 = project(u, float(b.centre.x) - r * u.x, float(b.centre.y) - r * u.y);
         return p1 < p2 ? sSpan{float(p1), float(p2)} : sSpan{float(p2), float(p1)};
     }
-    sSpan s{0, 0};
-    for (int k = 0; k < 4; ++k) {
-        sPoint c = boundCorner(b, k);
-        float v = float(project(u, float(c.x), float(c.y)));
-        if (k == 0 || v < s.lo)
-            s.lo = v;
-        if (k == 0 || v > s.hi)
-            s.hi = v;
+    float lo = float(project(u, s.cx[0], s.cy[0])), hi = lo;
+    for (int k = 1; k < 4; ++k) {
+        float v = float(project(u, s.cx[k], s.cy[k]));
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
     }
-    return s;
+    return {lo, hi};
 }
 
 sVec2 axisBetween(sPoint from, sPoint to) {
@@ -138,6 +158,7 @@ bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact
         axes[n++] = {axisBetween(b.centre, a.centre), true};
     }
 
+    const sShape sa0(a), sb0(b);
     bool found = false;
     int best = 0;
     sVec2 bestAxis{0, 0};
@@ -146,7 +167,7 @@ bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact
         const sVec2 u = axes[i].u;
         if (axes[i].skipIfZero && u.x == 0 && u.y == 0)
             continue;
-        sSpan sa = projectBound(a, u), sb = projectBound(b, u);
+        sSpan sa = projectBound(sa0, u), sb = projectBound(sb0, u);
         float d1 = sb.hi - sa.lo;
         float d2 = sb.lo - sa.hi;
         if (d1 < 0 || d2 > 0)
@@ -273,7 +294,7 @@ void cObject::Load(const char* file, const char* section) {
         char key[8];
         std::snprintf(key, sizeof key, "anim%d", i);
         const char* id = iniGetString(file, section, key, "");
-        if (!id || !*id || !g_animationLookup)
+        if (!id || !*id)
             continue;
         char name[256];
         copyText(name, sizeof name, id);

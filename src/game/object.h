@@ -62,9 +62,9 @@ public:
     virtual void Render() = 0;
 };
 
-// The animation catalogue look-up that object loading uses: copies the state of a known
-// id into *out (loading its picture on first use) and answers true; false for an unknown
-// id. With none installed every slot stays empty.
+// The animation look-up that object loading uses: copies the state of a known id into *out
+// (loading its picture on first use) and answers true; false for an unknown id. The
+// default is the game's animation catalogue; a null look-up puts it back.
 using AnimationLookup = bool (*)(const char* id, CAnimState* out);
 void objectSetAnimationLookup(AnimationLookup lookup);
 AnimationLookup objectAnimationLookup();

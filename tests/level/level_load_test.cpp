@@ -1,8 +1,10 @@
 // Level files: sections become objects by type, includes list more sections, the house is
 // remembered, secrets found earlier count, and the later steps run after the objects.
+#include "anim/animations.h"
 #include "files/ini.h"
 #include "game/level.h"
 #include "platform/fs.h"
+#include "profile/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,37 @@ TEST_F(LevelLoad, LongNamesAreCut) {
     ASSERT_EQ(level.objects.Count(), 1);
     EXPECT_EQ(std::strlen(level.objects[0]->type), size_t(OBJ_TYPE_LEN));
     EXPECT_EQ(std::strlen(level.objects[0]->sectionName), size_t(OBJ_SECTION_LEN));
+}
+
+TEST_F(LevelLoad, TheCurrentPlayersProgressSaysWhichSecretsWereFound) {
+    sProgress saved = currentProgress();
+    currentProgress().knownSecrets.clear();
+    progressAddSecret(Core::AnimationHash("Chimney"), 4);
+    progressAddSecret(Core::AnimationHash("Well"), 9);  // another level
+    std::string file = write("map.ini", "[Chimney]\r\ntype=secret\r\n[Well]\r\ntype=secret\r\n");
+    level.level = 4;
+    level.secretsFound = 0;
+    loadLevel(level, file.c_str());
+    EXPECT_EQ(level.secretsFound, 1);
+    currentProgress() = saved;
+}
+
+TEST_F(LevelLoad, SlotsAreCopiedFromTheGamesCatalogue) {
+    std::string xml = write("animations.xml",
+                            "<Animations>\n"
+                            "  <Animation id=\"Spruce\" path=\"" + folder_ + "/no-such.tga\" frames=\"3\" period=\"600\" isLoop=\"1\"/>\n"
+                            "</Animations>\n");
+    AnimationManager().Load(xml.c_str());
+    ASSERT_EQ(AnimationManager().Count(), 1);
+    std::string file = write("map.ini", "[T]\r\ntype=tree\r\nanim2=Spruce\r\nanim3=spruce\r\n");
+    loadLevel(level, file.c_str());
+    AnimationManager().Load((folder_ + "/none.xml").c_str());
+    ASSERT_EQ(level.objects.Count(), 1);
+    cObject* t = level.objects[0];
+    EXPECT_EQ(t->anims[2].frames, 3);
+    EXPECT_EQ(t->anims[2].timer.period, 600);
+    EXPECT_EQ(t->anims[2].id, Core::AnimationHash("Spruce"));
+    EXPECT_EQ(t->anims[3].id, 0u);  // ids are case-sensitive
 }
 
 TEST(LevelFileName, NumberWithoutLeadingZeros) {
