@@ -369,7 +369,7 @@ const Case kCases[] = {
     {"LevelObjectOfUnknownType",
      [](const GameFolder& g) { g.write("data/maps/map2.ini", "[Goals]\ngifts=1\n[Santa]\ntype=sledg\n"); },
      "data/maps/map2.ini [Santa] type: unknown object type \"sledg\" (the game would make plain scenery of it; "
-     "write \"scenery\")"},
+     "write \"back\" or \"scenery\")"},
     {"LevelSledgeAcceptsUnknownElf",
      [](const GameFolder& g) {
          g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\n");

@@ -536,7 +536,7 @@ void cChecker::checkLevel(const std::string& file) {
             continue;
         if (!knownTypes_.count(fold(type)))
             finding(where(file, s, "type"), "unknown object type " + quoted(type) +
-                                                " (the game would make plain scenery of it; write \"scenery\")");
+                                                " (the game would make plain scenery of it; write \"back\" or \"scenery\")");
         checkObjectSection(file, s);
         if (plat::equalsNoCase(type, "sledge")) {
             checkAnimation(where(file, s, "gift"), value(file, s, "gift"));

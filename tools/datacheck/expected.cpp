@@ -11,8 +11,9 @@
 //
 // Object types are the one exception: they are the vocabulary of level files and always in
 // force. The game makes a plain scenery object of any type it does not know, so a
-// misspelt "sledge" silently becomes scenery; the data set therefore writes "scenery" for
-// its plain objects (backgrounds, decorations), and any other unknown type is a finding.
+// misspelt "sledge" silently becomes scenery; the data set therefore writes "back" for a
+// level's background and "scenery" for its other plain objects, and any other unknown type
+// is a finding.
 #include "expected.h"
 
 #include <cctype>
@@ -111,7 +112,7 @@ const std::vector<sExpected>& expectedNames() {
          nullptr},
         {F::Levels, N::File, nullptr, nullptr, "data/maps/map1..30.ini", nullptr},
         {F::Levels, N::ObjectType, nullptr, nullptr,
-         "source sledge deers bonus bonusPlace secret grinch house tree barrier scenery", nullptr},
+         "source sledge deers bonus bonusPlace secret grinch house tree barrier back scenery", nullptr},
         {F::Elves, N::ObjectType, nullptr, nullptr, "dwarf", nullptr},
 
         // --- effects ---------------------------------------------------------------------------
