@@ -38,6 +38,7 @@ bool debugWord(uint32_t ch) {
     };
     static const Word kWords[] = {
         {"grdbgout", [] { grDBGOut(); }},
+        {"snddbgout", [] { sndDBGOut(); }},
         // The file statistics are formatted and, as always, written nowhere.
         {"filedbgout", [] { fileDBGOut(); }},
         {"uibound", [] { uiToggleBoundsMode(); }},

@@ -3,6 +3,7 @@
 #include "app/wndproc.h"
 #include "ui/UIWnd.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,29 @@ TEST_F(WindowProcedure, DeactivationMinimisesOnceAndActivationRearms) {
     EXPECT_EQ(app().active, 1);
     EXPECT_EQ(app().minimize, 1);
     app().minimize = 0;
+}
+
+TEST_F(WindowProcedure, AVirtualPadPressesKeysThroughTheWindowProcedure) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    joystickStart(); // at rest: nothing is sent
+    joystickPoll();
+    EXPECT_TRUE(root->log.empty());
+    SDL_JoystickSetVirtualAxis(pad, 0, -2); // one below the centre
+    SDL_JoystickSetVirtualButton(pad, 2, 1);
+    joystickPoll();
+    SDL_JoystickSetVirtualAxis(pad, 0, 30); // centre + 31: at rest again
+    SDL_JoystickSetVirtualButton(pad, 2, 0);
+    joystickPoll();
+    SDL_JoystickSetVirtualAxis(pad, 1, 31); // centre + 32 down
+    joystickPoll();
+    EXPECT_EQ(root->log, (std::vector<std::string>{"down 14 15", "down 59 15", "up 14", "up 59", "down 61 15"}));
+    joystickStop();
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
 }
 
 TEST(JoystickKeys, ButtonsAndAxisZones) {
