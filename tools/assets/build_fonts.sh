@@ -23,12 +23,17 @@ if [ -z "$fontbake" ] || [ ! -x "$fontbake" ]; then
 fi
 
 mkdir -p "$out/fonts"
-grep -v '^[[:space:]]*\(#\|$\)' "$repo/assets/fonts/fonts.txt" | while read -r name file size bands; do
-  if [ ! -f "$file" ]; then
-    echo "build_fonts: $file is missing (scripts/install-asset-tools.sh installs it)" >&2
-    exit 1
-  fi
+grep -v '^[[:space:]]*\(#\|$\)' "$repo/assets/fonts/fonts.txt" | while read -r name files size bands; do
   args=()
+  IFS=, read -r -a faces <<< "$files" # the font, then its fallbacks
+  for file in "${faces[@]}"; do
+    if [ ! -f "$file" ]; then
+      echo "build_fonts: $file is missing (scripts/install-asset-tools.sh installs it)" >&2
+      exit 1
+    fi
+  done
+  file=${faces[0]}
+  for extra in "${faces[@]:1}"; do args+=(--fallback "$extra"); done
   for b in $bands; do args+=(--band "$b"); done
   set -- $bands
   if [ $# -eq 1 ]; then args+=(--width 1024); fi

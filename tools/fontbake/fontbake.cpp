@@ -198,13 +198,15 @@ void usage() {
     std::fprintf(stderr,
                  "usage: fontbake --font FILE --size PX --out PICTURE.png [--ranges 33-126,160-255]\n"
                  "                [--band fill=RRGGBB[AA],outline=RRGGBB[AA]:W,shadow=RRGGBB[AA]:DX:DY]...\n"
-                 "                [--width PX] [--spacing PX]\n");
+                 "                [--width PX] [--spacing PX] [--fallback FILE]...\n"
+                 "  --fallback FILE  take the characters the font lacks from FILE (may be repeated)\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::string fontPath, outPath, ranges = "33-126,160-255";
+    std::vector<std::string> fallbackPaths;
     int size = 0, wrapWidth = 0, spacing = 0;
     std::vector<Band> bands;
     for (int i = 1; i < argc; ++i) {
@@ -216,6 +218,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--font")
             fontPath = value();
+        else if (a == "--fallback")
+            fallbackPaths.push_back(value());
         else if (a == "--size")
             size = parseInt(value(), "size");
         else if (a == "--out")
@@ -254,6 +258,17 @@ int main(int argc, char** argv) {
         fail("cannot read the font file " + fontPath);
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)))
         fail("the font has no size " + std::to_string(size));
+    // Characters the font lacks come from the fallback fonts, in the order given, drawn on
+    // the main font's baseline.
+    std::vector<FT_Face> faces{face};
+    for (const std::string& path : fallbackPaths) {
+        FT_Face extra;
+        if (FT_New_Face(lib, path.c_str(), 0, &extra))
+            fail("cannot read the fallback font file " + path);
+        if (FT_Set_Pixel_Sizes(extra, 0, FT_UInt(size)))
+            fail("the fallback font has no size " + std::to_string(size));
+        faces.push_back(extra);
+    }
 
     // The room every band needs around a glyph: the widest outline and shadow.
     int grow = 0, shL = 0, shR = 0, shT = 0, shB = 0;
@@ -271,10 +286,16 @@ int main(int argc, char** argv) {
 
     std::vector<Glyph> glyphs;
     for (uint32_t code : codes) {
-        FT_UInt index = FT_Get_Char_Index(face, code);
-        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
+        FT_Face from = nullptr;
+        FT_UInt index = 0;
+        for (FT_Face f : faces)
+            if ((index = FT_Get_Char_Index(f, code)) != 0) {
+                from = f;
+                break;
+            }
+        if (!from || FT_Load_Glyph(from, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
             continue;
-        FT_GlyphSlot slot = face->glyph;
+        FT_GlyphSlot slot = from->glyph;
         Glyph g;
         g.code = code;
         g.advance = int(slot->advance.x >> 6) + spacing;
@@ -368,7 +389,8 @@ int main(int argc, char** argv) {
 
     std::printf("%s: %d x %d, %d glyphs, line height %d, %d band%s\n%s\n", outPath.c_str(), sheetW, sheetH,
                 int(glyphs.size()), lineHeight, bandCount, bandCount == 1 ? "" : "s", fhPath.c_str());
-    FT_Done_Face(face);
+    for (FT_Face f : faces)
+        FT_Done_Face(f);
     FT_Done_FreeType(lib);
     return 0;
 }
