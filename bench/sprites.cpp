@@ -1,7 +1,8 @@
 // N moving sprites per frame, drawn through the game's sprite path (one texture page, or
 // pictures spread over several pages) and, for comparison, through SDL's own renderer in a
 // window of the same size. Each iteration is one whole frame: begin, N sprites, present.
-// Counters: sprites per second, and the draw calls per frame of the game's path.
+// Counters: sprites per second, frames per second, and for the game's path its draws per
+// frame (DrawPrimitive) and the OpenGL draw calls per frame they were merged into.
 #include "graphics/device.h"
 #include "graphics/image.h"
 #include "graphics/sprite.h"
@@ -69,7 +70,7 @@ void ourPath(benchmark::State& state, int kinds, int w, int h) {
     std::vector<CSprite*> sprites = makeSprites(kinds, w, h);
     int n = int(state.range(0));
     int frame = 0;
-    long draws = 0;
+    long draws = 0, glDraws = 0;
     for (auto _ : state) {
         grFrameStart();
         for (int i = 0; i < n; ++i) {
@@ -79,10 +80,14 @@ void ourPath(benchmark::State& state, int kinds, int w, int h) {
         }
         draws += grCounters().drawPrimitive;
         grFlip();
+        glDraws += grBackend()->drawCalls().lastFrame;
         ++frame;
     }
+    double frames = double(std::max<int64_t>(1, state.iterations()));
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
-    state.counters["draw_calls_per_frame"] = double(draws) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["draws_per_frame"] = double(draws) / frames;
+    state.counters["gl_draws_per_frame"] = double(glDraws) / frames;
+    state.SetLabel(grBackend()->merging() ? "merged" : "not merged");
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     for (CSprite* s : sprites)
         s->Release();
@@ -93,7 +98,8 @@ void sdlRenderer(benchmark::State& state, int kinds, int w, int h) {
         state.SkipWithError("no OpenGL window");
         return;
     }
-    SDL_Window* win = SDL_CreateWindow("sdl", 0, 0, W, H, SDL_WINDOW_HIDDEN);
+    // Shown: SDL's renderer skips the present of a hidden window.
+    SDL_Window* win = SDL_CreateWindow("sdl", 0, 0, W, H, SDL_WINDOW_SHOWN);
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!r) {
         if (win)
@@ -121,6 +127,13 @@ void sdlRenderer(benchmark::State& state, int kinds, int w, int h) {
             SDL_RenderCopy(r, tex[size_t(i % kinds)], nullptr, &dst);
         }
         SDL_RenderPresent(r);
+        // The game's present waits for its frame (the copy to the window reads it); here one
+        // pixel read back does the same. Without it nothing waits for SDL's drawing, and the
+        // next frame's clear drops it before it is ever rasterised.
+        SDL_Rect one{0, 0, 1, 1};
+        uint32_t pixel = 0;
+        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
         ++frame;
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
@@ -139,11 +152,17 @@ void BM_Sprites_SeveralPages(benchmark::State& s) { ourPath(s, 16, 130, 32); }
 void BM_SDLRenderer_OneTexture(benchmark::State& s) { sdlRenderer(s, 4, 32, 32); }
 void BM_SDLRenderer_SeveralTextures(benchmark::State& s) { sdlRenderer(s, 16, 130, 32); }
 
-BENCHMARK(BM_Sprites_OnePage)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+void counts(benchmark::internal::Benchmark* b) {
+    for (int n : {100, 500, 2000, 8000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
 // The game's path first: SDL's renderer makes its own GL context current.
-BENCHMARK(BM_Sprites_SeveralPages)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SDLRenderer_OneTexture)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SDLRenderer_SeveralTextures)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_OnePage)->Apply(counts);
+BENCHMARK(BM_Sprites_SeveralPages)->Apply(counts);
+BENCHMARK(BM_SDLRenderer_OneTexture)->Apply(counts);
+BENCHMARK(BM_SDLRenderer_SeveralTextures)->Apply(counts);
 
 } // namespace
 

@@ -163,6 +163,22 @@ public:
 
     // --- read-back of the back buffer, top row first, 0xAARRGGBB (alpha 255) ---
     virtual bool readBack(std::vector<uint32_t>& pixels, int* width, int* height) = 0;
+
+    // --- merging of draws ---
+    // A backend may hold a draw back and issue it together with the following draws of the
+    // same state as one call of its graphics library; whatever could change the picture of a
+    // held draw (a state or texture change, an upload, a stream wrap, clear, present,
+    // read-back, reset, shut-down) issues it first. The picture is the same either way.
+    struct DrawCalls {
+        int thisFrame = 0; // issued since the frame began (draws still held back not included)
+        int lastFrame = 0; // the whole of the last presented frame
+    };
+    // Calls really issued to the graphics library (none for backends that draw nothing).
+    virtual DrawCalls drawCalls() { return {}; }
+    // Off: every draw is issued on its own, at once (for comparing pictures). PLAT_GPU_NOBATCH=1
+    // starts the OpenGL backend with merging off.
+    virtual void setMerging(bool on) { (void)on; }
+    virtual bool merging() { return false; }
 };
 
 // The backend the device uses: the one installed for testing, else PLAT_GPU=null or a

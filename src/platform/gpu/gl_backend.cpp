@@ -23,7 +23,7 @@ namespace {
 #define TT_GL_FUNCS(X)                                                                                          \
     X(glGetError) X(glGetString) X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glViewport)        \
     X(glClearColor) X(glClear) X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D)          \
-    X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glReadPixels) X(glDrawArrays) X(glActiveTexture) \
+    X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glReadPixels) X(glDrawArrays) X(glDrawElements) X(glActiveTexture) \
     X(glGenFramebuffers) X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer)             \
     X(glCheckFramebufferStatus) X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer)           \
     X(glRenderbufferStorage) X(glBlitFramebuffer) X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer)           \
@@ -122,6 +122,74 @@ GLenum glBlendOf(uint32_t v) {
     }
 }
 
+// Everything the shader and the fixed GL state read for one draw: consecutive draws with
+// equal states are issued as one GL call.
+struct DrawState {
+    GLuint texture = 0;
+    int colourOp = 0, alphaOp = 0;
+    bool alphaTest = false, specular = false, blend = false;
+    GLenum src = 0, dst = 0; // 0 while blending is off
+    bool operator==(const DrawState&) const = default;
+};
+
+// How a primitive merges: triangles of every kind become an indexed triangle list and points
+// a point list; lines are issued on their own (each needs its last pixel drawn after it).
+enum class Merge : uint8_t { None, Triangles, Points };
+
+Merge mergeOf(Prim p) {
+    switch (p) {
+    case Prim::Triangles:
+    case Prim::TriangleStrip:
+    case Prim::TriangleFan: return Merge::Triangles;
+    case Prim::Points: return Merge::Points;
+    default: return Merge::None;
+    }
+}
+
+GLenum glModeOf(Prim p) {
+    switch (p) {
+    case Prim::Points: return GL_POINTS;
+    case Prim::Lines: return GL_LINES;
+    case Prim::LineStrip: return GL_LINE_STRIP;
+    case Prim::Triangles: return GL_TRIANGLES;
+    case Prim::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case Prim::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_POINTS;
+}
+
+// The vertices of primCount primitives from first, as a triangle list (or point list), in
+// the order GL itself takes a strip or a fan apart, so that the pixels stay the same.
+void appendIndices(std::vector<uint16_t>& out, Prim p, int first, int primCount) {
+    auto put = [&](int a, int b, int c) {
+        out.push_back(uint16_t(a));
+        out.push_back(uint16_t(b));
+        out.push_back(uint16_t(c));
+    };
+    switch (p) {
+    case Prim::Points:
+        for (int i = 0; i < primCount; ++i)
+            out.push_back(uint16_t(first + i));
+        break;
+    case Prim::Triangles:
+        for (int i = 0; i < primCount; ++i)
+            put(first + 3 * i, first + 3 * i + 1, first + 3 * i + 2);
+        break;
+    case Prim::TriangleStrip:
+        for (int i = 0; i < primCount; ++i)
+            if (i % 2 == 0)
+                put(first + i, first + i + 1, first + i + 2);
+            else
+                put(first + i + 1, first + i, first + i + 2);
+        break;
+    case Prim::TriangleFan:
+        for (int i = 0; i < primCount; ++i)
+            put(first, first + i + 1, first + i + 2);
+        break;
+    default: break;
+    }
+}
+
 // PLAT_GPU_FAULT: "lost@N", "resetfail@N", "pitchpad=B", separated by commas.
 struct FaultPlan {
     int lostAt = -1, resetFailAt = -1, pitchPad = 0;
@@ -152,6 +220,8 @@ public:
     GLBackend() {
         faults_.read();
         store_.pitchPad = faults_.pitchPad;
+        const char* noBatch = std::getenv("PLAT_GPU_NOBATCH");
+        merging_ = !(noBatch && *noBatch && std::strcmp(noBatch, "0") != 0);
     }
     ~GLBackend() override { releaseInstance(); }
 
@@ -178,6 +248,8 @@ public:
             return false;
         SDL_GL_MakeCurrent(win, ctx_);
         capsOk_ = gl_.load() && buildProgram();
+        boundTex_ = 0;
+        appliedKnown_ = false;
         if (capsOk_) {
             gl_.glGenVertexArrays(1, &vao_);
             gl_.glBindVertexArray(vao_);
@@ -190,6 +262,7 @@ public:
         if (!ctx_)
             return;
         releaseDevice();
+        dropPending();
         if (capsOk_) {
             if (vao_)
                 gl_.glDeleteVertexArrays(1, &vao_);
@@ -238,6 +311,7 @@ public:
     void releaseDevice() override {
         if (!ctx_)
             return;
+        flush();
         releaseVertexBuffer();
         for (TextureId id : glTex_)
             if (id)
@@ -266,6 +340,7 @@ public:
             faults_.resetFailAt = -1;
             return false;
         }
+        flush();
         deleteFramebuffer();
         if (!makeFramebuffer(p))
             return false;
@@ -289,10 +364,14 @@ public:
         gl_.glUniform2f(uScreen_, float(pp_.width), float(pp_.height));
         gl_.glDisable(GL_DEPTH_TEST);
         gl_.glDisable(GL_CULL_FACE);
+        gl_.glActiveTexture(GL_TEXTURE0);
+        appliedKnown_ = false;
+        drawCalls_.thisFrame = 0;
     }
-    void endScene() override {}
+    void endScene() override { flush(); }
 
     void clear(uint32_t argb, float) override {
+        flush();
         gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         gl_.glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
                          (argb >> 24) / 255.0f);
@@ -300,12 +379,16 @@ public:
     }
 
     void setViewport(int x, int y, int w, int h) override {
+        flush();
         vx_ = x, vy_ = y, vw_ = w, vh_ = h;
         if (fbo_)
             gl_.glViewport(x, y, w, h);
     }
 
     void present() override {
+        flush();
+        drawCalls_.lastFrame = drawCalls_.thisFrame;
+        drawCalls_.thisFrame = 0;
         SDL_Window* win = plat::sdlMainWindow();
         if (!win || !fbo_)
             return;
@@ -322,8 +405,12 @@ public:
         int ox = (dw - sw) / 2, oy = (dh - sh) / 2;
         gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl_.glViewport(0, 0, dw, dh);
-        gl_.glClearColor(0, 0, 0, 1);
-        gl_.glClear(GL_COLOR_BUFFER_BIT);
+        // Only letterboxing leaves bars to clear; a picture that covers the window needs no
+        // clear under it (on a software rasteriser that clear cost as much as the frame).
+        if (sw != dw || sh != dh) {
+            gl_.glClearColor(0, 0, 0, 1);
+            gl_.glClear(GL_COLOR_BUFFER_BIT);
+        }
         gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         // The framebuffer holds screen row 0 at the bottom: flip while copying.
         gl_.glBlitFramebuffer(0, 0, bw, bh, ox, dh - oy, ox + sw, dh - oy - sh, GL_COLOR_BUFFER_BIT,
@@ -379,6 +466,7 @@ public:
         GLuint name = 0;
         gl_.glGenTextures(1, &name);
         gl_.glBindTexture(GL_TEXTURE_2D, name);
+        boundTex_ = name;
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -397,6 +485,9 @@ public:
 
     void releaseTexture(TextureId t) override {
         if (t && t <= glTex_.size() && glTex_[t - 1]) {
+            flushIfPendingUses(glTex_[t - 1]);
+            if (boundTex_ == glTex_[t - 1])
+                boundTex_ = 0; // deleting a bound texture binds none
             gl_.glDeleteTextures(1, &glTex_[t - 1]);
             glTex_[t - 1] = 0;
         }
@@ -417,9 +508,12 @@ public:
         releaseVertexBuffer();
         store_.vertices.assign(size_t(n), Vertex{});
         gl_.glGenBuffers(1, &vbo_);
+        gl_.glGenBuffers(1, &ebo_);
         gl_.glBindVertexArray(vao_);
+        gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_); // part of the vertex array's state
         gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+        indices_.reserve(size_t(n) * 3); // a strip's worth of triangles for every vertex
         const auto stride = GLsizei(sizeof(Vertex));
         gl_.glEnableVertexAttribArray(0);
         gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -433,9 +527,13 @@ public:
         return true;
     }
     void releaseVertexBuffer() override {
+        flush();
         if (vbo_ && ctx_)
             gl_.glDeleteBuffers(1, &vbo_);
-        vbo_ = 0;
+        if (ebo_ && ctx_)
+            gl_.glDeleteBuffers(1, &ebo_);
+        vbo_ = ebo_ = 0;
+        dirtyLo_ = dirtyHi_ = 0;
         store_.vertices.clear();
     }
     bool hasVertexBuffer() override { return vbo_ != 0; }
@@ -444,51 +542,66 @@ public:
         if (!vbo_ || first < 0 || count <= 0 || size_t(first + count) > store_.vertices.size())
             return nullptr;
         if (discard) {
+            // The held draws read the old contents: issue them, then orphan the buffer.
+            flush();
             gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
             gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(store_.vertices.size() * sizeof(Vertex)), nullptr,
                              GL_DYNAMIC_DRAW);
         }
+        // A lock without discard overwrites nothing drawn this frame, so held draws stay valid.
         lockFirst_ = first;
         lockCount_ = count;
         return store_.vertices.data() + first;
     }
+    // The written range is uploaded with the next draw call that is issued, together with
+    // everything written since the last one.
     void unlockVB() override {
         if (!vbo_ || lockCount_ <= 0)
             return;
-        gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        gl_.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(lockFirst_ * sizeof(Vertex)),
-                            GLsizeiptr(lockCount_ * sizeof(Vertex)), store_.vertices.data() + lockFirst_);
+        if (dirtyHi_ <= dirtyLo_) {
+            dirtyLo_ = lockFirst_;
+            dirtyHi_ = lockFirst_ + lockCount_;
+        } else {
+            dirtyLo_ = std::min(dirtyLo_, lockFirst_);
+            dirtyHi_ = std::max(dirtyHi_, lockFirst_ + lockCount_);
+        }
         lockCount_ = 0;
     }
 
     void draw(Prim prim, int first, int primCount) override {
         int n = primVertexCount(prim, primCount);
-        if (!vbo_ || n <= 0 || size_t(first + n) > store_.vertices.size())
+        if (!vbo_ || first < 0 || n <= 0 || size_t(first + n) > store_.vertices.size())
             return;
-        GLuint tex = tex0_ && tex0_ <= glTex_.size() ? glTex_[tex0_ - 1] : 0;
-        gl_.glActiveTexture(GL_TEXTURE0);
-        gl_.glBindTexture(GL_TEXTURE_2D, tex);
-        gl_.glUniform1i(uHasTex_, tex ? 1 : 0);
-        gl_.glUniform1i(uColourOp_, int(colourOp_));
-        gl_.glUniform1i(uAlphaOp_, int(alphaOp_));
-        gl_.glUniform1i(uAlphaTest_, alphaTest_ ? 1 : 0);
-        gl_.glUniform1i(uSpecular_, specular_ ? 1 : 0);
-        if (blend_) {
-            gl_.glEnable(GL_BLEND);
-            gl_.glBlendFunc(glBlendOf(src_), glBlendOf(dst_));
-        } else {
-            gl_.glDisable(GL_BLEND);
+        DrawState st = currentState();
+        Merge m = mergeOf(prim);
+        if (pending_ != Merge::None && (pending_ != m || !(pendState_ == st)))
+            flush();
+        if (m == Merge::None) {
+            issue(st, prim, first, n);
+            return;
         }
-        static const GLenum modes[] = {GL_POINTS,    GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
-                                       GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
-        gl_.glBindVertexArray(vao_);
-        gl_.glDrawArrays(modes[int(prim)], first, n);
-        // Lines include their last pixel here: draw the end point once more.
-        if (prim == Prim::Lines || prim == Prim::LineStrip)
-            gl_.glDrawArrays(GL_POINTS, first + n - 1, 1);
+        if (pending_ == Merge::None) {
+            pending_ = m;
+            pendState_ = st;
+            pendDraws_ = 0;
+            indices_.clear();
+            lonePrim_ = prim, loneFirst_ = first, loneCount_ = n;
+        }
+        appendIndices(indices_, prim, first, primCount);
+        ++pendDraws_;
+        if (!merging_)
+            flush();
     }
 
+    DrawCalls drawCalls() override { return drawCalls_; }
+    void setMerging(bool on) override {
+        flush();
+        merging_ = on;
+    }
+    bool merging() override { return merging_; }
+
     bool readBack(std::vector<uint32_t>& px, int* w, int* h) override {
+        flush();
         if (!fbo_)
             return false;
         int bw = pp_.width, bh = pp_.height;
@@ -598,19 +711,114 @@ private:
         ShadowStore::Tex* t = store_.get(id);
         if (!t || id > glTex_.size() || !glTex_[id - 1])
             return;
+        flushIfPendingUses(glTex_[id - 1]);
         int bpp = bytesPerPixel(t->format);
         GLFormat g = glFormatOf(t->format);
         gl_.glBindTexture(GL_TEXTURE_2D, glTex_[id - 1]);
+        boundTex_ = glTex_[id - 1];
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
         gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, g.format, g.type, t->bits.data());
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
+    DrawState currentState() const {
+        DrawState st;
+        st.texture = tex0_ && tex0_ <= glTex_.size() ? glTex_[tex0_ - 1] : 0;
+        st.colourOp = int(colourOp_);
+        st.alphaOp = int(alphaOp_);
+        st.alphaTest = alphaTest_;
+        st.specular = specular_;
+        st.blend = blend_;
+        if (blend_)
+            st.src = glBlendOf(src_), st.dst = glBlendOf(dst_);
+        return st;
+    }
+
+    // Sets what differs from the state the last draw call was issued with.
+    void apply(const DrawState& st) {
+        bool all = !appliedKnown_;
+        const DrawState& was = applied_;
+        if (st.texture != boundTex_) {
+            gl_.glBindTexture(GL_TEXTURE_2D, st.texture);
+            boundTex_ = st.texture;
+        }
+        if (all || (st.texture != 0) != (was.texture != 0))
+            gl_.glUniform1i(uHasTex_, st.texture ? 1 : 0);
+        if (all || st.colourOp != was.colourOp)
+            gl_.glUniform1i(uColourOp_, st.colourOp);
+        if (all || st.alphaOp != was.alphaOp)
+            gl_.glUniform1i(uAlphaOp_, st.alphaOp);
+        if (all || st.alphaTest != was.alphaTest)
+            gl_.glUniform1i(uAlphaTest_, st.alphaTest ? 1 : 0);
+        if (all || st.specular != was.specular)
+            gl_.glUniform1i(uSpecular_, st.specular ? 1 : 0);
+        if (all || st.blend != was.blend) {
+            if (st.blend)
+                gl_.glEnable(GL_BLEND);
+            else
+                gl_.glDisable(GL_BLEND);
+        }
+        if (st.blend && (all || !was.blend || st.src != was.src || st.dst != was.dst))
+            gl_.glBlendFunc(st.src, st.dst);
+        applied_ = st;
+        appliedKnown_ = true;
+    }
+
+    void uploadVertices() {
+        if (dirtyHi_ <= dirtyLo_)
+            return;
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        gl_.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(dirtyLo_ * sizeof(Vertex)),
+                            GLsizeiptr((dirtyHi_ - dirtyLo_) * sizeof(Vertex)), store_.vertices.data() + dirtyLo_);
+        dirtyLo_ = dirtyHi_ = 0;
+    }
+
+    // One draw as it came, at once.
+    void issue(const DrawState& st, Prim prim, int first, int n) {
+        uploadVertices();
+        apply(st);
+        gl_.glBindVertexArray(vao_);
+        gl_.glDrawArrays(glModeOf(prim), first, n);
+        ++drawCalls_.thisFrame;
+        // Lines include their last pixel here: draw the end point once more.
+        if (prim == Prim::Lines || prim == Prim::LineStrip) {
+            gl_.glDrawArrays(GL_POINTS, first + n - 1, 1);
+            ++drawCalls_.thisFrame;
+        }
+    }
+
+    // Issues the held draws: one alone as it came, several as one indexed call.
+    void flush() {
+        if (pending_ == Merge::None)
+            return;
+        Merge m = pending_;
+        pending_ = Merge::None;
+        if (!ctx_ || !vbo_)
+            return;
+        if (pendDraws_ == 1) {
+            issue(pendState_, lonePrim_, loneFirst_, loneCount_);
+            return;
+        }
+        uploadVertices();
+        apply(pendState_);
+        gl_.glBindVertexArray(vao_);
+        gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                         GL_STREAM_DRAW);
+        gl_.glDrawElements(m == Merge::Points ? GL_POINTS : GL_TRIANGLES, GLsizei(indices_.size()),
+                           GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_.thisFrame;
+    }
+    void flushIfPendingUses(GLuint texture) {
+        if (pending_ != Merge::None && pendState_.texture == texture)
+            flush();
+    }
+    void dropPending() { pending_ = Merge::None; }
+
     GL gl_;
     SDL_GLContext ctx_ = nullptr;
     bool capsOk_ = false, device_ = false, swapSet_ = false, full_ = false;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, fbo_ = 0, rbo_ = 0;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
     GLint uScreen_ = -1, uHasTex_ = -1, uColourOp_ = -1, uAlphaOp_ = -1, uAlphaTest_ = -1, uSpecular_ = -1;
     Presentation pp_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
@@ -620,6 +828,19 @@ private:
     uint32_t colourOp_ = op::Modulate, alphaOp_ = op::Modulate, src_ = blend::SrcAlpha, dst_ = blend::InvSrcAlpha;
     bool alphaTest_ = false, blend_ = false, specular_ = true;
     int lockFirst_ = 0, lockCount_ = 0;
+    int dirtyLo_ = 0, dirtyHi_ = 0; // vertices written since the last upload
+    // The draws held back: their kind, state and indices.
+    bool merging_ = true;
+    Merge pending_ = Merge::None;
+    DrawState pendState_;
+    std::vector<uint16_t> indices_;
+    int pendDraws_ = 0;
+    Prim lonePrim_ = Prim::Triangles; // the first held draw, issued as it came when alone
+    int loneFirst_ = 0, loneCount_ = 0;
+    DrawState applied_; // what the last draw call was issued with
+    bool appliedKnown_ = false;
+    GLuint boundTex_ = 0; // the texture bound to unit 0
+    DrawCalls drawCalls_;
     Coop lostState_ = Coop::Ok;
     int frame_ = 0;
     FaultPlan faults_;
