@@ -46,7 +46,7 @@ std::string packKey(const char* s, size_t n) {
 std::string foldPath(const char* s) {
     std::string k(s);
     for (char& c : k)
-        c = c == '\\' ? '/' : plat::asciiLower(c);
+        c = plat::foldPathChar(c);
     return k;
 }
 

@@ -155,18 +155,7 @@ auto withScan(const CIniDocument& d, F f) {
     return f(Scan<Narrow>{Narrow{d.units()}, d.chars()});
 }
 
-bool samePath(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i] == '\\' ? '/' : plat::asciiLower(a[i]);
-        char y = b[i] == '\\' ? '/' : plat::asciiLower(b[i]);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+bool samePath(const std::string& a, const char* b) { return plat::sameFileName(a, b); }
 
 CIniDocument& getDocument(const char* path) {
     if (!g_debug)

@@ -45,14 +45,7 @@ CGraphFont* GetFont(const char* name, const char* alphaName) {
         // Registered as a plain picture: the font is made beside it.
     }
     auto* f = new CGraphFont;
-    char alpha[CPlaneAnim::kNameSize];
-    if (alphaName && alphaName[0])
-        std::snprintf(alpha, sizeof alpha, "%s", alphaName);
-    else
-        MakeAlphaName(name, alpha, sizeof alpha);
-    f->SetNames(name, name, alpha);
-    grSprites().Add(f);
-    LoadSpritePixels(f);
+    RegisterSprite(f, name, alphaName);
     readDescription(f);
     return f;
 }

@@ -72,6 +72,11 @@ CSprite* GetSprite(const char* name, const char* alphaName, bool reload) {
         return s;
     }
     auto* s = new CSpriteExt;
+    RegisterSprite(s, name, alphaName);
+    return s;
+}
+
+void RegisterSprite(CSprite* s, const char* name, const char* alphaName) {
     char alpha[CPlaneAnim::kNameSize];
     if (alphaName && alphaName[0])
         std::snprintf(alpha, sizeof alpha, "%s", alphaName);
@@ -80,7 +85,6 @@ CSprite* GetSprite(const char* name, const char* alphaName, bool reload) {
     s->SetNames(name, name, alpha);
     grSprites().Add(s);
     LoadSpritePixels(s);
-    return s;
 }
 
 void AddRef(CSprite* s) {

@@ -44,6 +44,9 @@ int GetPeriod(const CSprite* sprite); // 0 without a sprite
 const char* GetName(const CSprite* sprite); // "" without a sprite
 // The registered sprite of that name, without taking a reference; none when absent.
 CSprite* FindSprite(const char* name);
+// Registers a new sprite under name (alpha picture alphaName, or the one derived from the
+// name) and loads its pixels; GetSprite and GetFont make theirs with it.
+void RegisterSprite(CSprite* sprite, const char* name, const char* alphaName);
 // Number of registered sprites and fonts.
 int SpriteCount();
 

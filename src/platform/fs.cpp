@@ -51,6 +51,15 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool sameFileName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldPathChar(a[i]) != foldPathChar(b[i]))
+            return false;
+    return true;
+}
+
 std::string resolvePath(std::string_view path) {
     std::string p(path);
     for (char& c : p)

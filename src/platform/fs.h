@@ -43,5 +43,8 @@ std::string executableDirectory();
 // ASCII-only case folding, independent of the locale.
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 bool equalsNoCase(std::string_view a, std::string_view b);
+// File names compare without regard to ASCII case, with '\\' and '/' alike.
+inline char foldPathChar(char c) { return c == '\\' ? '/' : asciiLower(c); }
+bool sameFileName(std::string_view a, std::string_view b);
 
 } // namespace plat

@@ -16,16 +16,6 @@ SoundFadeCallback g_waitCallback = nullptr;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-char foldChar(char c) { return c == '\\' ? '/' : plat::asciiLower(c); }
-
-bool sameName(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (foldChar(*a) != foldChar(*b))
-            return false;
-        if (!*a)
-            return true;
-    }
-}
 
 sSoundEntry* loadMusic(const char* name) {
     size_t len = std::strlen(name);
@@ -80,7 +70,7 @@ void musicPlay(const char* name, int fadeMode, int loop, SoundFadeCallback callb
         name = "";
     Guard g(snd::lock());
     if (g_music) {
-        if (!*name || sameName(name, g_music->name)) {
+        if (!*name || sameSoundName(name, g_music->name)) {
             if (sndIsPlaying(g_music))
                 return;
             if (fadeMode)

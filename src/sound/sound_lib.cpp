@@ -34,16 +34,6 @@ void copyName(char (&dst)[64], const char* src) {
     std::snprintf(dst, sizeof dst, "%s", src ? src : "");
 }
 
-char foldChar(char c) { return c == '\\' ? '/' : plat::asciiLower(c); }
-
-bool sameName(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (foldChar(*a) != foldChar(*b))
-            return false;
-        if (!*a)
-            return true;
-    }
-}
 
 bool hasSoundExtension(std::string_view name) {
     size_t dot = name.rfind('.');
@@ -277,7 +267,7 @@ void sndUnloadScript(const char* file) {
     Guard g(lock());
     for (const std::string& s : sectionNames(file)) {
         for (auto& slot : g_lib) {
-            if (slot && sameName(slot->name, s.c_str())) {
+            if (slot && sameSoundName(slot->name, s.c_str())) {
                 sSoundEntry* e = slot;
                 slot = nullptr;
                 freeEntry(e);
@@ -303,7 +293,7 @@ sSoundEntry* sndGet(const char* name, int channel) {
         return nullptr;
     Guard g(lock());
     for (sSoundEntry* e : g_lib) {
-        if (!e || !sameName(e->name, name))
+        if (!e || !sameSoundName(e->name, name))
             continue;
         if (!e->once())
             return copyOf(e, channel);

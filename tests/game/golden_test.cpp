@@ -19,6 +19,8 @@ struct Golden {
     const char* name;         // tests/golden/<name>.png and <name>.input
     std::vector<std::string> args;
     int frame;                // the frame whose picture is compared
+    const char* gpuFault;     // PLAT_GPU_FAULT for the run, or null
+    const char* label;        // the test's name
 };
 
 // Pixels whose channels differ by more than `channelTolerance`.
@@ -44,7 +46,7 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
     GameFolder game;
     game.copyShippedData();
     // One name per screen and run: copies of the game with one name refuse to run side by side.
-    game.writeGameIni("[main]\r\nname=Golden " + std::string(g.name) + " " + std::to_string(getpid()) +
+    game.writeGameIni("[main]\r\nname=Golden " + std::string(g.label) + " " + std::to_string(getpid()) +
                       "\r\nxs=1024\r\nys=768\r\n");
     std::vector<std::string> args = g.args;
     std::string shot = game.path() + "/shot.png";
@@ -52,7 +54,10 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
                                      std::to_string(g.frame + 1), std::string("--screenshot"),
                                      std::to_string(g.frame) + ":" + shot})
         args.push_back(extra);
+    if (g.gpuFault)
+        setenv("PLAT_GPU_FAULT", g.gpuFault, 1);
     auto result = game.run(args);
+    unsetenv("PLAT_GPU_FAULT");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("[file not found]"), std::string::npos) << result.output;
 
@@ -65,9 +70,16 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
     EXPECT_LE(differing, got.width * got.height / 200) << "pixels differ from " << golden << ".png";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedData, GoldenScreens,
-                         ::testing::Values(Golden{"kit_menu", {"--layout-preview", "data/menu/kit.ini"}, 9},
-                                           Golden{"level1", {"--level-preview", "1"}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedData, GoldenScreens,
+    ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"},
+                      Golden{"level1", {"--level-preview", "1"}, 3, nullptr, "level1"},
+                      // The device is lost in the middle: a reset keeps every picture...
+                      Golden{"kit_menu", kKit, 9, "lost@5", "kit_menu_after_lost_device"},
+                      // ...and when the reset fails, every picture is loaded again from its file.
+                      Golden{"kit_menu", kKit, 9, "lost@5,resetfail@5", "kit_menu_after_failed_reset"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
