@@ -71,6 +71,10 @@ void ourPath(benchmark::State& state, int kinds, int w, int h) {
     int n = int(state.range(0));
     int frame = 0;
     long draws = 0, glDraws = 0;
+    // Every frame waits until it is drawn, as the SDL path below waits by reading a pixel:
+    // a present that copies nothing would otherwise measure only the queueing of the work.
+    using FinishFn = void (*)();
+    auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     for (auto _ : state) {
         grFrameStart();
         for (int i = 0; i < n; ++i) {
@@ -80,6 +84,8 @@ void ourPath(benchmark::State& state, int kinds, int w, int h) {
         }
         draws += grCounters().drawPrimitive;
         grFlip();
+        if (finish)
+            finish();
         glDraws += grBackend()->drawCalls().lastFrame;
         ++frame;
     }

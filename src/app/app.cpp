@@ -177,11 +177,16 @@ int appFrame() {
     grFrameStart();
     a.root->Render();
     gameCursorDraw();
-    grFlip();
+    // Screenshots are read before the picture is presented: a window's back buffer holds
+    // nothing once it is shown.
+    for (const auto& shot : a.options.screenshots)
+        if (shot.frame == a.framesRun && !grSaveScreenshot(shot.path.c_str()))
+            std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", a.framesRun, shot.path.c_str());
     if (a.screenshotRequested) {
         a.screenshotRequested = false;
         saveNumberedScreenshot();
     }
+    grFlip();
     if (a.fullScreenToggleRequested) {
         a.fullScreenToggleRequested = false;
         grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags ^ 1);
@@ -245,6 +250,7 @@ void appRun() {
     if (a.windowName.empty())
         return;
     int frames = 0, fedFrame = -1;
+    a.framesRun = 0;
     plat::Msg msg;
     for (;;) {
         if (fedFrame != frames) {
@@ -268,10 +274,8 @@ void appRun() {
         joystickPoll();
         sndTick(0);
         bool close = appFrame() == 1;
-        for (const auto& shot : a.options.screenshots)
-            if (shot.frame == frames && !grSaveScreenshot(shot.path.c_str()))
-                std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", frames, shot.path.c_str());
         ++frames;
+        a.framesRun = frames;
         if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)
             close = true;
         if (close)

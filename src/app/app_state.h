@@ -37,6 +37,7 @@ struct AppState {
     bool fullScreenToggleRequested = false;
     bool screenshotRequested = false;  // the player pressed the screenshot key
     float stepAccumulator = 0;
+    int framesRun = 0;             // frames the main loop has run (the next one's number)
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;

@@ -49,13 +49,15 @@ TEST(ShippedSounds, ButtonSoundsAreAudibleAndUnclipped) {
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Sound Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
-    // Hover Play (hover sound), then press it (click sound), then the same on Players.
-    game.writeFile("input.txt", "10 move 320 250\n110 press left 320 250\n111 release left 320 250\n"
-                                "210 move 320 330\n310 press left 320 330\n311 release left 320 330\n");
+    // Hover Play (hover sound), then press it (click sound), then the same on Players. The
+    // game runs as fast as it can here; 1500 frames apart keeps the sounds apart even at a
+    // third of a millisecond a frame.
+    game.writeFile("input.txt", "10 move 320 250\n1510 press left 320 250\n1511 release left 320 250\n"
+                                "3010 move 320 330\n4510 press left 320 330\n4511 release left 320 330\n");
     const std::string raw = game.path() + "/mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    auto result = game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "400", "--input",
+    auto result = game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "5200", "--input",
                             game.path() + "/input.txt"});
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,7 +252,8 @@ TEST_F(GLBatch, PointsMergeAndLinesKeepTheirLastPixel) {
     for (int i = 0; i < 5; ++i)
         DrawLine(0, 120 + i, 10 + i, 120 + i, 0xFFFFFFFFu);
     px = readBack();
-    EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, 10) << "each line and its end point";
+    // Each line and its end point (and, drawn into the window, its first point too).
+    EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, be->drawsIntoWindow() ? 15 : 10);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(px[size_t((120 + i) * W + 10 + i)], 0xFFFFFFFFu) << "last pixel of line " << i;
         EXPECT_EQ(px[size_t((120 + i) * W + 11 + i)], 0xFF000000u) << "past line " << i;
@@ -259,3 +261,45 @@ TEST_F(GLBatch, PointsMergeAndLinesKeepTheirLastPixel) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines and points go through other rasteriser rules than quads: draw all three.
+std::vector<uint32_t> mixedScene(CSprite* small, CSprite* large, const std::function<std::vector<uint32_t>()>& read) {
+    drawScene(Scene{"", 400, 30, 70}, small, large);
+    for (int i = 0; i < 40; ++i) {
+        DrawLine(i * 7, 3, W - 1 - i * 5, H - 4 - i * 3, 0xFF00FF00u | uint32_t(i * 6));
+        DrawPoint((i * 31) % W, (i * 17) % H, 0xFFFFFFFFu);
+    }
+    DrawRect(10, 10, W - 11, H - 11, 0xFFFF00FFu);
+    return read();
+}
+
+} // namespace
+
+TEST_F(GLBatch, TheWindowAndTheOffScreenBufferShowOnePicture) {
+    if (std::getenv("PLAT_GPU_NODIRECT"))
+        GTEST_SKIP() << "this run always draws off screen";
+    auto read = [this] { return readBack(); };
+    ASSERT_TRUE(be->drawsIntoWindow()) << "a window of the back buffer's size takes the picture itself";
+    std::vector<uint32_t> window = mixedScene(small, large, read);
+    grFlip();
+    grDone();
+
+    setenv("PLAT_GPU_NODIRECT", "1", 1);
+    gpu::installBackend(nullptr);
+    ASSERT_EQ(grInit(W, H, 32, 0), 0);
+    unsetenv("PLAT_GPU_NODIRECT");
+    be = grBackend();
+    small = picture("small.tga", 16, 16, 0);
+    large = picture("large.tga", 250, 250, 1);
+    ASSERT_EQ(grFrameStart(), 0);
+    ASSERT_FALSE(be->drawsIntoWindow());
+    std::vector<uint32_t> offScreen = mixedScene(small, large, read);
+
+    ASSERT_EQ(window.size(), offScreen.size());
+    int differ = 0;
+    for (size_t i = 0; i < window.size(); ++i)
+        differ += window[i] != offScreen[i];
+    EXPECT_EQ(differ, 0) << "pixels that differ between the two ways of drawing";
+}

@@ -179,6 +179,8 @@ public:
     // starts the OpenGL backend with merging off.
     virtual void setMerging(bool on) { (void)on; }
     virtual bool merging() { return false; }
+    // True while frames are drawn straight into the window (no off-screen copy).
+    virtual bool drawsIntoWindow() const { return false; }
 };
 
 // The backend the device uses: the one installed for testing, else PLAT_GPU=null or a

@@ -31,7 +31,7 @@ namespace {
     X(glVertexAttribPointer) X(glEnableVertexAttribArray) X(glCreateShader) X(glShaderSource)                  \
     X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glDeleteShader) X(glCreateProgram)             \
     X(glAttachShader) X(glLinkProgram) X(glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram)             \
-    X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform2f)
+    X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform2f) X(glUniform1f) X(glReadBuffer)
 
 struct GL {
 #define TT_DECL(name) decltype(&::name) name = nullptr;
@@ -54,12 +54,14 @@ layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aUV;
 uniform vec2 uScreen;
+uniform float uFlipY; // 1 into the off-screen buffer (row 0 at its bottom), -1 into the window
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUV;
 void main() {
     // Screen pixel centres sit on whole coordinates, as the game's quads expect.
-    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uScreen.x - 1.0, (aPos.y + 0.5) * 2.0 / uScreen.y - 1.0, 0.0, 1.0);
+    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uScreen.x - 1.0, uFlipY * ((aPos.y + 0.5) * 2.0 / uScreen.y - 1.0), 0.0,
+                       1.0);
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
     vUV = aUV;
@@ -247,6 +249,14 @@ public:
         if (!ctx_)
             return false;
         SDL_GL_MakeCurrent(win, ctx_);
+        // The window itself can take the picture when its colour has 8 bits a channel.
+        int red = 0, green = 0, blue = 0, doubled = 1;
+        SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+        SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+        SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+        SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled);
+        windowEightBit_ = red == 8 && green == 8 && blue == 8;
+        windowDoubleBuffered_ = doubled != 0;
         capsOk_ = gl_.load() && buildProgram();
         boundTex_ = 0;
         appliedKnown_ = false;
@@ -302,6 +312,8 @@ public:
         releaseDevice();
         if (!makeFramebuffer(p))
             return false;
+        const char* noDirect = std::getenv("PLAT_GPU_NODIRECT");
+        allowDirect_ = !(noDirect && noDirect[0] == '1');
         pp_ = p;
         device_ = true;
         lostState_ = Coop::Ok;
@@ -357,11 +369,13 @@ public:
         }
         if (faults_.resetFailAt >= 0 && frame_ >= faults_.resetFailAt && lostState_ == Coop::Ok)
             lostState_ = Coop::Lost; // a failing reset needs a loss first
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        gl_.glViewport(vx_, vy_, vw_, vh_);
+        chooseTarget();
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, target());
+        applyViewport();
         gl_.glUseProgram(program_);
         gl_.glBindVertexArray(vao_);
         gl_.glUniform2f(uScreen_, float(pp_.width), float(pp_.height));
+        gl_.glUniform1f(uFlipY_, direct_ ? -1.0f : 1.0f);
         gl_.glDisable(GL_DEPTH_TEST);
         gl_.glDisable(GL_CULL_FACE);
         gl_.glActiveTexture(GL_TEXTURE0);
@@ -372,7 +386,7 @@ public:
 
     void clear(uint32_t argb, float) override {
         flush();
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, target());
         gl_.glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
                          (argb >> 24) / 255.0f);
         gl_.glClear(GL_COLOR_BUFFER_BIT);
@@ -382,7 +396,7 @@ public:
         flush();
         vx_ = x, vy_ = y, vw_ = w, vh_ = h;
         if (fbo_)
-            gl_.glViewport(x, y, w, h);
+            applyViewport();
     }
 
     void present() override {
@@ -392,6 +406,14 @@ public:
         SDL_Window* win = plat::sdlMainWindow();
         if (!win || !fbo_)
             return;
+        if (direct_) {
+            // Drawn straight into the window at its own size: nothing to copy.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(win, &ww, &wh);
+            announceArea(0, 0, ww, wh);
+            swap(win);
+            return;
+        }
         int dw = 0, dh = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(win, &dw, &dh);
         SDL_GetWindowSize(win, &ww, &wh);
@@ -415,19 +437,10 @@ public:
         // The framebuffer holds screen row 0 at the bottom: flip while copying.
         gl_.glBlitFramebuffer(0, 0, bw, bh, ox, dh - oy, ox + sw, dh - oy - sh, GL_COLOR_BUFFER_BIT,
                               (sw == bw && sh == bh) ? GL_NEAREST : GL_LINEAR);
-        int area[4] = {dw ? ox * ww / dw : 0, dh ? oy * wh / dh : 0, dw ? sw * ww / dw : 0, dh ? sh * wh / dh : 0};
-        if (!areaKnown_ || std::memcmp(area, area_, sizeof area) != 0) {
-            std::memcpy(area_, area, sizeof area);
-            areaKnown_ = true;
-            plat::setPresentedArea(area[0], area[1], area[2], area[3], bw, bh);
-        }
-        if (!swapSet_) {
-            SDL_GL_SetSwapInterval(1);
-            swapSet_ = true;
-        }
-        SDL_GL_SwapWindow(win);
+        announceArea(dw ? ox * ww / dw : 0, dh ? oy * wh / dh : 0, dw ? sw * ww / dw : 0, dh ? sh * wh / dh : 0);
+        swap(win);
         gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        gl_.glViewport(vx_, vy_, vw_, vh_);
+        applyViewport();
     }
 
     void setRenderState(RS key, uint32_t v) override {
@@ -599,6 +612,7 @@ public:
         merging_ = on;
     }
     bool merging() override { return merging_; }
+    bool drawsIntoWindow() const override { return direct_; }
 
     bool readBack(std::vector<uint32_t>& px, int* w, int* h) override {
         flush();
@@ -606,12 +620,20 @@ public:
             return false;
         int bw = pp_.width, bh = pp_.height;
         std::vector<uint8_t> rgba(size_t(bw) * bh * 4);
-        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, target());
+        if (direct_)
+            gl_.glReadBuffer(windowDoubleBuffered_ ? GL_BACK : GL_FRONT);
         gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         gl_.glReadPixels(0, 0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, target());
         px.resize(size_t(bw) * bh);
-        for (size_t i = 0; i < px.size(); ++i)
-            px[i] = 0xFF000000u | uint32_t(rgba[i * 4]) << 16 | uint32_t(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+        for (size_t i = 0; i < px.size(); ++i) {
+            // The window holds screen row 0 at its top, GL reads from the bottom.
+            size_t row = i / size_t(bw), col = i % size_t(bw);
+            size_t from = direct_ ? (size_t(bh) - 1 - row) * size_t(bw) + col : i;
+            const uint8_t* c = rgba.data() + from * 4;
+            px[i] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+        }
         *w = bw, *h = bh;
         return true;
     }
@@ -655,6 +677,7 @@ private:
         }
         gl_.glUseProgram(program_);
         uScreen_ = gl_.glGetUniformLocation(program_, "uScreen");
+        uFlipY_ = gl_.glGetUniformLocation(program_, "uFlipY");
         uHasTex_ = gl_.glGetUniformLocation(program_, "uHasTex");
         uColourOp_ = gl_.glGetUniformLocation(program_, "uColourOp");
         uAlphaOp_ = gl_.glGetUniformLocation(program_, "uAlphaOp");
@@ -662,6 +685,41 @@ private:
         uSpecular_ = gl_.glGetUniformLocation(program_, "uSpecular");
         gl_.glUniform1i(gl_.glGetUniformLocation(program_, "uTex"), 0);
         return true;
+    }
+
+    // Where this frame is drawn: straight into the window when it shows the back buffer at
+    // its own size in 8-bit colour (no copy at present), else into the off-screen buffer,
+    // which is copied scaled and letterboxed (full screen, a window of another size, the
+    // 16-bit back buffers). PLAT_GPU_NODIRECT=1 always draws off screen.
+    void chooseTarget() {
+        bool want = false;
+        if (SDL_Window* win = plat::sdlMainWindow(); win && allowDirect_ && !full_) {
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(win, &dw, &dh);
+            bool eightBit = pp_.format == Format::X8R8G8B8 || pp_.format == Format::A8R8G8B8;
+            want = eightBit && windowEightBit_ && dw == pp_.width && dh == pp_.height;
+        }
+        direct_ = want;
+    }
+    GLuint target() const { return direct_ ? 0 : fbo_; }
+    void applyViewport() {
+        // Viewports are given top-down; the window counts rows from its bottom.
+        gl_.glViewport(vx_, direct_ ? pp_.height - vy_ - vh_ : vy_, vw_, vh_);
+    }
+    void announceArea(int x, int y, int w, int h) {
+        int area[4] = {x, y, w, h};
+        if (!areaKnown_ || std::memcmp(area, area_, sizeof area) != 0) {
+            std::memcpy(area_, area, sizeof area);
+            areaKnown_ = true;
+            plat::setPresentedArea(x, y, w, h, pp_.width, pp_.height);
+        }
+    }
+    void swap(SDL_Window* win) {
+        if (!swapSet_) {
+            SDL_GL_SetSwapInterval(1);
+            swapSet_ = true;
+        }
+        SDL_GL_SwapWindow(win);
     }
 
     bool makeFramebuffer(const Presentation& p) {
@@ -781,10 +839,21 @@ private:
         gl_.glBindVertexArray(vao_);
         gl_.glDrawArrays(glModeOf(prim), first, n);
         ++drawCalls_.thisFrame;
-        // Lines include their last pixel here: draw the end point once more.
+        // Lines include their last pixel here: draw the end point once more. Drawn into the
+        // window, rows run the other way and the rasteriser may leave out a segment's first
+        // pixel, which the off-screen buffer always lights: draw those once more too.
         if (prim == Prim::Lines || prim == Prim::LineStrip) {
             gl_.glDrawArrays(GL_POINTS, first + n - 1, 1);
             ++drawCalls_.thisFrame;
+            if (direct_ && prim == Prim::LineStrip) { // every segment starts on a vertex
+                gl_.glDrawArrays(GL_POINTS, first, n - 1);
+                ++drawCalls_.thisFrame;
+            } else if (direct_) {
+                for (int v = first; v + 1 < first + n; v += 2) {
+                    gl_.glDrawArrays(GL_POINTS, v, 1);
+                    ++drawCalls_.thisFrame;
+                }
+            }
         }
     }
 
@@ -818,7 +887,11 @@ private:
     GL gl_;
     SDL_GLContext ctx_ = nullptr;
     bool capsOk_ = false, device_ = false, swapSet_ = false, full_ = false;
+    bool direct_ = false;                // this frame is drawn straight into the window
+    bool allowDirect_ = true;            // PLAT_GPU_NODIRECT turns it off
+    bool windowEightBit_ = false, windowDoubleBuffered_ = true;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
+    GLint uFlipY_ = -1;
     GLint uScreen_ = -1, uHasTex_ = -1, uColourOp_ = -1, uAlphaOp_ = -1, uAlphaTest_ = -1, uSpecular_ = -1;
     Presentation pp_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
