@@ -3,6 +3,7 @@
 
 #include "graphics/device.h"
 #include "platform/window.h"
+#include "support/gl_window.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/layout_preview.h"
@@ -18,19 +19,13 @@ protected:
     static inline bool haveGL = false;
 
     static void SetUpTestSuite() {
-        if (!plat::videoInit())
-            return;
-        plat::WindowDesc d;
-        d.title = "controls";
-        d.clientWidth = W;
-        d.clientHeight = H;
-        haveGL = plat::createMainWindow(d) && plat::mainWindowIsOpenGL();
+        haveGL = tt::test::openGlWindow(W, H);
     }
     static void TearDownTestSuite() { plat::videoDone(); }
     void SetUp() override {
         Scratch::SetUp();
         if (!haveGL)
-            GTEST_SKIP() << "no OpenGL window";
+            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
         ASSERT_EQ(grInit(W, H, 32, 0), 0);
     }
     void TearDown() override {

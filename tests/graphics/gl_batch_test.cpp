@@ -6,6 +6,8 @@
 #include "graphics/sprite.h"
 #include "platform/window.h"
 
+#include "support/gl_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,13 +31,7 @@ protected:
     static void SetUpTestSuite() {
         char tmpl[] = "/tmp/tt-glbatch-XXXXXX";
         dir = mkdtemp(tmpl);
-        if (!plat::videoInit())
-            return;
-        plat::WindowDesc d;
-        d.title = "batch";
-        d.clientWidth = W;
-        d.clientHeight = H;
-        haveGL = plat::createMainWindow(d) && plat::mainWindowIsOpenGL();
+        haveGL = tt::test::openGlWindow(W, H);
     }
     static void TearDownTestSuite() {
         plat::videoDone();
@@ -43,7 +39,7 @@ protected:
     }
     void SetUp() override {
         if (!haveGL)
-            GTEST_SKIP() << "no OpenGL window";
+            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
         gpu::installBackend(nullptr);
         ASSERT_EQ(grInit(W, H, 32, 0), 0);
         be = grBackend();

@@ -5,6 +5,8 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 
+#include "support/gl_window.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -31,13 +33,7 @@ protected:
     static void SetUpTestSuite() {
         char tmpl[] = "/tmp/tt-gl-XXXXXX";
         dir = mkdtemp(tmpl);
-        if (!plat::videoInit())
-            return;
-        plat::WindowDesc d;
-        d.title = "test";
-        d.clientWidth = W;
-        d.clientHeight = H;
-        haveGL = plat::createMainWindow(d) && plat::mainWindowIsOpenGL();
+        haveGL = tt::test::openGlWindow(W, H);
     }
     static void TearDownTestSuite() {
         plat::videoDone();
@@ -45,7 +41,7 @@ protected:
     }
     void SetUp() override {
         if (!haveGL)
-            GTEST_SKIP() << "no OpenGL window";
+            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
         gpu::installBackend(nullptr);
         ASSERT_EQ(grInit(W, H, 32, 0), 0);
         ASSERT_EQ(grFrameStart(), 0);

@@ -7,6 +7,8 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 
+#include "support/gl_window.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,13 +26,7 @@ protected:
     static inline bool haveGL = false;
 
     static void SetUpTestSuite() {
-        if (!plat::videoInit())
-            return;
-        plat::WindowDesc d;
-        d.title = "test";
-        d.clientWidth = W;
-        d.clientHeight = H;
-        haveGL = plat::createMainWindow(d) && plat::mainWindowIsOpenGL();
+        haveGL = tt::test::openGlWindow(W, H);
     }
     static void TearDownTestSuite() { plat::videoDone(); }
 
@@ -96,7 +92,7 @@ TEST_F(LevelPreview, AMissingLevelIsAnEmptyScreen) {
 
 TEST_F(LevelPreview, TheOverlayDrawsEveryBound) {
     if (!haveGL)
-        GTEST_SKIP() << "no OpenGL window";
+        GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
     write("data/maps/map3.ini", kMap);
     for (bool fromSwitch : {false, true}) {
         SCOPED_TRACE(fromSwitch ? "Game_Show_Bound in data/test.ini" : "asked for by the caller");
@@ -116,7 +112,7 @@ TEST_F(LevelPreview, TheOverlayDrawsEveryBound) {
 
 TEST_F(LevelPreview, WithoutTheOverlayNoBoundsAreDrawn) {
     if (!haveGL)
-        GTEST_SKIP() << "no OpenGL window";
+        GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
     write("data/maps/map3.ini", kMap);
     std::unique_ptr<UIWnd> screen(makeLevelPreview(3));
     std::vector<uint32_t> px = render(screen.get());

@@ -7,6 +7,8 @@
 #include "graphics/sprite.h"
 #include "platform/window.h"
 
+#include "support/gl_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,13 +32,7 @@ protected:
     static void SetUpTestSuite() {
         char tmpl[] = "/tmp/tt-sprgl-XXXXXX";
         dir = mkdtemp(tmpl);
-        if (!plat::videoInit())
-            return;
-        plat::WindowDesc d;
-        d.title = "sprites";
-        d.clientWidth = W;
-        d.clientHeight = H;
-        haveGL = plat::createMainWindow(d) && plat::mainWindowIsOpenGL();
+        haveGL = tt::test::openGlWindow(W, H);
     }
     static void TearDownTestSuite() {
         plat::videoDone();
@@ -44,7 +40,7 @@ protected:
     }
     void SetUp() override {
         if (!haveGL)
-            GTEST_SKIP() << "no OpenGL window";
+            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
         ASSERT_EQ(grInit(W, H, 32, 0), 0);
         ASSERT_EQ(grFrameStart(), 0);
     }
