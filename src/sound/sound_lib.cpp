@@ -396,30 +396,33 @@ void sndRelease(sSoundEntry* e) {
         e->flags |= kAuto;
 }
 
-sSoundEntry* sndPlay(const char* name, int channel) {
-    Guard g(lock());
+namespace {
+// What both plays do first: clean up, then the entry to play (freed once it has played),
+// or none on a channel turned down or for a name that gives nothing. Under the lock.
+sSoundEntry* entryToPlay(const char* name, int channel) {
     cleanUp();
     if (g_channelVolume[channel & 3] < 0.01f)
         return nullptr;
     sSoundEntry* e = sndGet(name, channel);
-    if (!e)
-        return nullptr;
-    if (!e->once())
+    if (e && !e->once())
         e->flags |= kAuto;
-    sndStart(e, 0);
+    return e;
+}
+} // namespace
+
+sSoundEntry* sndPlay(const char* name, int channel) {
+    Guard g(lock());
+    sSoundEntry* e = entryToPlay(name, channel);
+    if (e)
+        sndStart(e, 0);
     return e;
 }
 
 sSoundEntry* sndPlayEx(const char* name, int channel, float volume, float pan, float frequency) {
     Guard g(lock());
-    cleanUp();
-    if (g_channelVolume[channel & 3] < 0.01f)
-        return nullptr;
-    sSoundEntry* e = sndGet(name, channel);
+    sSoundEntry* e = entryToPlay(name, channel);
     if (!e)
         return nullptr;
-    if (!e->once())
-        e->flags |= kAuto;
     if (volume >= 0)
         sndSetVolume(e, volume);
     if (frequency >= 0)
