@@ -15,12 +15,6 @@ namespace {
 using tt::test::GameFolder;
 using tt::test::Picture;
 
-bool gameHasLayoutPreview() {
-    GameFolder game;
-    game.writeGameIni("[main]\r\nname=Preview Probe\r\nxs=64\r\nys=64\r\n");
-    return game.run({"--help"}).output.find("--layout-preview") != std::string::npos;
-}
-
 // The commands printed, each repeated line kept once (a pointer move may repeat a value).
 std::vector<std::string> commandLines(const std::string& output) {
     std::vector<std::string> lines;
@@ -36,8 +30,6 @@ std::vector<std::string> commandLines(const std::string& output) {
 uint32_t rgb(uint32_t argb) { return argb & 0xFFFFFF; }
 
 TEST(PreviewRun, ControlsReactToMouseAndKeys) {
-    if (!gameHasLayoutPreview())
-        GTEST_SKIP() << "the game has no --layout-preview option yet";
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Preview Run\r\nxs=320\r\nys=320\r\nx=-1\r\ny=-1\r\nAlwaysActive=1\r\n");
     game.writeFile("data/menu/preview.ini", ctl::previewLayout());

@@ -23,25 +23,12 @@ namespace {
 constexpr int W = 320, H = 240;
 constexpr int kQuadsPerStream = GR_STREAM_VERTICES / 4;
 
-class GLBatch : public ::testing::Test {
+class GLBatch : public tt::test::GlSceneTest {
 protected:
-    static inline bool haveGL = false;
-    static inline std::string dir;
-
-    static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/tt-glbatch-XXXXXX";
-        dir = mkdtemp(tmpl);
-        haveGL = tt::test::openGlWindow(W, H);
-    }
-    static void TearDownTestSuite() {
-        plat::videoDone();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
     void SetUp() override {
-        if (!haveGL)
-            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
-        gpu::installBackend(nullptr);
-        ASSERT_EQ(grInit(W, H, 32, 0), 0);
+        GlSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         be = grBackend();
         ASSERT_NE(be, nullptr);
         mergingWas = be->merging(); // off under PLAT_GPU_NOBATCH=1
@@ -52,7 +39,6 @@ protected:
         ASSERT_TRUE(small && large && small->pieces[0].page && large->pieces[0].page);
         ASSERT_NE(small->pieces[0].page, large->pieces[0].page);
         ASSERT_EQ(large->pieces[1].page, nullptr) << "one piece";
-        ASSERT_EQ(grFrameStart(), 0);
     }
     void TearDown() override {
         if (be)

@@ -20,42 +20,12 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb rgbOf(uint32_t argb) { return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)}; }
+using tt::test::Rgb;
+using tt::test::rgbOf;
 
-class GLDevice : public ::testing::Test {
+class GLDevice : public tt::test::GlSceneTest {
 protected:
-    static inline bool haveGL = false;
-    static inline std::string dir;
-
-    static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/tt-gl-XXXXXX";
-        dir = mkdtemp(tmpl);
-        haveGL = tt::test::openGlWindow(W, H);
-    }
-    static void TearDownTestSuite() {
-        plat::videoDone();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    void SetUp() override {
-        if (!haveGL)
-            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
-        gpu::installBackend(nullptr);
-        ASSERT_EQ(grInit(W, H, 32, 0), 0);
-        ASSERT_EQ(grFrameStart(), 0);
-    }
-    void TearDown() override { grDone(); }
-
-    std::vector<uint32_t> frame() {
-        std::vector<uint32_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(grReadBackBuffer(px, &w, &h));
-        EXPECT_EQ(w, W);
-        EXPECT_EQ(h, H);
-        return px;
-    }
+    std::vector<uint32_t> frame() { return backBuffer(); }
 
     // A TGA picture on disk, 32 bits, top row first; pixels 0xAARRGGBB.
     std::string writeTga(const char* name, int w, int h, const std::vector<uint32_t>& argb) {

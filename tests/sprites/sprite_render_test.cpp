@@ -19,32 +19,11 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb rgbOf(uint32_t argb) { return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)}; }
+using tt::test::Rgb;
+using tt::test::rgbOf;
 
-class Render : public ::testing::Test {
+class Render : public tt::test::GlSceneTest {
 protected:
-    static inline bool haveGL = false;
-    static inline std::string dir;
-
-    static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/tt-sprgl-XXXXXX";
-        dir = mkdtemp(tmpl);
-        haveGL = tt::test::openGlWindow(W, H);
-    }
-    static void TearDownTestSuite() {
-        plat::videoDone();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    void SetUp() override {
-        if (!haveGL)
-            GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
-        ASSERT_EQ(grInit(W, H, 32, 0), 0);
-        ASSERT_EQ(grFrameStart(), 0);
-    }
-    void TearDown() override { grDone(); }
 
     std::vector<uint32_t> px;
     void readBack() {
@@ -161,18 +140,13 @@ TEST_F(Render, ClippedAtTheScreenEdge) {
 }
 
 TEST_F(Render, LineOfTextInABakedFont) {
-    // The tool sits beside the game in the build folder (the tests' working folder).
-    const char* game = std::getenv("TT_GAME");
-    std::string tool = "./fontbake";
-    if (game && *game) {
-        std::string g = game;
-        tool = g.substr(0, g.find_last_of('/') + 1) + "fontbake";
-    }
+    // The tool sits beside the game in the build folder; the font comes with the build's
+    // packages (fonts-dejavu-core).
+    std::string tool = std::string(TT_BUILD_DIR) + "/fontbake";
     std::string out = dir + "/fonts/test.png";
     std::string cmd = "'" + tool + "' --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --size 14 --ranges 33-126" +
                       " --band fill=FFFFFF --band fill=FFFF00 --out '" + out + "' > /dev/null";
-    if (std::system(cmd.c_str()) != 0)
-        GTEST_SKIP() << "fontbake or the DejaVu font is not available";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "fontbake could not bake DejaVu Sans";
     CGraphFont* f = GetFont(out.c_str());
     ASSERT_NE(f, nullptr);
     ASSERT_GT(LineHeight(f), 10);

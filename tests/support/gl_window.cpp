@@ -1,6 +1,9 @@
 #include "support/gl_window.h"
 
+#include "graphics/device.h"
 #include "platform/window.h"
+
+#include <cstdlib>
 
 namespace tt::test {
 
@@ -12,6 +15,36 @@ bool openGlWindow(int w, int h) {
     d.clientWidth = w;
     d.clientHeight = h;
     return plat::createMainWindow(d) && plat::mainWindowIsOpenGL();
+}
+
+void GlSceneTest::SetUpTestSuite() {
+    char tmpl[] = "/tmp/tt-gl-XXXXXX";
+    dir = mkdtemp(tmpl);
+    haveGL = openGlWindow(W, H);
+}
+
+void GlSceneTest::TearDownTestSuite() {
+    plat::videoDone();
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+void GlSceneTest::SetUp() {
+    if (!haveGL)
+        GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
+    gpu::installBackend(nullptr);
+    ASSERT_EQ(grInit(W, H, 32, 0), 0);
+    ASSERT_EQ(grFrameStart(), 0);
+}
+
+void GlSceneTest::TearDown() { grDone(); }
+
+std::vector<uint32_t> GlSceneTest::backBuffer() {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(grReadBackBuffer(px, &w, &h));
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    return px;
 }
 
 } // namespace tt::test

@@ -1,10 +1,39 @@
 #pragma once
-// The main window made for OpenGL drawing, for rendering tests: SDL's offscreen driver gives
-// a real context on Mesa's software rasteriser with no display.
+// Rendering tests on a real OpenGL context: SDL's offscreen driver gives one on Mesa's
+// software rasteriser with no display.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tt::test {
 
 // Starts video and makes a w x h main window; false when it has no OpenGL context.
 bool openGlWindow(int w, int h);
+
+struct Rgb {
+    int r, g, b;
+};
+inline Rgb rgbOf(uint32_t argb) { return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)}; }
+
+// A W x H window for the whole suite, a scratch folder for pictures, and a device started
+// and a frame begun for every test.
+class GlSceneTest : public ::testing::Test {
+public:
+    static constexpr int W = 320, H = 240;
+
+protected:
+    static inline bool haveGL = false;
+    static inline std::string dir;
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The back buffer read back, 0xAARRGGBB, top row first.
+    std::vector<uint32_t> backBuffer();
+};
 
 } // namespace tt::test
