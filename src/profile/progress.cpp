@@ -182,30 +182,28 @@ void progressSetSoundVolume(float volume, sProgress& p) {
         profileSetFloat(p.name, "sound", volume);
 }
 
-void progressSetMusicOn(bool on, sProgress& p) {
-    if (on && !p.musicOn)
-        p.musicVolume = PROGRESS_MUSIC_DEFAULT;
-    p.musicOn = on;
-    float volume = on ? p.musicVolume : 0.0f;
-    applyVolume(volume, kMusicChannel);
-    p.musicVolume = volume;
+namespace {
+// Turning a channel on brings back its default volume; off stores 0 as its volume.
+void setChannelOn(bool on, uint8_t& isOn, float& volume, float defaultVolume, int channel, const char* volumeKey,
+                  const char* onKey, const sProgress& p) {
+    if (on && !isOn)
+        volume = defaultVolume;
+    isOn = on;
+    volume = on ? volume : 0.0f;
+    applyVolume(volume, channel);
     if (progressOpen(p)) {
-        profileSetFloat(p.name, "music", volume);
-        profileSetInt(p.name, "isMusic", p.musicOn);
+        profileSetFloat(p.name, volumeKey, volume);
+        profileSetInt(p.name, onKey, isOn);
     }
+}
+} // namespace
+
+void progressSetMusicOn(bool on, sProgress& p) {
+    setChannelOn(on, p.musicOn, p.musicVolume, PROGRESS_MUSIC_DEFAULT, kMusicChannel, "music", "isMusic", p);
 }
 
 void progressSetSoundOn(bool on, sProgress& p) {
-    if (on && !p.soundOn)
-        p.soundVolume = PROGRESS_SOUND_DEFAULT;
-    p.soundOn = on;
-    float volume = on ? p.soundVolume : 0.0f;
-    applyVolume(volume, kSoundChannel);
-    p.soundVolume = volume;
-    if (progressOpen(p)) {
-        profileSetFloat(p.name, "sound", volume);
-        profileSetInt(p.name, "isSound", p.soundOn);
-    }
+    setChannelOn(on, p.soundOn, p.soundVolume, PROGRESS_SOUND_DEFAULT, kSoundChannel, "sound", "isSound", p);
 }
 
 void progressAddSecret(uint32_t hash, int level, sProgress& p) { p.knownSecrets.push_back({hash, level}); }

@@ -1,5 +1,7 @@
 #include "controls_fixture.h"
 
+#include "support/game_run.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -63,16 +65,9 @@ void writePreviewPictures(const std::string& root) {
 }
 
 std::string previewLayout() {
-    std::string out;
     const char* data = std::getenv("TT_TEST_DATA");
     std::string path = std::string(data ? data : ".") + "/controls/data/preview.ini";
-    if (FILE* f = plat::openFile(path, "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        fclose(f);
-    }
+    std::string out = tt::test::readFile(path);
     EXPECT_FALSE(out.empty()) << path;
     return out;
 }
@@ -121,16 +116,6 @@ std::string Scratch::font(const std::string& name, int lineHeight, int glyphWidt
     return path;
 }
 
-std::string Scratch::read(const std::string& path) const {
-    std::string out;
-    if (FILE* f = plat::openFile(path, "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        fclose(f);
-    }
-    return out;
-}
+std::string Scratch::read(const std::string& path) const { return tt::test::readFile(path); }
 
 } // namespace ctl

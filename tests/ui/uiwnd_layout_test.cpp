@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/ini.h"
+#include "support/game_run.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "platform/input.h"
@@ -31,17 +32,7 @@ protected:
         ASSERT_TRUE(plat::writeFileAtomic(path_, text.data(), text.size()));
         iniReleaseAll();
     }
-    std::string read() const {
-        std::string out;
-        if (FILE* f = plat::openFile(path_, "rb")) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-                out.append(buf, n);
-            fclose(f);
-        }
-        return out;
-    }
+    std::string read() const { return tt::test::readFile(path_); }
     std::string folder_, path_;
 };
 
