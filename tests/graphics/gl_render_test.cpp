@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int W = 320, H = 240;
 
 using tt::test::Rgb;
 using tt::test::rgbOf;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int W = 320, H = 240;
 
 using tt::test::Rgb;
 using tt::test::rgbOf;
