@@ -1,9 +1,9 @@
 // Picture loading: decode, convert into the texture format and place on pages, for a set
 // of a few hundred pictures of the sizes the game uses (TGA, PNG and JPEG).
+#include "files/file.h"
 #include "graphics/device.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "files/file.h"
 #include "platform/gpu/fake_backend.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // INI documents from arbitrary bytes: the bytes are a file on disk, then look-ups, writes,
 // deletes and listings run over it. Section and key names come from the input too.
-#include "files/file.h"
 #include "files/ini.h"
+#include "files/file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     iniSetString(file, sec.c_str(), key.c_str(), "value");
     iniSetInt(file, "Fuzz", key2.c_str(), -5);
     if (size > 2000) {
-        std::string longValue(reinterpret_cast<const char*>(data), size);  // cut at its first NUL
+        std::string longValue(reinterpret_cast<const char*>(data), size); // cut at its first NUL
         iniSetString(file, sec.c_str(), key2.c_str(), longValue.c_str());
     }
     iniDeleteSection(file, sec.c_str());

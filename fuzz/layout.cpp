@@ -1,9 +1,9 @@
 // Screen layout files from arbitrary bytes: every section with a known type becomes a
 // control of a preview screen (placed absolute and relative), which then takes a few
 // steps, mouse and key events, typing and layout edit mode.
+#include "ui/layout.h"
 #include "files/file.h"
 #include "files/ini.h"
-#include "ui/layout.h"
 #include "ui/layout_preview.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Level files from arbitrary bytes: the bytes are a level file (and the file it may
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
 // drawing walks, so every loaded bound meets every other one.
+#include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
-#include "game/level.h"
 
 #include <cstdint>
 #include <cstdlib>

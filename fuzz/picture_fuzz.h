@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-template <class Decoder>
-int fuzzPicture(const uint8_t* data, size_t size) {
+template <class Decoder> int fuzzPicture(const uint8_t* data, size_t size) {
     Decoder img;
     if (img.LoadMemory(data, size) != 0)
         return 0;

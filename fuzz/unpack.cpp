@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (n > 0) {
         volatile unsigned char sum = 0;
-        for (int i = 0; i < n; ++i)  // every byte was written (MSan/ASan see reads)
+        for (int i = 0; i < n; ++i) // every byte was written (MSan/ASan see reads)
             sum = sum + out[i];
     }
     fileRelease(out);

@@ -1,7 +1,7 @@
 #include "anim/animations.h"
 
-#include "files/name_hash.h"
 #include "files/file.h"
+#include "files/name_hash.h"
 #include "graphics/sprite.h"
 
 #include <algorithm>
@@ -132,9 +132,7 @@ CAnimState* cAnimationManager::Find(const char* id) {
     return nullptr;
 }
 
-int cAnimationManager::CountAlways() const {
-    return int(std::count_if(records_.begin(), records_.end(), isAlways));
-}
+int cAnimationManager::CountAlways() const { return int(std::count_if(records_.begin(), records_.end(), isAlways)); }
 
 void cAnimationManager::LoadAlways(int n) {
     if (n < 0)

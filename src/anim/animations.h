@@ -12,9 +12,9 @@
 namespace Core {
 
 struct sAnimRecord {
-    char path[256] = {};     // picture file
-    uint32_t groupHash = 0;  // 0: no group
-    CAnimState state;        // handed out; its sprite is loaded on first use
+    char path[256] = {};    // picture file
+    uint32_t groupHash = 0; // 0: no group
+    CAnimState state;       // handed out; its sprite is loaded on first use
     char id[256] = {};
     char group[16] = {};
 };

@@ -6,11 +6,11 @@
 class UIWnd;
 
 struct AppOptions {
-    int maxFrames = 0;             // > 0: close the window after this many frames
-    bool fixedSeed = false;        // seed the game's random generator with `seed`
+    int maxFrames = 0;      // > 0: close the window after this many frames
+    bool fixedSeed = false; // seed the game's random generator with `seed`
     unsigned seed = 0;
-    std::string playerDataFolder;  // non-empty: use this folder for player data
-    std::string inputScript;       // events to play in, see docs/INPUT_SCRIPT.md
+    std::string playerDataFolder; // non-empty: use this folder for player data
+    std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
     struct Screenshot {
         int frame;
         std::string path;
@@ -24,20 +24,20 @@ struct AppOptions {
 
 struct AppState {
     bool windowMade = false;
-    std::string windowName;        // from "name", at most 255 characters
+    std::string windowName; // from "name", at most 255 characters
     int windowX = 0, windowY = 0;
     int clientWidth = 0, clientHeight = 0;
-    int modeFlags = 0;             // "FullScreen": bit 0 set = full screen
+    int modeFlags = 0; // "FullScreen": bit 0 set = full screen
     int alwaysActive = 0;
-    int minimize = 0;              // 0 never, 1 minimise on deactivation, -1 minimised by us
+    int minimize = 0; // 0 never, 1 minimise on deactivation, -1 minimised by us
     int debug = 0;
     int active = 1;
     bool inputReady = false;
-    UIWnd* root = nullptr;         // owned; none means the program is to close
+    UIWnd* root = nullptr; // owned; none means the program is to close
     bool fullScreenToggleRequested = false;
-    bool screenshotRequested = false;  // the player pressed the screenshot key
+    bool screenshotRequested = false; // the player pressed the screenshot key
     float stepAccumulator = 0;
-    int framesRun = 0;             // frames the main loop has run (the next one's number)
+    int framesRun = 0; // frames the main loop has run (the next one's number)
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;

@@ -7,7 +7,7 @@ struct GameCursor {
     CAnimState animations[2]; // 0 normal, 1 drawing a path
     int x = 0, y = 0;         // last mouse position, back-buffer pixels
     bool hidden = false;
-    int current = 0;          // 0 or 1; any other value draws nothing
+    int current = 0; // 0 or 1; any other value draws nothing
 };
 
 // The cursor, or none before the first menu and after shut-down.

@@ -14,11 +14,10 @@ void openLog() {
     g_log = plat::openFile("gerr.log", "wb");
     if (!g_log)
         return;
-    std::fprintf(g_log, "------------------- Compilation data: %s time: %s -------------------\n", __DATE__,
-                 __TIME__);
+    std::fprintf(g_log, "------------------- Compilation data: %s time: %s -------------------\n", __DATE__, __TIME__);
     plat::LocalTime t = plat::localTimeNow();
-    std::fprintf(g_log, "------------------- Run data: %d:%d:%d time: %d:%d:%d -------------------\n", t.day,
-                 t.month, t.year, t.hour, t.minute, t.second);
+    std::fprintf(g_log, "------------------- Run data: %d:%d:%d time: %d:%d:%d -------------------\n", t.day, t.month,
+                 t.year, t.hour, t.minute, t.second);
     std::fflush(g_log);
 }
 

@@ -33,9 +33,8 @@ bool appStartPreview() {
     if (!a.root || (o.levelPreview <= 0 && o.layoutPreviewFile.empty()))
         return false;
     runLoadingSteps();
-    UIWnd* screen = o.levelPreview > 0
-                        ? Game::makeLevelPreview(o.levelPreview, o.showBounds)
-                        : makeLayoutPreview(o.layoutPreviewFile.c_str(), o.layoutPreviewSection.c_str());
+    UIWnd* screen = o.levelPreview > 0 ? Game::makeLevelPreview(o.levelPreview, o.showBounds)
+                                       : makeLayoutPreview(o.layoutPreviewFile.c_str(), o.layoutPreviewSection.c_str());
     a.root->AddChild(screen);
     gameCursorCreate();
     return true;

@@ -4,8 +4,8 @@
 #include "app/cursor.h"
 #include "files/file.h"
 #include "graphics/device.h"
-#include "sound/sound.h"
 #include "platform/fs.h"
+#include "sound/sound.h"
 #include "ui/UIWnd.h"
 
 #include <cstring>
@@ -102,8 +102,12 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
         }
         root->OnKeyDown(int(wParam), lParam);
         break;
-    case plat::MSG_KEYUP: root->OnKeyUp(int(wParam), lParam); break;
-    case plat::MSG_CHAR: root->OnChar(int(wParam), lParam); break;
+    case plat::MSG_KEYUP:
+        root->OnKeyUp(int(wParam), lParam);
+        break;
+    case plat::MSG_CHAR:
+        root->OnChar(int(wParam), lParam);
+        break;
     case plat::MSG_MOUSEMOVE:
         root->OnMouseMove(int(wParam), lParam);
         if (GameCursor* cursor = gameCursor()) {
@@ -111,7 +115,8 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
             cursor->y = plat::positionY(lParam);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -136,23 +141,42 @@ void appWndProc(const plat::Msg& msg) {
         else
             deactivate();
         break;
-    case plat::MSG_MOUSEMOVE: routed(plat::MSG_MOUSEMOVE, msg.wParam, msg.lParam); break;
-    case plat::MSG_LBUTTONDOWN: routed(plat::MSG_KEYDOWN, 1, msg.lParam); break;
-    case plat::MSG_LBUTTONUP: routed(plat::MSG_KEYUP, 1, msg.lParam); break;
-    case plat::MSG_RBUTTONDOWN: routed(plat::MSG_KEYDOWN, 2, msg.lParam); break;
-    case plat::MSG_RBUTTONUP: routed(plat::MSG_KEYUP, 2, msg.lParam); break;
-    case plat::MSG_MBUTTONDOWN: routed(plat::MSG_KEYDOWN, 4, msg.lParam); break;
-    case plat::MSG_MBUTTONUP: routed(plat::MSG_KEYUP, 4, msg.lParam); break;
+    case plat::MSG_MOUSEMOVE:
+        routed(plat::MSG_MOUSEMOVE, msg.wParam, msg.lParam);
+        break;
+    case plat::MSG_LBUTTONDOWN:
+        routed(plat::MSG_KEYDOWN, 1, msg.lParam);
+        break;
+    case plat::MSG_LBUTTONUP:
+        routed(plat::MSG_KEYUP, 1, msg.lParam);
+        break;
+    case plat::MSG_RBUTTONDOWN:
+        routed(plat::MSG_KEYDOWN, 2, msg.lParam);
+        break;
+    case plat::MSG_RBUTTONUP:
+        routed(plat::MSG_KEYUP, 2, msg.lParam);
+        break;
+    case plat::MSG_MBUTTONDOWN:
+        routed(plat::MSG_KEYDOWN, 4, msg.lParam);
+        break;
+    case plat::MSG_MBUTTONUP:
+        routed(plat::MSG_KEYUP, 4, msg.lParam);
+        break;
     case plat::MSG_KEYDOWN:
-    case plat::MSG_SYSKEYDOWN: routed(plat::MSG_KEYDOWN, msg.wParam, msg.lParam); break;
+    case plat::MSG_SYSKEYDOWN:
+        routed(plat::MSG_KEYDOWN, msg.wParam, msg.lParam);
+        break;
     case plat::MSG_KEYUP:
-    case plat::MSG_SYSKEYUP: routed(plat::MSG_KEYUP, msg.wParam, msg.lParam); break;
+    case plat::MSG_SYSKEYUP:
+        routed(plat::MSG_KEYUP, msg.wParam, msg.lParam);
+        break;
     case plat::MSG_CHAR:
         if (msg.wParam == 0xFFFF)
             break;
         if (!debugWord(msg.wParam))
             routed(plat::MSG_CHAR, msg.wParam, msg.lParam);
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -22,10 +22,10 @@ struct Pack {
 };
 
 std::vector<Pack> g_packs;
-std::deque<sPackEntry> g_entries;                         // stable addresses
-std::unordered_map<std::string, size_t> g_byKey;          // folded request key -> first entry
-std::unordered_set<std::string> g_names;                  // stored names, for uniqueness
-std::map<const unsigned char*, sPackEntry*> g_loaded;     // loaded member data by address
+std::deque<sPackEntry> g_entries;                     // stable addresses
+std::unordered_map<std::string, size_t> g_byKey;      // folded request key -> first entry
+std::unordered_set<std::string> g_names;              // stored names, for uniqueness
+std::map<const unsigned char*, sPackEntry*> g_loaded; // loaded member data by address
 
 constexpr size_t kMaxEntryName = 61;
 constexpr size_t kMaxRecordName = 1023;
@@ -53,7 +53,7 @@ std::string foldPath(const char* s) {
 void registerMember(const std::string& fullName, int pack, uint32_t offset, uint32_t size) {
     std::string name = fullName.substr(0, kMaxEntryName);
     if (!g_names.insert(name).second)
-        return;  // the first registration of a name stays
+        return; // the first registration of a name stays
     sPackEntry e{};
     std::memcpy(e.name, name.data(), name.size());
     e.name[name.size()] = 0;
@@ -99,8 +99,7 @@ int readMember(sPackEntry& e, unsigned char** out) {
         auto* data = static_cast<unsigned char*>(std::malloc(e.size ? e.size : 1));
         if (!data)
             return 0;
-        if (std::fseek(f, long(e.offset), SEEK_SET) != 0 ||
-            (e.size && std::fread(data, 1, e.size, f) != e.size)) {
+        if (std::fseek(f, long(e.offset), SEEK_SET) != 0 || (e.size && std::fread(data, 1, e.size, f) != e.size)) {
             std::free(data);
             return 0;
         }
@@ -168,7 +167,7 @@ int packReadDirectory(FILE* f, uint64_t L, PackRecordVisitor& visit) {
             visit.record(name, uint32_t(p), size, "no NUL after the name");
             if (atEnd)
                 break;
-            continue;  // the next record is read from where the name gave up
+            continue; // the next record is read from where the name gave up
         }
         if (version >= 2 && (p & 1))
             ++p;
@@ -295,7 +294,7 @@ int fileReadAll(const char* name, unsigned char** out) {
                 fileRelease(buf);
             return n;
         }
-        fileRelease(buf);  // an empty member: give it back and try the loose file
+        fileRelease(buf); // an empty member: give it back and try the loose file
     }
     if (!plat::isFile(name))
         return 0;

@@ -10,11 +10,11 @@
 
 // One member of an open pack.
 struct sPackEntry {
-    char name[62];          // as stored ('\' read as '/'), cut to 61 characters
-    unsigned char* data;    // the member's bytes while loaded, else null
-    int pack;               // index of the pack it lives in
-    uint32_t offset, size;  // where its data starts in the pack, and its length
-    int users;              // users of the loaded data
+    char name[62];         // as stored ('\' read as '/'), cut to 61 characters
+    unsigned char* data;   // the member's bytes while loaded, else null
+    int pack;              // index of the pack it lives in
+    uint32_t offset, size; // where its data starts in the pack, and its length
+    int users;             // users of the loaded data
 };
 
 // Opens a pack and registers its members. An empty path, a file that cannot be opened or

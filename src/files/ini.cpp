@@ -18,9 +18,9 @@
 namespace {
 
 constexpr int kSlots = 10;
-constexpr size_t kIndexName = 27;  // longer section names are found by scanning
+constexpr size_t kIndexName = 27; // longer section names are found by scanning
 constexpr size_t kRingSize = 2048;
-constexpr size_t kLineSize = 2048;  // a formatted line, line end included, is shorter
+constexpr size_t kLineSize = 2048; // a formatted line, line end included, is shorter
 
 struct IndexEntry {
     int pos;
@@ -35,9 +35,7 @@ struct CIniDocument {
     std::vector<IndexEntry> index;
 
     int chars() const { return wide ? int(text.size() / 2) - 1 : int(text.size()); }
-    const unsigned char* units() const {
-        return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0);
-    }
+    const unsigned char* units() const { return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0); }
 };
 
 CIniDocument g_cache[kSlots];
@@ -65,8 +63,7 @@ struct Wide {
     unsigned operator[](int i) const { return unsigned(p[2 * i]) | unsigned(p[2 * i + 1]) << 8; }
 };
 
-template <class T>
-struct Scan {
+template <class T> struct Scan {
     T t;
     int n;
 
@@ -117,8 +114,7 @@ struct Scan {
         return -1;
     }
     // Copies the value at v (an opening quote skipped) into out, at most max units.
-    template <class C>
-    void copyValue(int v, C* out, size_t max) const {
+    template <class C> void copyValue(int v, C* out, size_t max) const {
         if (v < n && t[v] == '"')
             ++v;
         size_t k = 0;
@@ -135,7 +131,7 @@ struct Scan {
             while (q < n && t[q] != ']' && t[q] != '\r' && t[q] != '\n')
                 ++q;
             if (q >= n || t[q] != ']')
-                continue;  // no ']' on the line: not a section anybody can find
+                continue; // no ']' on the line: not a section anybody can find
             size_t len = size_t(q - p - 1);
             if (w + len + 2 > outSize)
                 break;
@@ -148,8 +144,7 @@ struct Scan {
     }
 };
 
-template <class F>
-auto withScan(const CIniDocument& d, F f) {
+template <class F> auto withScan(const CIniDocument& d, F f) {
     if (d.wide)
         return f(Scan<Wide>{Wide{d.units()}, d.chars()});
     return f(Scan<Narrow>{Narrow{d.units()}, d.chars()});
@@ -363,7 +358,7 @@ void iniSetString(const char* file, const char* section, const char* key, const 
         std::string ins;
         unsigned last = lastUnit(d);
         if (d.chars() > 0 && last != '\r' && last != '\n')
-            ins = "\r\n";  // the header starts a line of its own
+            ins = "\r\n"; // the header starts a line of its own
         ins += header;
         splice(d, d.chars(), d.chars(), ins);
         d.index.clear();
@@ -417,7 +412,7 @@ void iniDeleteSection(const char* file, const char* section) {
             p = sc.nextLine(p);
         return p;
     });
-    int start = s - int(std::strlen(section)) - 2;  // the '[' that opened the header
+    int start = s - int(std::strlen(section)) - 2; // the '[' that opened the header
     if (start < 0)
         start = 0;
     splice(d, start, next, std::string());
@@ -538,7 +533,7 @@ int profileSelectPlayer(const char* player) {
 void profileDeletePlayer(const char* player) {
     if (!player || !*player)
         return;
-    std::string name = player;  // the caller's string may be the current name itself
+    std::string name = player; // the caller's string may be the current name itself
     std::string file = playerFile("profile.ini");
     iniDeleteSection(file.c_str(), name.c_str());
     if (plat::equalsNoCase(name, g_player))

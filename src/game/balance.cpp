@@ -57,9 +57,7 @@ void balanceLoad(const char* file) {
     bonusDuration[BONUS_FAST_MOVE] = b.tBonusFastMovePeriod;
 }
 
-int bonusDurationOf(int kind) {
-    return kind >= 0 && kind < BONUS_DURATION_KINDS ? bonusDuration[kind] : 0;
-}
+int bonusDurationOf(int kind) { return kind >= 0 && kind < BONUS_DURATION_KINDS ? bonusDuration[kind] : 0; }
 
 void testSwitchesLoad(const char* file) {
     auto read = [file](const char* key) { return int16_t(iniGetInt(file, kTestSection, key, 0)); };

@@ -56,9 +56,7 @@ std::vector<sMakerEntry>& makers() {
 }
 
 HouseStarter g_houseStarter = nullptr;
-bool progressQuery(const char* section, int level) {
-    return progressKnowsSecret(section, currentProgress(), level);
-}
+bool progressQuery(const char* section, int level) { return progressKnowsSecret(section, currentProgress(), level); }
 
 SecretQuery g_secretQuery = progressQuery;
 

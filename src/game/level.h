@@ -15,9 +15,9 @@ const char* levelFileName(int level);
 struct sObjectContext {
     const char* file = nullptr;
     const char* section = nullptr;
-    const char* type = nullptr;   // as written in the file
-    int level = 0;                // level number
-    bool secretFound = false;     // type "secret": the player found it in an earlier play
+    const char* type = nullptr; // as written in the file
+    int level = 0;              // level number
+    bool secretFound = false;   // type "secret": the player found it in an earlier play
 };
 
 // Makes the object of one type with its adjustments applied, not yet loaded.
@@ -58,10 +58,10 @@ public:
     // The level's snow: settings, then a reset.
     virtual void StartSnow();
 
-    int level = 0;              // the level number (secrets are remembered by it)
+    int level = 0; // the level number (secrets are remembered by it)
     cObjectList objects;
-    cObject* house = nullptr;   // the remembered house, owned by the list
-    int secretsFound = 0;       // secrets found in earlier plays count here as they load
+    cObject* house = nullptr; // the remembered house, owned by the list
+    int secretsFound = 0;     // secrets found in earlier plays count here as they load
 };
 
 // Fills the level from the file, in this order: forget the house; make, adjust, Load and

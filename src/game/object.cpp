@@ -28,9 +28,7 @@ AnimationLookup g_animationLookup = catalogueLookup;
 // nothing written through it lasts.
 CAnimState g_noSlot;
 
-void copyText(char* out, size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text ? text : "");
-}
+void copyText(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
 } // namespace
 
@@ -63,7 +61,8 @@ bool boundContainsPoint(const sBound& b, sPoint p) {
         sPoint A = boundCorner(b, k), B = boundCorner(b, k + 1);
         // Differences fit in 33 bits, so their products are exact in 128 bits.
         using wide = __int128;
-        wide v = wide(int64_t(p.x) - A.x) * wide(int64_t(p.y) - B.y) - wide(int64_t(p.x) - B.x) * wide(int64_t(p.y) - A.y);
+        wide v =
+            wide(int64_t(p.x) - A.x) * wide(int64_t(p.y) - B.y) - wide(int64_t(p.x) - B.x) * wide(int64_t(p.y) - A.y);
         int sign = v < 0 ? -1 : (v > 0 ? 1 : 0);
         if (k == 0)
             first = sign;

@@ -29,9 +29,9 @@ constexpr int OBJ_SECTION_LEN = 51; // characters of the section name
 // The collision shape: a circle of radius boundXS, or a rectangle of half sizes boundXS by
 // boundYS turned by boundAngle, around an integer centre.
 struct sBound {
-    sPoint corners[4];  // rectangle corners as offsets from the centre (unused for a circle)
+    sPoint corners[4]; // rectangle corners as offsets from the centre (unused for a circle)
     uint8_t isCircle = 0;
-    sPoint centre;      // absolute
+    sPoint centre; // absolute
     int32_t boundXS = 0;
     int32_t boundYS = 0;
     float boundAngle = 0;
@@ -76,30 +76,30 @@ public:
     cObject& operator=(const cObject&) = delete;
 
     // The virtual operations, in their fixed order; subclasses keep it.
-    virtual bool Update(int ms);                                        // 0: true = delete me
-    virtual void Draw(int pass);                                        // 1
-    virtual void DrawBound();                                           // 2
-    virtual void Load(const char* file, const char* section);           // 3
-    virtual void Save(const char* file);                                // 4
-    virtual bool OnMouseDown(int px, int py, bool topmost);             // 5
-    virtual void OnMouseUp(int px, int py, bool topmost);               // 6
-    virtual bool OnMouseMove(int px, int py);                           // 7
-    virtual bool HitTest(int px, int py, float* distance);              // 8
+    virtual bool Update(int ms);                                                // 0: true = delete me
+    virtual void Draw(int pass);                                                // 1
+    virtual void DrawBound();                                                   // 2
+    virtual void Load(const char* file, const char* section);                   // 3
+    virtual void Save(const char* file);                                        // 4
+    virtual bool OnMouseDown(int px, int py, bool topmost);                     // 5
+    virtual void OnMouseUp(int px, int py, bool topmost);                       // 6
+    virtual bool OnMouseMove(int px, int py);                                   // 7
+    virtual bool HitTest(int px, int py, float* distance);                      // 8
     virtual void EditKey(int ax, int ay, int key, bool resize, bool moveBound); // 9
-    virtual void SetAlarm(bool nearOther, bool otherNotAlarmed);       // 10
-    virtual bool IsAlarmed();                                           // 11
-    virtual bool OnCollide(cObject* other);                             // 12: true = stop
-    virtual void AfterCollisions();                                     // 13
-    virtual void ReleaseInput(bool keep);                               // 14
-    virtual void SetPosition(float px, float py);                       // 15
-    virtual void OnLevelWon();                                          // 16
-    virtual void OnGameOver();                                          // 17
-    virtual void SavePosition();                                        // 18
-    virtual void OffsetFromSaved(float dx, float dy);                   // 19
-    virtual void RestorePosition();                                     // 20
-    virtual void SetTimeScale(float* factor);                           // 21
-    virtual bool IsProximityExempt();                                   // 22
-    virtual ~cObject();                                                 // 23
+    virtual void SetAlarm(bool nearOther, bool otherNotAlarmed);                // 10
+    virtual bool IsAlarmed();                                                   // 11
+    virtual bool OnCollide(cObject* other);                                     // 12: true = stop
+    virtual void AfterCollisions();                                             // 13
+    virtual void ReleaseInput(bool keep);                                       // 14
+    virtual void SetPosition(float px, float py);                               // 15
+    virtual void OnLevelWon();                                                  // 16
+    virtual void OnGameOver();                                                  // 17
+    virtual void SavePosition();                                                // 18
+    virtual void OffsetFromSaved(float dx, float dy);                           // 19
+    virtual void RestorePosition();                                             // 20
+    virtual void SetTimeScale(float* factor);                                   // 21
+    virtual bool IsProximityExempt();                                           // 22
+    virtual ~cObject();                                                         // 23
 
     // Makes the slot current and starts its timer at the start frame: frame == frame count
     // starts 10 ms before the end, otherwise at frame / frames of the period.

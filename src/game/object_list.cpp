@@ -27,9 +27,7 @@ void cObjectList::Clear() {
         delete o;
 }
 
-void objectSort(cObjectList& list) {
-    std::sort(list.Items().begin(), list.Items().end(), objectDrawsBefore);
-}
+void objectSort(cObjectList& list) { std::sort(list.Items().begin(), list.Items().end(), objectDrawsBefore); }
 
 int objectCollide(cObjectList& list, int proximityAlarm) {
     int alarms = 0;

@@ -29,22 +29,22 @@ void TimerStartAt(CAnimTimer& timer, int ms);
 
 // Draw flags of an animation state.
 enum : uint8_t {
-    ANIM_ADDITIVE = 1,  // glows: added to the picture
-    ANIM_LOOP = 2,      // the catalogue's loop flag
-    ANIM_MIRROR_X = 4,  // mirrored horizontally
-    ANIM_MIRROR_Y = 8,  // mirrored vertically
-    ANIM_CENTRED = 16,  // the position is the centre of the frame
-    ANIM_REVERSE = 32,  // plays backwards
-    ANIM_RESCALE = 64,  // the timer is rescaled to the sprite's own period
+    ANIM_ADDITIVE = 1, // glows: added to the picture
+    ANIM_LOOP = 2,     // the catalogue's loop flag
+    ANIM_MIRROR_X = 4, // mirrored horizontally
+    ANIM_MIRROR_Y = 8, // mirrored vertically
+    ANIM_CENTRED = 16, // the position is the centre of the frame
+    ANIM_REVERSE = 32, // plays backwards
+    ANIM_RESCALE = 64, // the timer is rescaled to the sprite's own period
 };
 
 // One animation as a game object plays it: copied from the animation catalogue and kept by
 // value. The sprite handle is not counted by the copy.
 struct CAnimState {
-    uint32_t id = 0;             // hash of the animation id
-    CSprite* sprite = nullptr;   // the picture; none draws nothing
+    uint32_t id = 0;           // hash of the animation id
+    CSprite* sprite = nullptr; // the picture; none draws nothing
     uint8_t drawFlags = ANIM_LOOP | ANIM_CENTRED;
-    CAnimTimer timer;            // value 0, period 1000, finished
+    CAnimTimer timer; // value 0, period 1000, finished
     uint8_t frames = 1;
 };
 

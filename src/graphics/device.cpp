@@ -60,9 +60,7 @@ void invalidateCache() {
     g.fvf = g.blendWord = kUnknown;
 }
 
-void sizeWindow() {
-    g.be->applyWindowMode(!g.pp.windowed, g.pp.width, g.pp.height);
-}
+void sizeWindow() { g.be->applyWindowMode(!g.pp.windowed, g.pp.width, g.pp.height); }
 
 void chooseTextureFormats() {
     struct Entry {
@@ -241,8 +239,7 @@ void grSetFatalHandler(GrFatalHandler handler) { g_fatal = handler ? handler : f
 
 int grInit(int width, int height, int bits, int fullScreen) {
     bool windowed = fullScreen == 0;
-    if (g.scene >= 0 && width == g.pp.width && height == g.pp.height && windowed == g.pp.windowed &&
-        bits == g.bits)
+    if (g.scene >= 0 && width == g.pp.width && height == g.pp.height && windowed == g.pp.windowed && bits == g.bits)
         return 0;
     g.fullScreenFlags = fullScreen;
     if (!g.be)
@@ -290,13 +287,19 @@ int grInit(int width, int height, int bits, int fullScreen) {
     bool created = tryCreate();
     for (int step = 0; !created && step < 4; ++step) {
         switch (step) {
-        case 0: g.pp.refresh = 0; break;
-        case 1: g.pp.format = g.bits == 32 ? Format::R8G8B8 : Format::X1R5G5B5; break;
+        case 0:
+            g.pp.refresh = 0;
+            break;
+        case 1:
+            g.pp.format = g.bits == 32 ? Format::R8G8B8 : Format::X1R5G5B5;
+            break;
         case 2:
             g.bits = 16;
             g.pp.format = Format::R5G6B5;
             break;
-        case 3: g.pp.format = Format::X1R5G5B5; break;
+        case 3:
+            g.pp.format = Format::X1R5G5B5;
+            break;
         }
         created = tryCreate();
     }

@@ -92,8 +92,8 @@ void grDrawBatch(gpu::Prim prim, int primCount);
 
 // --- per-frame counters, zeroed at every grFlip -----------------------------------------
 struct sGrCounters {
-    int setMaterial, setTexture, setRenderState, setTextureStageState, setVertexShader, drawPrimitive,
-        polygons, vertices;
+    int setMaterial, setTexture, setRenderState, setTextureStageState, setVertexShader, drawPrimitive, polygons,
+        vertices;
 };
 const sGrCounters& grCounters();
 

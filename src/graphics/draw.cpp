@@ -50,14 +50,14 @@ void drawClipped(uint32_t blend, const CSprite* s, const sClipped& c, int t, con
         gpu::Vertex* v = grBeginBatch(4, blend, s->pieces[q.piece].page->texture);
         if (!v)
             return;
-        v[0] = vertex(q.x0, q.y0, CornerColour(colours, q.fx0, q.fy0), CornerColour(speculars, q.fx0, q.fy0), q.u0,
-                      q.v0);
-        v[1] = vertex(q.x1, q.y0, CornerColour(colours, q.fx1, q.fy0), CornerColour(speculars, q.fx1, q.fy0), q.u1,
-                      q.v0);
-        v[2] = vertex(q.x0, q.y1, CornerColour(colours, q.fx0, q.fy1), CornerColour(speculars, q.fx0, q.fy1), q.u0,
-                      q.v1);
-        v[3] = vertex(q.x1, q.y1, CornerColour(colours, q.fx1, q.fy1), CornerColour(speculars, q.fx1, q.fy1), q.u1,
-                      q.v1);
+        v[0] =
+            vertex(q.x0, q.y0, CornerColour(colours, q.fx0, q.fy0), CornerColour(speculars, q.fx0, q.fy0), q.u0, q.v0);
+        v[1] =
+            vertex(q.x1, q.y0, CornerColour(colours, q.fx1, q.fy0), CornerColour(speculars, q.fx1, q.fy0), q.u1, q.v0);
+        v[2] =
+            vertex(q.x0, q.y1, CornerColour(colours, q.fx0, q.fy1), CornerColour(speculars, q.fx0, q.fy1), q.u0, q.v1);
+        v[3] =
+            vertex(q.x1, q.y1, CornerColour(colours, q.fx1, q.fy1), CornerColour(speculars, q.fx1, q.fy1), q.u1, q.v1);
         grDrawBatch(gpu::Prim::TriangleStrip, 2);
     }
 }

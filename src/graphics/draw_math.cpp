@@ -52,8 +52,8 @@ struct Span {
 // s0..s1: the clipped source, d0..d1: the clipped destination, f0..f1: its fractions.
 // pieceStart / pageStart move source pixels to page pixels; magnified sources get their
 // texture coordinates moved inwards by half a texel times (1 - source / destination).
-Span mapAxis(float a, float b, float s0, float s1, float d0, float d1, float f0, float f1, bool mirror,
-             int pieceStart, int pageStart, float scaleSrcPerDst, int pageSize) {
+Span mapAxis(float a, float b, float s0, float s1, float d0, float d1, float f0, float f1, bool mirror, int pieceStart,
+             int pageStart, float scaleSrcPerDst, int pageSize) {
     Span sp;
     float k = (d1 - d0) / (s1 - s0); // destination pixels per source pixel
     float kf = (f1 - f0) / (s1 - s0);

@@ -75,8 +75,8 @@ void DrawText(uint32_t blend, const CGraphFont* f, int x, int y, const char16_t*
     });
 }
 
-void DrawTextScaled(uint32_t blend, const CGraphFont* f, int x, int y, float scaleX, float scaleY,
-                    const char16_t* text, uint32_t colour, int style, int xAlign, int yAlign) {
+void DrawTextScaled(uint32_t blend, const CGraphFont* f, int x, int y, float scaleX, float scaleY, const char16_t* text,
+                    uint32_t colour, int style, int xAlign, int yAlign) {
     if (!f)
         return;
     FontLayoutLineScaled(f->table, x, y, scaleX, scaleY, text, style, xAlign, yAlign, [&](const sGlyphPlacement& g) {
@@ -84,8 +84,8 @@ void DrawTextScaled(uint32_t blend, const CGraphFont* f, int x, int y, float sca
     });
 }
 
-void DrawTextLines(uint32_t blend, const CGraphFont* f, int x, int y, const char16_t* text, uint32_t colour,
-                   int style, int xAlign, int yAlign) {
+void DrawTextLines(uint32_t blend, const CGraphFont* f, int x, int y, const char16_t* text, uint32_t colour, int style,
+                   int xAlign, int yAlign) {
     if (!f || !text)
         return;
     int lines = 0;

@@ -7,16 +7,16 @@
 #include <vector>
 
 struct sGlyph {
-    int32_t x = 0, y = 0;                  // in the picture
-    int32_t width = 0, pre = 0, post = 0;  // advance = pre + width + post
+    int32_t x = 0, y = 0;                 // in the picture
+    int32_t width = 0, pre = 0, post = 0; // advance = pre + width + post
 };
 
 struct sFontTable {
-    int glyphCount = 0;  // announced by the header
-    int tableSize = 0;   // 256, or 65536 for more than 256 glyphs
+    int glyphCount = 0; // announced by the header
+    int tableSize = 0;  // 256, or 65536 for more than 256 glyphs
     int lineHeight = 0;
-    int spaceWidth = 0;  // line height / 2
-    int styleCount = 0;  // bands stacked in the picture
+    int spaceWidth = 0;         // line height / 2
+    int styleCount = 0;         // bands stacked in the picture
     std::vector<sGlyph> glyphs; // tableSize entries; codes not described are all 0
 
     const sGlyph* Find(uint32_t code) const { return code < glyphs.size() ? &glyphs[code] : nullptr; }
@@ -35,8 +35,8 @@ int FontTextWidth(const sFontTable& t, const char16_t* text, int maxChars);
 
 // One glyph of a laid-out line: where it goes and where it comes from in the picture.
 struct sGlyphPlacement {
-    int x, y, w, h;      // destination
-    int sx, sy, sw, sh;  // source in the picture
+    int x, y, w, h;     // destination
+    int sx, sy, sw, sh; // source in the picture
 };
 
 // Lays out one line as DrawText does: alignment (0 centre, above 0 right or bottom, below
@@ -81,8 +81,8 @@ int FontLayoutLine(const sFontTable& t, int x, int y, const char16_t* text, int 
 
 // The same with scale factors (nothing when either is 0).
 template <class Emit>
-int FontLayoutLineScaled(const sFontTable& t, int x, int y, float scaleX, float scaleY, const char16_t* text,
-                         int style, int xAlign, int yAlign, Emit&& emit);
+int FontLayoutLineScaled(const sFontTable& t, int x, int y, float scaleX, float scaleY, const char16_t* text, int style,
+                         int xAlign, int yAlign, Emit&& emit);
 
 // Splits a text at its "<>" line breaks: calls line(start, length) for every line.
 template <class Line> void ForEachTextLine(const char16_t* text, Line&& line) {

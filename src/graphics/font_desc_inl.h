@@ -3,8 +3,8 @@
 #include <cmath>
 
 template <class Emit>
-int FontLayoutLineScaled(const sFontTable& t, int x, int y, float scaleX, float scaleY, const char16_t* text,
-                         int style, int xAlign, int yAlign, Emit&& emit) {
+int FontLayoutLineScaled(const sFontTable& t, int x, int y, float scaleX, float scaleY, const char16_t* text, int style,
+                         int xAlign, int yAlign, Emit&& emit) {
     if (!text || scaleX == 0 || scaleY == 0)
         return 0;
     float fx = float(x);

@@ -126,8 +126,8 @@ int cFileImage::writeColour(const sImageRegion& r) const {
         return 0;
     const sTexFormat& f = *r.format;
     int bpp = f.bytesPerPixel;
-    uint32_t keep = ~(channelMask(f.bits[0], f.shift[0]) | channelMask(f.bits[1], f.shift[1]) |
-                      channelMask(f.bits[2], f.shift[2]));
+    uint32_t keep =
+        ~(channelMask(f.bits[0], f.shift[0]) | channelMask(f.bits[1], f.shift[1]) | channelMask(f.bits[2], f.shift[2]));
     for (int y = s.y0; y < s.y1; ++y) {
         uint8_t* d = r.dest + size_t(r.destY + y) * r.pitch + size_t(r.destX + s.x0) * bpp;
         for (int x = s.x0; x < s.x1; ++x, d += bpp) {
@@ -435,8 +435,8 @@ namespace {
 bool pngChunksFit(const uint8_t* data, size_t size) {
     size_t pos = 8; // the signature
     while (pos + 12 <= size) {
-        uint32_t len = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 | uint32_t(data[pos + 2]) << 8 |
-                       data[pos + 3];
+        uint32_t len =
+            uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 | uint32_t(data[pos + 2]) << 8 | data[pos + 3];
         if (len > size - pos - 12)
             return false;
         if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
@@ -453,8 +453,8 @@ int cPNGImage::LoadMemory(const uint8_t* data, size_t size) {
         return 1;
     int w = 0, h = 0, n = 0;
     // Read the size first: a damaged header must not make the decoder allocate gigabytes.
-    if (!pngChunksFit(data, size) || !stbi_info_from_memory(data, int(size), &w, &h, &n) || w <= 0 || h <= 0 || w > kMaxImageSide ||
-        h > kMaxImageSide || int64_t(w) * h > kMaxImagePixels)
+    if (!pngChunksFit(data, size) || !stbi_info_from_memory(data, int(size), &w, &h, &n) || w <= 0 || h <= 0 ||
+        w > kMaxImageSide || h > kMaxImageSide || int64_t(w) * h > kMaxImagePixels)
         return 1;
     stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
     if (!px)

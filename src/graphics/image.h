@@ -9,10 +9,10 @@
 
 // A rectangle of a picture and where it goes in a locked texture.
 struct sImageRegion {
-    int srcX = 0, srcY = 0, width = 0, height = 0; // in the picture
-    uint8_t* dest = nullptr;                      // the locked texture memory
+    int srcX = 0, srcY = 0, width = 0, height = 0;  // in the picture
+    uint8_t* dest = nullptr;                        // the locked texture memory
     int destX = 0, destY = 0, destW = 0, destH = 0; // on the texture, and the texture's size
-    int pitch = 0;                                // bytes per texture row
+    int pitch = 0;                                  // bytes per texture row
     const sTexFormat* format = nullptr;
 };
 

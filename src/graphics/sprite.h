@@ -40,7 +40,7 @@ void Release(CSprite* sprite);
 // Stores period and frames (frames below 1 count as 1); the frame height becomes the
 // picture height / frames. Answers the frame height; the remainder goes to *remainder.
 int SetAnimation(CSprite* sprite, int period, int frames, int* remainder = nullptr);
-int GetPeriod(const CSprite* sprite); // 0 without a sprite
+int GetPeriod(const CSprite* sprite);       // 0 without a sprite
 const char* GetName(const CSprite* sprite); // "" without a sprite
 // The registered sprite of that name, without taking a reference; none when absent.
 CSprite* FindSprite(const char* name);

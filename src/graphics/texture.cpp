@@ -72,9 +72,7 @@ CBaseCounterManager<CPlaneAnim>& grSprites() {
 CPlaneAnim::CPlaneAnim() = default;
 CPlaneAnim::~CPlaneAnim() { ReleaseSpritePixels(this); }
 
-static void copyName(char* dst, const char* src) {
-    std::snprintf(dst, CPlaneAnim::kNameSize, "%s", src ? src : "");
-}
+static void copyName(char* dst, const char* src) { std::snprintf(dst, CPlaneAnim::kNameSize, "%s", src ? src : ""); }
 
 void CPlaneAnim::SetNames(const char* n, const char* p, const char* a) {
     copyName(name, n);
@@ -107,8 +105,8 @@ static bool placeOne(CPlaneAnim* s, const sTexFormat& f, int x, int y, int w, in
         for (int i = 0; i < pages.Capacity(); ++i) {
             CTexturePage* p = pages.At(i);
             int cx, cy;
-            if (!p || p->width != CTexturePage::kSize || p->height != CTexturePage::kSize ||
-                p->format.code != f.code || !p->FindRoom(w, h, &cx, &cy))
+            if (!p || p->width != CTexturePage::kSize || p->height != CTexturePage::kSize || p->format.code != f.code ||
+                !p->FindRoom(w, h, &cx, &cy))
                 continue;
             p->MarkCells(cx * CTexturePage::kCell, cy * CTexturePage::kCell, w, h, 1);
             sSpritePiece& piece = s->pieces[slot];

@@ -202,9 +202,7 @@ std::string currentDirectory() {
     return ".";
 }
 
-bool setCurrentDirectory(std::string_view path) {
-    return ::chdir(resolvePath(path).c_str()) == 0;
-}
+bool setCurrentDirectory(std::string_view path) { return ::chdir(resolvePath(path).c_str()) == 0; }
 
 std::string userDataRoot() {
     std::string root;

@@ -31,16 +31,22 @@ bool parseNumber(const std::string& word, int* out) {
 }
 
 int buttonNamed(const std::string& w) {
-    if (w == "left") return SDL_BUTTON_LEFT;
-    if (w == "middle") return SDL_BUTTON_MIDDLE;
-    if (w == "right") return SDL_BUTTON_RIGHT;
+    if (w == "left")
+        return SDL_BUTTON_LEFT;
+    if (w == "middle")
+        return SDL_BUTTON_MIDDLE;
+    if (w == "right")
+        return SDL_BUTTON_RIGHT;
     return 0;
 }
 
 uint16_t modifierNamed(const std::string& w) {
-    if (w == "alt") return KMOD_LALT;
-    if (w == "shift") return KMOD_LSHIFT;
-    if (w == "ctrl") return KMOD_LCTRL;
+    if (w == "alt")
+        return KMOD_LALT;
+    if (w == "shift")
+        return KMOD_LSHIFT;
+    if (w == "ctrl")
+        return KMOD_LCTRL;
     return 0;
 }
 
@@ -62,11 +68,17 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
     };
     if (verb == "move") {
         e.kind = ScriptEvent::Move;
-        if (!xy(0)) { why = "move needs x y"; return false; }
+        if (!xy(0)) {
+            why = "move needs x y";
+            return false;
+        }
         out.push_back(e);
     } else if (verb == "press" || verb == "release" || verb == "click") {
         e.button = args.empty() ? 0 : buttonNamed(args[0]);
-        if (!e.button || !xy(1)) { why = verb + " needs left|middle|right x y"; return false; }
+        if (!e.button || !xy(1)) {
+            why = verb + " needs left|middle|right x y";
+            return false;
+        }
         if (verb != "release") {
             e.kind = ScriptEvent::Press;
             out.push_back(e);
@@ -76,13 +88,22 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
             out.push_back(e);
         }
     } else if (verb == "keydown" || verb == "keyup" || verb == "key") {
-        if (args.empty()) { why = verb + " needs a key name"; return false; }
+        if (args.empty()) {
+            why = verb + " needs a key name";
+            return false;
+        }
         SDL_Scancode sc = SDL_GetScancodeFromName(args[0].c_str());
-        if (sc == SDL_SCANCODE_UNKNOWN) { why = "unknown key '" + args[0] + "'"; return false; }
+        if (sc == SDL_SCANCODE_UNKNOWN) {
+            why = "unknown key '" + args[0] + "'";
+            return false;
+        }
         e.scancode = sc;
         for (size_t i = 1; i < args.size(); ++i) {
             uint16_t m = modifierNamed(args[i]);
-            if (!m) { why = "unknown modifier '" + args[i] + "'"; return false; }
+            if (!m) {
+                why = "unknown modifier '" + args[i] + "'";
+                return false;
+            }
             e.modifiers |= m;
         }
         if (verb != "keyup") {
@@ -99,7 +120,10 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
         e.text = line.substr(at + 4);
         if (!e.text.empty() && e.text[0] == ' ')
             e.text.erase(0, 1);
-        if (e.text.empty()) { why = "text needs characters"; return false; }
+        if (e.text.empty()) {
+            why = "text needs characters";
+            return false;
+        }
         out.push_back(e);
     } else if (verb == "close") {
         e.kind = ScriptEvent::Close;
@@ -163,9 +187,15 @@ void feedOne(const ScriptEvent& e) {
         SDL_PushEvent(&ev);
         break;
     }
-    case ScriptEvent::KeyDown: pushKey(e, true); break;
-    case ScriptEvent::KeyUp: pushKey(e, false); break;
-    case ScriptEvent::Text: pushText(e.text); break;
+    case ScriptEvent::KeyDown:
+        pushKey(e, true);
+        break;
+    case ScriptEvent::KeyUp:
+        pushKey(e, false);
+        break;
+    case ScriptEvent::Text:
+        pushText(e.text);
+        break;
     case ScriptEvent::Close:
         ev.type = SDL_QUIT;
         SDL_PushEvent(&ev);

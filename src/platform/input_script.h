@@ -12,10 +12,10 @@ struct ScriptEvent {
     enum Kind { Move, Press, Release, KeyDown, KeyUp, Text, Close } kind = Move;
     int frame = 0;
     int x = 0, y = 0;
-    int button = 0;          // 1 left, 2 middle, 3 right (SDL's numbering)
-    int scancode = 0;        // SDL scancode
-    uint16_t modifiers = 0;  // SDL key modifiers
-    std::string text;        // UTF-8
+    int button = 0;         // 1 left, 2 middle, 3 right (SDL's numbering)
+    int scancode = 0;       // SDL scancode
+    uint16_t modifiers = 0; // SDL key modifiers
+    std::string text;       // UTF-8
 };
 
 struct ParsedScript {

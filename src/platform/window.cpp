@@ -57,14 +57,21 @@ bool toBackBuffer(int wx, int wy, int* bx, int* by) {
 
 uint32_t mouseFlags(uint32_t sdlButtons) {
     uint32_t f = 0;
-    if (sdlButtons & SDL_BUTTON_LMASK) f |= MK_LBUTTON;
-    if (sdlButtons & SDL_BUTTON_RMASK) f |= MK_RBUTTON;
-    if (sdlButtons & SDL_BUTTON_MMASK) f |= MK_MBUTTON;
-    if (sdlButtons & SDL_BUTTON_X1MASK) f |= 0x20;
-    if (sdlButtons & SDL_BUTTON_X2MASK) f |= 0x40;
+    if (sdlButtons & SDL_BUTTON_LMASK)
+        f |= MK_LBUTTON;
+    if (sdlButtons & SDL_BUTTON_RMASK)
+        f |= MK_RBUTTON;
+    if (sdlButtons & SDL_BUTTON_MMASK)
+        f |= MK_MBUTTON;
+    if (sdlButtons & SDL_BUTTON_X1MASK)
+        f |= 0x20;
+    if (sdlButtons & SDL_BUTTON_X2MASK)
+        f |= 0x40;
     SDL_Keymod mod = SDL_GetModState();
-    if (mod & KMOD_SHIFT) f |= MK_SHIFT;
-    if (mod & KMOD_CTRL) f |= MK_CONTROL;
+    if (mod & KMOD_SHIFT)
+        f |= MK_SHIFT;
+    if (mod & KMOD_CTRL)
+        f |= MK_CONTROL;
     return f;
 }
 
@@ -74,11 +81,16 @@ void push(uint32_t id, uint32_t wParam, int32_t lParam) { g_queue.push_back(Msg{
 int controlCharFor(int vk, SDL_Keymod mod) {
     bool ctrl = (mod & KMOD_CTRL) != 0;
     switch (vk) {
-    case 8: return ctrl ? 127 : 8;
-    case 9: return 9;
-    case 13: return 13;
-    case 27: return 27;
-    default: break;
+    case 8:
+        return ctrl ? 127 : 8;
+    case 9:
+        return 9;
+    case 13:
+        return 13;
+    case 27:
+        return 27;
+    default:
+        break;
     }
     if (ctrl && vk >= 'A' && vk <= 'Z')
         return vk - 'A' + 1;
@@ -92,15 +104,29 @@ void pushUtf8AsChars(const char* text) {
     while (*s) {
         uint32_t cp;
         int extra;
-        if (*s < 0x80) { cp = *s; extra = 0; }
-        else if ((*s & 0xE0) == 0xC0) { cp = *s & 0x1F; extra = 1; }
-        else if ((*s & 0xF0) == 0xE0) { cp = *s & 0x0F; extra = 2; }
-        else if ((*s & 0xF8) == 0xF0) { cp = *s & 0x07; extra = 3; }
-        else { ++s; continue; }
+        if (*s < 0x80) {
+            cp = *s;
+            extra = 0;
+        } else if ((*s & 0xE0) == 0xC0) {
+            cp = *s & 0x1F;
+            extra = 1;
+        } else if ((*s & 0xF0) == 0xE0) {
+            cp = *s & 0x0F;
+            extra = 2;
+        } else if ((*s & 0xF8) == 0xF0) {
+            cp = *s & 0x07;
+            extra = 3;
+        } else {
+            ++s;
+            continue;
+        }
         ++s;
         bool ok = true;
         for (int i = 0; i < extra; ++i) {
-            if ((*s & 0xC0) != 0x80) { ok = false; break; }
+            if ((*s & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (*s++ & 0x3F);
         }
         if (!ok || cp > 0x10FFFF)
@@ -122,19 +148,28 @@ void translate(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: push(MSG_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            push(MSG_CLOSE, 0, 0);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!messageBoxIsUp()) push(MSG_ACTIVATEAPP, 1, 0);
+            if (!messageBoxIsUp())
+                push(MSG_ACTIVATEAPP, 1, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (!messageBoxIsUp()) push(MSG_ACTIVATEAPP, 0, 0);
+            if (!messageBoxIsUp())
+                push(MSG_ACTIVATEAPP, 0, 0);
             break;
-        case SDL_WINDOWEVENT_MINIMIZED: push(MSG_SIZE, SIZE_MINIMIZED, 0); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            push(MSG_SIZE, SIZE_MINIMIZED, 0);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN: push(MSG_SIZE, SIZE_RESTORED, 0); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            push(MSG_SIZE, SIZE_RESTORED, 0);
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEMOTION: {
@@ -151,10 +186,17 @@ void translate(const SDL_Event& e) {
             break; // no presses or releases outside the picture
         uint32_t id;
         switch (e.button.button) {
-        case SDL_BUTTON_LEFT: id = down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP; break;
-        case SDL_BUTTON_RIGHT: id = down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP; break;
-        case SDL_BUTTON_MIDDLE: id = down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            id = down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            id = down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            id = down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP;
+            break;
+        default:
+            return;
         }
         push(id, mouseFlags(SDL_GetMouseState(nullptr, nullptr)), packPosition(x, y));
         break;
@@ -168,10 +210,12 @@ void translate(const SDL_Event& e) {
         bool alt = (mod & KMOD_ALT) != 0;
         g_altHeld = altAlone(mod);
         uint32_t lParam = 1u | (uint32_t(e.key.keysym.scancode & 0xFF) << 16);
-        if (alt) lParam |= KEY_ALT_BIT;
+        if (alt)
+            lParam |= KEY_ALT_BIT;
         bool system = alt || vk == 121;
         if (e.type == SDL_KEYDOWN) {
-            if (e.key.repeat) lParam |= KEY_PREVIOUS_BIT;
+            if (e.key.repeat)
+                lParam |= KEY_PREVIOUS_BIT;
             push(system ? MSG_SYSKEYDOWN : MSG_KEYDOWN, uint32_t(vk), int32_t(lParam));
             if (alt && vk == 115) { // Alt+F4 closes, as the system menu would
                 push(MSG_CLOSE, 0, 0);
@@ -310,9 +354,7 @@ void restoreAndRaiseMainWindow() {
     SDL_RaiseWindow(g_window);
 }
 
-bool mainWindowHasFocus() {
-    return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_INPUT_FOCUS);
-}
+bool mainWindowHasFocus() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_INPUT_FOCUS); }
 
 void setPresentedArea(int x, int y, int width, int height, int backWidth, int backHeight) {
     g_area = PresentedArea{x, y, width, height, backWidth, backHeight};
@@ -333,10 +375,15 @@ bool peekMessage(Msg& msg) {
     g_queue.pop_front();
     switch (msg.id) {
     case MSG_KEYDOWN:
-    case MSG_SYSKEYDOWN: setKeyDown(int(msg.wParam), true); break;
+    case MSG_SYSKEYDOWN:
+        setKeyDown(int(msg.wParam), true);
+        break;
     case MSG_KEYUP:
-    case MSG_SYSKEYUP: setKeyDown(int(msg.wParam), false); break;
-    default: break;
+    case MSG_SYSKEYUP:
+        setKeyDown(int(msg.wParam), false);
+        break;
+    default:
+        break;
     }
     return true;
 }

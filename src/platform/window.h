@@ -10,17 +10,17 @@ namespace plat {
 
 enum MsgId : uint32_t {
     MSG_NONE = 0,
-    MSG_CLOSE,        // the player closed the window (or SIGINT/SIGTERM)
-    MSG_DESTROY,      // the window is going away: store its position
-    MSG_QUIT,         // ends the main loop
-    MSG_ACTIVATEAPP,  // wParam 1 activated, 0 deactivated
-    MSG_SIZE,         // wParam SIZE_RESTORED or SIZE_MINIMIZED
-    MSG_KEYDOWN,      // wParam virtual-key code, lParam key-message bits
+    MSG_CLOSE,       // the player closed the window (or SIGINT/SIGTERM)
+    MSG_DESTROY,     // the window is going away: store its position
+    MSG_QUIT,        // ends the main loop
+    MSG_ACTIVATEAPP, // wParam 1 activated, 0 deactivated
+    MSG_SIZE,        // wParam SIZE_RESTORED or SIZE_MINIMIZED
+    MSG_KEYDOWN,     // wParam virtual-key code, lParam key-message bits
     MSG_KEYUP,
-    MSG_SYSKEYDOWN,   // a key pressed while Alt is held, or F10
+    MSG_SYSKEYDOWN, // a key pressed while Alt is held, or F10
     MSG_SYSKEYUP,
-    MSG_CHAR,         // wParam one UTF-16 unit
-    MSG_MOUSEMOVE,    // wParam button flags, lParam packed position
+    MSG_CHAR,      // wParam one UTF-16 unit
+    MSG_MOUSEMOVE, // wParam button flags, lParam packed position
     MSG_LBUTTONDOWN,
     MSG_LBUTTONUP,
     MSG_RBUTTONDOWN,
@@ -33,8 +33,7 @@ constexpr uint32_t SIZE_RESTORED = 0;
 constexpr uint32_t SIZE_MINIMIZED = 1;
 
 // Mouse-move button flags.
-constexpr uint32_t MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08,
-                   MK_MBUTTON = 0x10;
+constexpr uint32_t MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10;
 
 // Bits of a key message's lParam.
 constexpr uint32_t KEY_ALT_BIT = 1u << 29, KEY_PREVIOUS_BIT = 1u << 30, KEY_UP_BIT = 1u << 31;

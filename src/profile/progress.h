@@ -21,7 +21,7 @@ struct sProgress {
     char name[PROGRESS_NAME] = {};
     int32_t level = 1;
     int32_t levelMax = 1;
-    int32_t levelScores[PROGRESS_LEVELS] = {}; // running totals up to and including level n+1
+    int32_t levelScores[PROGRESS_LEVELS] = {};     // running totals up to and including level n+1
     uint8_t allSecretsFound[PROGRESS_LEVELS] = {}; // by level - 1
     std::vector<sKnownSecret> knownSecrets;
     std::vector<int32_t> shownHints;

@@ -16,7 +16,6 @@ SoundFadeCallback g_waitCallback = nullptr;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-
 sSoundEntry* loadMusic(const char* name) {
     size_t len = std::strlen(name);
     if (len >= 4 && std::strcmp(name + len - 4, ".ogg") == 0)

@@ -52,7 +52,7 @@ void sndRelease(sSoundEntry* entry);
 sSoundEntry* sndPlay(const char* name, int channel);
 // As sndPlay; volume >= 0 and frequency >= 0 are applied, the pan always.
 sSoundEntry* sndPlayEx(const char* name, int channel, float volume, float pan, float frequency);
-void sndSetVolume(sSoundEntry* entry, float volume); // 0 ... 1
+void sndSetVolume(sSoundEntry* entry, float volume);  // 0 ... 1
 void sndSetPan(sSoundEntry* entry, float pan);        // -1 left ... 1 right
 void sndSetFrequency(sSoundEntry* entry, float rate); // factor of 44100 Hz
 float sndGetVolume(const sSoundEntry* entry);

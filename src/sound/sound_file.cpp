@@ -10,13 +10,16 @@
 
 namespace {
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Formats the mixer can play, at a rate the buffers accept.
 bool playable(const sWaveFormat& f) {
-    return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) && (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
-           f.samplesPerSec >= plat::audio::kFrequencyMin && f.samplesPerSec <= plat::audio::kFrequencyMax;
+    return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) &&
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= plat::audio::kFrequencyMin &&
+           f.samplesPerSec <= plat::audio::kFrequencyMax;
 }
 
 } // namespace
@@ -235,8 +238,8 @@ uint32_t CFileOGG::readData(uint8_t* out, uint32_t count) {
     int failures = 0;
     while (done < count) {
         int bitstream = 0;
-        long n = ov_read(m_vf.get(), reinterpret_cast<char*>(out + done), int(std::min<uint32_t>(count - done, 1u << 20)),
-                         0, 2, 1, &bitstream);
+        long n = ov_read(m_vf.get(), reinterpret_cast<char*>(out + done),
+                         int(std::min<uint32_t>(count - done, 1u << 20)), 0, 2, 1, &bitstream);
         if (n == OV_HOLE && ++failures < 4)
             continue; // a gap in the data: go on after it
         if (n <= 0)

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/fs.h"
 #include "sound/sound.h"
 #include "sound/sound_file.h"
-#include "platform/fs.h"
 
 // Sound names compare like file names: ASCII case ignored, '\\' and '/' alike.
 inline bool sameSoundName(const char* a, const char* b) { return plat::sameFileName(a ? a : "", b ? b : ""); }

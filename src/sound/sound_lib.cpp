@@ -30,10 +30,7 @@ int g_panWidth = 0;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-void copyName(char (&dst)[64], const char* src) {
-    std::snprintf(dst, sizeof dst, "%s", src ? src : "");
-}
-
+void copyName(char (&dst)[64], const char* src) { std::snprintf(dst, sizeof dst, "%s", src ? src : ""); }
 
 bool hasSoundExtension(std::string_view name) {
     size_t dot = name.rfind('.');
@@ -51,7 +48,6 @@ void compact() {
 }
 
 bool pinned(const sSoundEntry* e) { return std::find(g_pinned.begin(), g_pinned.end(), e) != g_pinned.end(); }
-
 
 // --- script reading ---------------------------------------------------------------------
 

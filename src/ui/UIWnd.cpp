@@ -24,8 +24,7 @@ void playStateSound(const char* name) {
 }
 
 // Copies at most size-1 characters and always terminates.
-template <class Char>
-void copyCut(Char* dst, size_t size, const Char* src) {
+template <class Char> void copyCut(Char* dst, size_t size, const Char* src) {
     size_t n = 0;
     if (src) {
         while (n + 1 < size && src[n] != 0) {

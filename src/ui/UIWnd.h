@@ -8,13 +8,13 @@ class CSprite;
 class CGraphFont;
 
 // Sizes of the window record; they are also the limits of what a window holds.
-constexpr int UI_CHILDREN = 128;    // the list ends at the first empty entry: 127 children
+constexpr int UI_CHILDREN = 128; // the list ends at the first empty entry: 127 children
 constexpr int UI_MAX_CHILDREN = UI_CHILDREN - 1;
-constexpr int UI_TEXT = 1024;       // 1023 characters and the terminator
-constexpr int UI_NAME = 24;         // 23 characters
-constexpr int UI_PATH = 256;        // 255 characters
-constexpr int UI_SOUND = 16;        // 15 characters
-constexpr int UI_PICTURES = 12;     // 0..3 by state; 4..7 and 8..11 caps of three-part buttons
+constexpr int UI_TEXT = 1024;   // 1023 characters and the terminator
+constexpr int UI_NAME = 24;     // 23 characters
+constexpr int UI_PATH = 256;    // 255 characters
+constexpr int UI_SOUND = 16;    // 15 characters
+constexpr int UI_PICTURES = 12; // 0..3 by state; 4..7 and 8..11 caps of three-part buttons
 
 // States.
 constexpr int UI_IGNORE = 0;
@@ -40,9 +40,7 @@ constexpr int UI_KEY_F2 = 113;
 // 16 bits, both signed.
 inline int uiPackedX(int32_t param) { return int16_t(uint32_t(param) & 0xFFFF); }
 inline int uiPackedY(int32_t param) { return int16_t(uint32_t(param) >> 16); }
-inline int32_t uiPackPosition(int x, int y) {
-    return int32_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x));
-}
+inline int32_t uiPackPosition(int x, int y) { return int32_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); }
 
 class UIWnd {
 public:
@@ -51,26 +49,26 @@ public:
     UIWnd& operator=(const UIWnd&) = delete;
 
     // The virtual operations, in their fixed order; derived classes keep it.
-    virtual ~UIWnd();                                                  // 0
-    virtual void Load(const char* layoutPath, const char* section);   // 1
-    virtual int OnKeyDown(int code, int32_t param);                   // 2
-    virtual int OnKeyUp(int code, int32_t param);                     // 3
-    virtual int OnChar(int code, int32_t param);                      // 4
-    virtual int Move(int dx, int dy);                                 // 5
-    virtual int OnMouseMove(int buttons, int32_t position);           // 6
-    virtual int Relay3(int a, int b, int c);                          // 7
-    virtual int OnCommand(UIWnd* source);                             // 8
-    virtual void Refresh();                                           // 9
-    virtual int Update(int ms);                                       // 10
-    virtual int Render();                                             // 11
-    virtual UIWnd* AddChild(UIWnd* child);                            // 12
-    virtual void RemoveChild(UIWnd* child);                           // 13
-    virtual void Relay0();                                            // 14
-    virtual int HitTest(int px, int py);                              // 15
-    virtual void SetValue(float value);                               // 16
-    virtual float GetValue();                                         // 17
-    virtual void SetState(int newState);                              // 18
-    virtual void Reserved(int value);                                 // 19
+    virtual ~UIWnd();                                               // 0
+    virtual void Load(const char* layoutPath, const char* section); // 1
+    virtual int OnKeyDown(int code, int32_t param);                 // 2
+    virtual int OnKeyUp(int code, int32_t param);                   // 3
+    virtual int OnChar(int code, int32_t param);                    // 4
+    virtual int Move(int dx, int dy);                               // 5
+    virtual int OnMouseMove(int buttons, int32_t position);         // 6
+    virtual int Relay3(int a, int b, int c);                        // 7
+    virtual int OnCommand(UIWnd* source);                           // 8
+    virtual void Refresh();                                         // 9
+    virtual int Update(int ms);                                     // 10
+    virtual int Render();                                           // 11
+    virtual UIWnd* AddChild(UIWnd* child);                          // 12
+    virtual void RemoveChild(UIWnd* child);                         // 13
+    virtual void Relay0();                                          // 14
+    virtual int HitTest(int px, int py);                            // 15
+    virtual void SetValue(float value);                             // 16
+    virtual float GetValue();                                       // 17
+    virtual void SetState(int newState);                            // 18
+    virtual void Reserved(int value);                               // 19
 
     // First direct child whose name matches (ASCII case ignored), or null.
     UIWnd* FindChild(const char* childName) const;
@@ -130,7 +128,7 @@ void uiSetBoundsMode(bool on);
 bool uiToggleBoundsMode(); // answers the new value
 bool uiEditMode();
 void uiSetEditMode(bool on);
-bool uiToggleEditMode();   // answers the new value; bounds mode is left alone
+bool uiToggleEditMode(); // answers the new value; bounds mode is left alone
 
 // How state-change sounds are played: sndPlay unless replaced (tests listen here).
 // Null puts sndPlay back.

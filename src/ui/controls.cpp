@@ -446,17 +446,26 @@ int UIEditIE::OnKeyDown(int code, int32_t) {
         std::memmove(text + at - 1, text + at, sizeof(char16_t) * size_t(n - at + 1));
         cursor = int16_t(at - 1);
         return 1;
-    case UI_KEY_END: cursor = int16_t(n); return 1;
-    case UI_KEY_HOME: cursor = 0; return 1;
-    case UI_KEY_LEFT: cursor = int16_t(at > 0 ? at - 1 : 0); return 1;
-    case UI_KEY_RIGHT: cursor = int16_t(at < n ? at + 1 : n); return 1;
+    case UI_KEY_END:
+        cursor = int16_t(n);
+        return 1;
+    case UI_KEY_HOME:
+        cursor = 0;
+        return 1;
+    case UI_KEY_LEFT:
+        cursor = int16_t(at > 0 ? at - 1 : 0);
+        return 1;
+    case UI_KEY_RIGHT:
+        cursor = int16_t(at < n ? at + 1 : n);
+        return 1;
     case UI_KEY_DELETE:
         if (at >= n)
             return 0;
         std::memmove(text + at, text + at + 1, sizeof(char16_t) * size_t(n - at));
         cursor = int16_t(at);
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -527,11 +536,20 @@ void CentreAt(UIWnd* w, int px, int py) {
 void ArrowDirection(int code, int* dx, int* dy) {
     int ax = 0, ay = 0;
     switch (code) {
-    case UI_KEY_LEFT: ax = -1; break;
-    case UI_KEY_UP: ay = -1; break;
-    case UI_KEY_RIGHT: ax = 1; break;
-    case UI_KEY_DOWN: ay = 1; break;
-    default: break;
+    case UI_KEY_LEFT:
+        ax = -1;
+        break;
+    case UI_KEY_UP:
+        ay = -1;
+        break;
+    case UI_KEY_RIGHT:
+        ax = 1;
+        break;
+    case UI_KEY_DOWN:
+        ay = 1;
+        break;
+    default:
+        break;
     }
     if (dx)
         *dx = ax;

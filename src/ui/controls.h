@@ -18,10 +18,10 @@ constexpr int UI_KEY_DELETE = 46;
 // A picture window: draws its state picture, its text and its children.
 class UIWndSprite : public UIWnd {
 public:
-    void Load(const char* layoutPath, const char* section) override;          // 1
-    int OnKeyDown(int code, int32_t param) override;                          // 2
-    int OnKeyUp(int code, int32_t param) override;                            // 3
-    int Render() override;                                                    // 11
+    void Load(const char* layoutPath, const char* section) override; // 1
+    int OnKeyDown(int code, int32_t param) override;                 // 2
+    int OnKeyUp(int code, int32_t param) override;                   // 3
+    int Render() override;                                           // 11
 
     // Size at which the state picture is drawn (0: the picture's own).
     int16_t sprW = 0, sprH = 0;
@@ -74,7 +74,7 @@ class UIWndButtonIE;
 // A sprite window owning a prompt window that shows while it is active.
 class UIWndButtonPrompt : public UIWndSprite {
 public:
-    ~UIWndButtonPrompt() override;                                    // 0
+    ~UIWndButtonPrompt() override;                                   // 0
     void Load(const char* layoutPath, const char* section) override; // 1
     void Refresh() override;                                         // 9
     int Render() override;                                           // 11

@@ -311,7 +311,8 @@ int UIProgress::OnKeyDown(int code, int32_t param) {
         value = clamp01(value + 0.1f);
         repeatMark = time + 1;
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     notifyParent();
     SetState(UI_PRESS);

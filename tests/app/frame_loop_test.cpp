@@ -91,14 +91,19 @@ TEST_F(FrameLoop, GoneRootClosesWithinTheFrame) {
 }
 
 TEST(PlayerFolderName, KeepsLettersDigitsAndSpacesAndTheLength) {
-    struct Case { const char* name; const char* folder; };
-    for (const Case& c : {Case{"Tinsel Trails", "Tinsel Trails"}, Case{"Game.", "Game "},
-                          Case{"a-b_c.d", "a b c d"}, Case{"Caf\xe9 9", "Caf  9"}, Case{"", ""}})
+    struct Case {
+        const char* name;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"Tinsel Trails", "Tinsel Trails"}, Case{"Game.", "Game "}, Case{"a-b_c.d", "a b c d"},
+                          Case{"Caf\xe9 9", "Caf  9"}, Case{"", ""}})
         EXPECT_EQ(playerFolderName(c.name), c.folder) << c.name;
 }
 
 TEST(WindowPlacement, OutsideTheScreenCentres) {
-    struct Case { int pos, screen, size, expected; };
+    struct Case {
+        int pos, screen, size, expected;
+    };
     for (const Case& c : {Case{-1, 1024, 800, 112}, Case{1024, 1024, 800, 112}, Case{0, 1024, 800, 0},
                           Case{1023, 1024, 800, 1023}, Case{-5, 1024, 1025, 0}})
         EXPECT_EQ(windowPlacement(c.pos, c.screen, c.size), c.expected) << c.pos;

@@ -72,7 +72,8 @@ TEST_F(WindowProcedure, AltEnterAsksForFullScreenAndReachesNobody) {
     EXPECT_TRUE(root->log.empty());
     appWndProc(Msg{plat::MSG_KEYDOWN, 13, 1});
     appWndProc(Msg{plat::MSG_SYSKEYDOWN, 18, int32_t(1u | plat::KEY_ALT_BIT)}); // a lone Alt
-    EXPECT_EQ(root->log, (std::vector<std::string>{"down 13 1", "down 18 " + std::to_string(int32_t(1u | plat::KEY_ALT_BIT))}));
+    EXPECT_EQ(root->log,
+              (std::vector<std::string>{"down 13 1", "down 18 " + std::to_string(int32_t(1u | plat::KEY_ALT_BIT))}));
 }
 
 TEST_F(WindowProcedure, NothingIsRoutedBeforeStartUpIsComplete) {
@@ -140,9 +141,9 @@ TEST(JoystickKeys, ButtonsAndAxisZones) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {centre, centre - 1, 0, 0, {"down 59 15"}},        // one below the centre is pushed
-        {centre, centre + 31, 0, 0, {}},                   // still at rest
-        {centre, centre + 32, 0, 0, {"down 58 15"}},       // pushed right
+        {centre, centre - 1, 0, 0, {"down 59 15"}},  // one below the centre is pushed
+        {centre, centre + 31, 0, 0, {}},             // still at rest
+        {centre, centre + 32, 0, 0, {"down 58 15"}}, // pushed right
         {centre + 32, centre - 40, 0, 0, {"up 58 0", "down 59 15"}},
         {centre - 1, centre, 0, 0, {"up 59 0"}},
         {centre, centre, 0, 1 | 4, {"down 10 15", "down 14 15"}},

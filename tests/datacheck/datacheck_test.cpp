@@ -81,8 +81,7 @@ public:
     GameFolder() {
         static std::atomic<int> counter{0};
         static const unsigned run = std::random_device{}();
-        root_ = fs::temp_directory_path() /
-                ("tt-datacheck-" + std::to_string(run) + "-" + std::to_string(counter++));
+        root_ = fs::temp_directory_path() / ("tt-datacheck-" + std::to_string(run) + "-" + std::to_string(counter++));
         fs::create_directories(root_);
     }
     ~GameFolder() {
@@ -255,8 +254,7 @@ const Case kCases[] = {
          g.write("data/menu/room.ini", "[Main]\nanimCount=1\n[Anim0]\nanimation=NoSuchDecoration\n");
      },
      "data/menu/room.ini [Anim0] animation: animation \"NoSuchDecoration\" not in data/animations.xml"},
-    {"RoomAnimationSectionMissing",
-     [](const GameFolder& g) { g.write("data/menu/room.ini", "[Main]\nanimCount=1\n"); },
+    {"RoomAnimationSectionMissing", [](const GameFolder& g) { g.write("data/menu/room.ini", "[Main]\nanimCount=1\n"); },
      "data/menu/room.ini [Main] animCount: section \"Anim0\" not found"},
 
     // Sounds and music.
@@ -269,8 +267,7 @@ const Case kCases[] = {
          g.append("data/snd/sounds.ini", "\n[extra]\nname=data/snd/bad.wav\n");
      },
      "data/snd/sounds.ini [extra] name: sound file \"data/snd/bad.wav\" cannot be read"},
-    {"ScriptVariantMissing",
-     [](const GameFolder& g) { g.append("data/snd/sounds.ini", "\n[extra]\nname0=extra_a\n"); },
+    {"ScriptVariantMissing", [](const GameFolder& g) { g.append("data/snd/sounds.ini", "\n[extra]\nname0=extra_a\n"); },
      "data/snd/sounds.ini [extra] name0: variant section \"extra_a\" not found"},
     {"ScriptVolumeAboveOne",
      [](const GameFolder& g) { g.append("data/snd/sounds.ini", "\n[extra]\nname=data/snd/s.wav\nmaxvolume=2\n"); },
@@ -283,9 +280,7 @@ const Case kCases[] = {
      "data/snd/music.ini [menu]: sound not found in data/snd/sounds.ini or data/snd/music.ini (needed by the "
      "music)"},
     {"ElfSoundUnknown",
-     [](const GameFolder& g) {
-         g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\nstepSound=no_such_step\n");
-     },
+     [](const GameFolder& g) { g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\nstepSound=no_such_step\n"); },
      "data/dwarfs/dwarfs.ini [Elf] stepSound: sound \"no_such_step\" is in neither data/snd/sounds.ini nor "
      "data/snd/music.ini"},
     {"SoundNamedByItsFile",
@@ -316,9 +311,7 @@ const Case kCases[] = {
      },
      "data/fx/effects.ini [Path] actor: default particle picture \"data/fx/particles.tga\" not found"},
     {"EffectSubSectionMissing",
-     [](const GameFolder& g) {
-         g.write("data/fx/effects.ini", "[snow]\nfxCount=2\n[snowFx0]\nx=0\n");
-     },
+     [](const GameFolder& g) { g.write("data/fx/effects.ini", "[snow]\nfxCount=2\n[snowFx0]\nx=0\n"); },
      "data/fx/effects.ini [snow] fxCount: sub-effect section \"snowFx1\" not found"},
 
     // Layouts.
@@ -327,15 +320,13 @@ const Case kCases[] = {
          g.write("data/menu/options.ini", "[Music]\ntype=progress\n0=MusicEmpty\n1=MusicFull\n[MusicEmpty]\n");
      },
      "data/menu/options.ini [Music] 1: item section \"MusicFull\" not found"},
-    {"UnknownControlType",
-     [](const GameFolder& g) { g.write("data/menu/main.ini", "[Play]\ntype=button\n"); },
+    {"UnknownControlType", [](const GameFolder& g) { g.write("data/menu/main.ini", "[Play]\ntype=button\n"); },
      "data/menu/main.ini [Play] type: unknown control type \"button\" (no control is made)"},
     {"ControlNameTooLong",
      [](const GameFolder& g) { g.write("data/menu/main.ini", "[AVeryLongControlNameIndeed]\nx=1\n"); },
      "data/menu/main.ini [AVeryLongControlNameIndeed]: section name is longer than 23 characters (the control "
      "gets a cut name)"},
-    {"HintPageMissing",
-     [](const GameFolder& g) { g.write("data/hints.ini", "[1]\nhint=4\n"); },
+    {"HintPageMissing", [](const GameFolder& g) { g.write("data/hints.ini", "[1]\nhint=4\n"); },
      "data/hints.ini [1] hint: hint page \"data/menu/hint4.ini\" not found"},
 
     // Fonts and the characters of shown texts.
@@ -382,11 +373,9 @@ const Case kCases[] = {
          g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Dwarfs]\ntype1=Elf\ntype2=Gnome\n");
      },
      "data/maps/map1.ini [Dwarfs] type2: elf kind \"Gnome\" not in data/dwarfs/dwarfs.ini"},
-    {"LevelWithoutGoal",
-     [](const GameFolder& g) { g.write("data/maps/map3.ini", "[Back]\ntype=scenery\n"); },
+    {"LevelWithoutGoal", [](const GameFolder& g) { g.write("data/maps/map3.ini", "[Back]\ntype=scenery\n"); },
      "data/maps/map3.ini [Goals] gifts: a level needs a goal of at least 1 gift"},
-    {"ElfWithoutItsType",
-     [](const GameFolder& g) { g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=elf\n"); },
+    {"ElfWithoutItsType", [](const GameFolder& g) { g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=elf\n"); },
      "data/dwarfs/dwarfs.ini [Elf] type: type \"elf\": elves are known by the type \"dwarf\""},
 };
 
@@ -427,9 +416,10 @@ TEST(Packs, FilesTheGameReadsLooseMustNotBeOnlyInThePack) {
     GameFolder g;
     makeWholeFixture(g);
     g.write("data/menu/main.ini", "[Play]\nnormal=data/ui/p.tga\n");
-    ToolRun made = runTool("pack", "create -C '" + g.root().string() + "' '" + (g.root() / "game.pak").string() + "' '" +
-                                   (g.root() / "data").string() + "'",
-                       g.root());
+    ToolRun made = runTool("pack",
+                           "create -C '" + g.root().string() + "' '" + (g.root() / "game.pak").string() + "' '" +
+                               (g.root() / "data").string() + "'",
+                           g.root());
     ASSERT_EQ(made.exitCode, 0) << made.output;
     // Pictures and layouts are read through the pack; the sound file is not.
     g.remove("data/ui/p.tga");
@@ -452,9 +442,10 @@ TEST(Packs, FilesTheGameReadsLooseMustNotBeOnlyInThePack) {
 TEST(Packs, CatalogueOnlyInThePackIsReported) {
     GameFolder g;
     makeWholeFixture(g);
-    ToolRun made = runTool("pack", "create -C '" + g.root().string() + "' '" + (g.root() / "game.pak").string() + "' '" +
-                                   (g.root() / "data").string() + "'",
-                       g.root());
+    ToolRun made = runTool("pack",
+                           "create -C '" + g.root().string() + "' '" + (g.root() / "game.pak").string() + "' '" +
+                               (g.root() / "data").string() + "'",
+                           g.root());
     ASSERT_EQ(made.exitCode, 0) << made.output;
     g.remove("data/animations.xml");
     std::string ini = readText(g.root() / "game.ini");

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
+fs::path repoRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path(); }
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -82,13 +80,13 @@ std::string key(const Ini& ini, const std::string& section, const std::string& k
 }
 
 uint32_t le32(const std::string& s, size_t at) {
-    return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
-           uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+    return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
+           uint32_t(uint8_t(s[at + 3])) << 24;
 }
 
 uint32_t be32(const std::string& s, size_t at) {
-    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 |
-           uint32_t(uint8_t(s[at + 2])) << 8 | uint32_t(uint8_t(s[at + 3]));
+    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
+           uint32_t(uint8_t(s[at + 3]));
 }
 
 // Empty when the file is a playable sound, otherwise what is wrong with it.
@@ -138,15 +136,49 @@ const Ini& music() {
 
 // Every sound name the game plays by itself, and those the elf, bonus and layout data use.
 const char* const kSoundNames[] = {
-    "ambient1", "ambient2", "ambient3", "alarm", "ambient_room", "room_item_appear",
-    "sledge_appear0", "elf_on_finger", "path_break", "PathInSledge", "DwarfRotateAfterHit",
-    "SledgeHit", "GiftInSledge", "DwarfHit", "earthquake", "LevelUp", "deer_flight",
-    "BonusAppear", "BonusPick", "bonus_slow_time", "bonus_slow_time_stop",
-    "bonus_freezex_start", "bonus_no_elves", "bonus_freeze1_start", "bonus_freeze1_on",
-    "bonus_freezex_on", "bonus_freeze_hit", "bonus_freeze_dec", "bonus_freeze1_off",
-    "SecretFound", "scroll_open", "stamp_start", "stamp_stop", "stamp_stop_win",
-    "elf_step", "elf_joy", "elf_oof", "elf_alarm", "bonus_points", "bonus_fast",
-    "bonus_invisible", "button_hover", "button_click",
+    "ambient1",
+    "ambient2",
+    "ambient3",
+    "alarm",
+    "ambient_room",
+    "room_item_appear",
+    "sledge_appear0",
+    "elf_on_finger",
+    "path_break",
+    "PathInSledge",
+    "DwarfRotateAfterHit",
+    "SledgeHit",
+    "GiftInSledge",
+    "DwarfHit",
+    "earthquake",
+    "LevelUp",
+    "deer_flight",
+    "BonusAppear",
+    "BonusPick",
+    "bonus_slow_time",
+    "bonus_slow_time_stop",
+    "bonus_freezex_start",
+    "bonus_no_elves",
+    "bonus_freeze1_start",
+    "bonus_freeze1_on",
+    "bonus_freezex_on",
+    "bonus_freeze_hit",
+    "bonus_freeze_dec",
+    "bonus_freeze1_off",
+    "SecretFound",
+    "scroll_open",
+    "stamp_start",
+    "stamp_stop",
+    "stamp_stop_win",
+    "elf_step",
+    "elf_joy",
+    "elf_oof",
+    "elf_alarm",
+    "bonus_points",
+    "bonus_fast",
+    "bonus_invisible",
+    "button_hover",
+    "button_click",
 };
 
 class SoundEntry : public ::testing::TestWithParam<const char*> {};

@@ -10,7 +10,7 @@ struct ReadCase {
     std::string text;
     const char* section;
     const char* key;
-    const char* expected;  // null: the default
+    const char* expected; // null: the default
 };
 
 class IniRead : public FilesTest, public ::testing::WithParamInterface<ReadCase> {};
@@ -26,7 +26,7 @@ TEST_P(IniRead, FindsWhatTheScanRulesAllow) {
         EXPECT_EQ(got, def) << c.what << ": got \"" << got << "\"";
 }
 
-const std::string kLong28 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";  // 28 characters: not indexed
+const std::string kLong28 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"; // 28 characters: not indexed
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, IniRead,
@@ -86,7 +86,7 @@ TEST_F(FilesTest, OverlongValuesAreCut) {
 
 struct WriteCase {
     const char* what;
-    std::string before;  // "<none>": no file
+    std::string before; // "<none>": no file
     const char* section;
     const char* key;
     const char* value;
@@ -102,25 +102,25 @@ TEST_P(IniWrite, EditsTheTextAndSavesIt) {
     std::string f = path("w.ini");
     iniSetString(f.c_str(), c.section, c.key, c.value);
     EXPECT_EQ(get("w.ini"), c.after) << c.what;
-    iniReleaseAll();  // what was saved reads back
+    iniReleaseAll(); // what was saved reads back
     EXPECT_STREQ(iniGetString(f.c_str(), c.section, c.key, "<default>"), c.value) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, IniWrite,
-    ::testing::Values(
-        WriteCase{"new file", "<none>", "S", "k", "v", "[S]\r\nk=v\r\n"},
-        WriteCase{"new key goes first", "[S]\r\nold=1\r\n", "S", "new", "2", "[S]\r\nnew=2\r\nold=1\r\n"},
-        WriteCase{"value replaced with its line end and blank lines", "[S]\r\nk=old\r\n\r\n  j=1\r\n", "S", "k",
-                  "new", "[S]\r\nk=new\r\nj=1\r\n"},
-        WriteCase{"quoted value replaced", "[S]\r\nk = \"x\"\r\n", "S", "k", "y", "[S]\r\nk = y\r\n"},
-        WriteCase{"new section appended", "[A]\r\na=1\r\n", "B", "b", "2", "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
-        WriteCase{"new section after a last line without line end", "[A]\r\na=1", "B", "b", "2",
-                  "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
-        WriteCase{"new key under a last header without line end", "[A]", "A", "a", "1", "[A]\r\na=1\r\n"},
-        WriteCase{"only the first same-named section changes", "[S]\r\nk=1\r\n[S]\r\nk=2\r\n", "s", "k", "3",
-                  "[S]\r\nk=3\r\n[S]\r\nk=2\r\n"},
-        WriteCase{"LF file", "[S]\nk=1\nj=2\n", "S", "k", "5", "[S]\nk=5\r\nj=2\n"}));
+    ::testing::Values(WriteCase{"new file", "<none>", "S", "k", "v", "[S]\r\nk=v\r\n"},
+                      WriteCase{"new key goes first", "[S]\r\nold=1\r\n", "S", "new", "2", "[S]\r\nnew=2\r\nold=1\r\n"},
+                      WriteCase{"value replaced with its line end and blank lines", "[S]\r\nk=old\r\n\r\n  j=1\r\n",
+                                "S", "k", "new", "[S]\r\nk=new\r\nj=1\r\n"},
+                      WriteCase{"quoted value replaced", "[S]\r\nk = \"x\"\r\n", "S", "k", "y", "[S]\r\nk = y\r\n"},
+                      WriteCase{"new section appended", "[A]\r\na=1\r\n", "B", "b", "2",
+                                "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
+                      WriteCase{"new section after a last line without line end", "[A]\r\na=1", "B", "b", "2",
+                                "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
+                      WriteCase{"new key under a last header without line end", "[A]", "A", "a", "1", "[A]\r\na=1\r\n"},
+                      WriteCase{"only the first same-named section changes", "[S]\r\nk=1\r\n[S]\r\nk=2\r\n", "s", "k",
+                                "3", "[S]\r\nk=3\r\n[S]\r\nk=2\r\n"},
+                      WriteCase{"LF file", "[S]\nk=1\nj=2\n", "S", "k", "5", "[S]\nk=5\r\nj=2\n"}));
 
 TEST_F(FilesTest, NumbersAreFormattedPlainly) {
     std::string f = path("n.ini");
@@ -154,7 +154,7 @@ TEST_F(FilesTest, DeleteSectionRemovesItsLinesOnly) {
 
 TEST_F(FilesTest, SaveReplacesTheFileAtomically) {
     put("a.ini", "[S]\r\nk=old\r\n");
-    std::ifstream before(path("a.ini"), std::ios::binary);  // holds the old file open
+    std::ifstream before(path("a.ini"), std::ios::binary); // holds the old file open
     iniSetString(path("a.ini").c_str(), "S", "k", "new");
     // The old file was replaced by a new one, not rewritten in place: the open stream
     // still reads the whole old text, and no temporary file is left behind.
@@ -184,7 +184,7 @@ TEST_F(FilesTest, Utf16DocumentsReadByValue) {
     put("w.ini", utf16(u"head=\u0416x\r\n[MAIN]\r\ntext=\u0142\u00e9!\r\n"));
     std::string f = path("w.ini");
     EXPECT_EQ(std::u16string(iniGetText(f.c_str(), "main", "text", u"")), u"\u0142\u00e9!");
-    EXPECT_STREQ(iniGetString(f.c_str(), "main", "text", ""), "\x42\xe9!");  // low bytes
+    EXPECT_STREQ(iniGetString(f.c_str(), "main", "text", ""), "\x42\xe9!"); // low bytes
     EXPECT_EQ(std::u16string(iniGetText(f.c_str(), nullptr, "head", u"")), u"\u0416x");
     EXPECT_EQ(std::u16string(iniGetText(f.c_str(), "", "head", u"")), u"\u0416x");
     const char16_t* def = u"d";
@@ -212,7 +212,9 @@ TEST_F(FilesTest, Utf16SectionsListAndDelete) {
     std::string f = path("w.ini");
     char out[64];
     iniListSections(f.c_str(), out, sizeof out);
-    EXPECT_EQ(std::string(out, 8), std::string("A\0\x42" "B\0C\0\0", 8));
+    EXPECT_EQ(std::string(out, 8), std::string("A\0\x42"
+                                               "B\0C\0\0",
+                                               8));
     iniDeleteSection(f.c_str(), "A");
     EXPECT_EQ(get("w.ini"), utf16(u"[\u0142B]\r\nb=2\r\n[C]\r\n"));
 }
@@ -261,7 +263,7 @@ TEST_F(FilesTest, ResultRingKeepsFourResults) {
     EXPECT_STREQ(b, "2");
     EXPECT_STREQ(c, "3");
     EXPECT_STREQ(d, "4");
-    iniGetInt(f.c_str(), "S", "a", 0);  // numbers do not use the ring
+    iniGetInt(f.c_str(), "S", "a", 0); // numbers do not use the ring
     EXPECT_STREQ(b, "2");
 }
 

@@ -77,7 +77,7 @@ TEST_F(FilesTest, TwoUsersShareOneMember) {
     fileRelease(a);
     EXPECT_EQ(e->users, 1);
     EXPECT_EQ(std::memcmp(b, "shared bytes", 12), 0);
-    fileRelease(b + 12);  // any address inside the data, up to one past its end, counts
+    fileRelease(b + 12); // any address inside the data, up to one past its end, counts
     EXPECT_EQ(e->data, nullptr);
     EXPECT_EQ(e->users, 0);
     EXPECT_EQ(readAll("a.bin"), "shared bytes") << "read again after its last release";
@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"damaged zlib stream", PackBytes(2).add("good", "fine").add("x.zz", damaged(zblock(kText))).bytes, "x"},
         BadCase{"size header too big", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "401")).bytes, "x"},
         BadCase{"size header too small", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "399")).bytes, "x"},
-        BadCase{"absurd size header", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "99999999")).bytes, "x"},
+        BadCase{"absurd size header", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "99999999")).bytes,
+                "x"},
         BadCase{"negative size header", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "-400")).bytes, "x"},
         BadCase{"block shorter than its header", PackBytes(2).add("good", "fine").add("x.zz", "short").bytes, "x"},
         BadCase{"member runs past the end",
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FilesTest, AnOverlongNameGivesUpOnlyItsRecord) {
     PackBytes p(1);
     p.size(0);
-    p.bytes += std::string(1024, 'n');  // no NUL within 1024 bytes
+    p.bytes += std::string(1024, 'n'); // no NUL within 1024 bytes
     p.add("after", "still read");
     put("p.pak", p.bytes);
     packOpen(path("p.pak").c_str());

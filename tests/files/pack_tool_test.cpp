@@ -18,7 +18,7 @@ protected:
         std::string cmd = "\"" + tool_ + "\" " + args + " >\"" + path("out.txt") + "\" 2>&1";
         int rc = std::system(cmd.c_str());
         output_ = get("out.txt");
-        return rc == -1 ? -1 : (rc >> 8) & 0xFF;  // the exit status, as the shell reports it
+        return rc == -1 ? -1 : (rc >> 8) & 0xFF; // the exit status, as the shell reports it
     }
     std::string read(const std::string& name) {
         unsigned char* buf = nullptr;
@@ -47,8 +47,8 @@ TEST_F(PackTool, RoundTripReadsEveryFileWithTheSameBytes) {
         SCOPED_TRACE(version);
         packCloseAll();
         std::string pak = path("game" + std::to_string(version) + ".pak");
-        ASSERT_EQ(run("create -v " + std::to_string(version) + " -z '*.ini' -z '*.binz' -C \"" + path("src") +
-                      "\" \"" + pak + "\" data"),
+        ASSERT_EQ(run("create -v " + std::to_string(version) + " -z '*.ini' -z '*.binz' -C \"" + path("src") + "\" \"" +
+                      pak + "\" data"),
                   0)
             << output_;
         ASSERT_EQ(run("verify \"" + pak + "\""), 0) << output_;
@@ -59,7 +59,7 @@ TEST_F(PackTool, RoundTripReadsEveryFileWithTheSameBytes) {
 
         packOpen(pak.c_str());
         EXPECT_EQ(packMemberCount(), int(files.size()));
-        enter();  // no loose copies where the names point
+        enter(); // no loose copies where the names point
         for (const auto& [name, bytes] : files) {
             if (bytes.empty())
                 continue;

@@ -32,34 +32,33 @@ protected:
 };
 
 // Every key gets a different value, so a key read into the wrong field shows.
-const char* kFullBalance =
-    "[Main]\r\n"
-    "iPathLenMax=151\r\n"
-    "tBonusFastMovePeriod=2\r\n"
-    "tBonusInvisiblePeriod=3\r\n"
-    "tFirstHintDialogTimeout=4\r\n"
-    "tBonusNoDwarfsPeriod=5\r\n"
-    "iScoreForSecret=106\r\n"
-    "tBonusFreezePeriod=7\r\n"
-    "fBonusFastMoveFactor=2.5\r\n"
-    "iPathBoundYS=41\r\n"
-    "iPathBoundXS=42\r\n"
-    "iScoreForGift=111\r\n"
-    "iDwarfHitValidSoundProbability=12\r\n"
-    "tBonusSlowTimePeriod=13\r\n"
-    "fDwarfPeriodMin=0.75\r\n"
-    "tBonusFreezeSinglePeriod=15\r\n"
-    "iDwarfHitInvalidSoundProbability=16\r\n"
-    "iScoreForGrinch=117\r\n"
-    "iProximityAlarm=118\r\n"
-    "iScoreForLevel=119\r\n"
-    "iDwarfStepDelta=20\r\n"
-    "iDistanceToAddNodeMin=21\r\n"
-    "iScoreForBonus=122\r\n"
-    "fBonusSlowTimeFactor=0.25\r\n"
-    "iDistanceFromSledgeToFinalTurn=24\r\n"
-    "fBonusSloveMoveFactor=0.125\r\n"
-    "tBonusSlowMovePeriod=26\r\n";
+const char* kFullBalance = "[Main]\r\n"
+                           "iPathLenMax=151\r\n"
+                           "tBonusFastMovePeriod=2\r\n"
+                           "tBonusInvisiblePeriod=3\r\n"
+                           "tFirstHintDialogTimeout=4\r\n"
+                           "tBonusNoDwarfsPeriod=5\r\n"
+                           "iScoreForSecret=106\r\n"
+                           "tBonusFreezePeriod=7\r\n"
+                           "fBonusFastMoveFactor=2.5\r\n"
+                           "iPathBoundYS=41\r\n"
+                           "iPathBoundXS=42\r\n"
+                           "iScoreForGift=111\r\n"
+                           "iDwarfHitValidSoundProbability=12\r\n"
+                           "tBonusSlowTimePeriod=13\r\n"
+                           "fDwarfPeriodMin=0.75\r\n"
+                           "tBonusFreezeSinglePeriod=15\r\n"
+                           "iDwarfHitInvalidSoundProbability=16\r\n"
+                           "iScoreForGrinch=117\r\n"
+                           "iProximityAlarm=118\r\n"
+                           "iScoreForLevel=119\r\n"
+                           "iDwarfStepDelta=20\r\n"
+                           "iDistanceToAddNodeMin=21\r\n"
+                           "iScoreForBonus=122\r\n"
+                           "fBonusSlowTimeFactor=0.25\r\n"
+                           "iDistanceFromSledgeToFinalTurn=24\r\n"
+                           "fBonusSloveMoveFactor=0.125\r\n"
+                           "tBonusSlowMovePeriod=26\r\n";
 
 TEST_F(BalanceFiles, EveryKeyIsReadIntoItsField) {
     Game::balanceLoad(write("balance.ini", kFullBalance).c_str());
@@ -131,22 +130,20 @@ TEST_F(BalanceFiles, ValuesInAnotherSectionAreNotRead) {
 }
 
 TEST_F(BalanceFiles, EverySwitchIsReadIntoItsField) {
-    std::string file = write("test.ini",
-                             "[main]\r\n"
-                             "Game_Grid=1\r\nGame_Snow=2\r\nGame_Show_Bonus_Places=3\r\nGame_Show_Bound=4\r\n"
-                             "Game_Kill_Dwarf=5\r\nGame_Freeze_Sources=6\r\nGame_NoGameOver=7\r\n"
-                             "Game_Show_Path=8\r\nGame_Show_Sources=9\r\nGame_Show_Version=10\r\n"
-                             "Game_Tutorial_Off=11\r\nGame_DwarfDebug=12\r\nGame_Test_Level=13\r\n"
-                             "Game_Slow=14\r\nGame_Test_Room=15\r\n");
+    std::string file =
+        write("test.ini", "[main]\r\n"
+                          "Game_Grid=1\r\nGame_Snow=2\r\nGame_Show_Bonus_Places=3\r\nGame_Show_Bound=4\r\n"
+                          "Game_Kill_Dwarf=5\r\nGame_Freeze_Sources=6\r\nGame_NoGameOver=7\r\n"
+                          "Game_Show_Path=8\r\nGame_Show_Sources=9\r\nGame_Show_Version=10\r\n"
+                          "Game_Tutorial_Off=11\r\nGame_DwarfDebug=12\r\nGame_Test_Level=13\r\n"
+                          "Game_Slow=14\r\nGame_Test_Room=15\r\n");
     Game::testSwitchesLoad(file.c_str());
-    const int16_t got[] = {testSwitches.Game_Grid,         testSwitches.Game_Snow,
-                           testSwitches.Game_Show_Bonus_Places, testSwitches.Game_Show_Bound,
-                           testSwitches.Game_Kill_Dwarf,   testSwitches.Game_Freeze_Sources,
-                           testSwitches.Game_NoGameOver,   testSwitches.Game_Show_Path,
-                           testSwitches.Game_Show_Sources, testSwitches.Game_Show_Version,
-                           testSwitches.Game_Tutorial_Off, testSwitches.Game_DwarfDebug,
-                           testSwitches.Game_Test_Level,   testSwitches.Game_Slow,
-                           testSwitches.Game_Test_Room};
+    const int16_t got[] = {
+        testSwitches.Game_Grid,         testSwitches.Game_Snow,         testSwitches.Game_Show_Bonus_Places,
+        testSwitches.Game_Show_Bound,   testSwitches.Game_Kill_Dwarf,   testSwitches.Game_Freeze_Sources,
+        testSwitches.Game_NoGameOver,   testSwitches.Game_Show_Path,    testSwitches.Game_Show_Sources,
+        testSwitches.Game_Show_Version, testSwitches.Game_Tutorial_Off, testSwitches.Game_DwarfDebug,
+        testSwitches.Game_Test_Level,   testSwitches.Game_Slow,         testSwitches.Game_Test_Room};
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(got[i], i + 1) << "switch " << i;
 }

@@ -1,4 +1,4 @@
-#include "fake_device.h"
+#include "support/fake_device.h"
 
 #include <algorithm>
 
@@ -133,7 +133,8 @@ TEST_F(FakeDevice, FatalFailuresShowTheirBoxAndEndTheProgram) {
         const char* box;
     } cases[] = {
         {[](gpu::FakeBackend& f) { f.window = false; }, "Error\tWindow not created\n"},
-        {[](gpu::FakeBackend& f) { f.libraryLoads = false; }, "Error\tThe program need DirectX 8.0 or higher version\n"},
+        {[](gpu::FakeBackend& f) { f.libraryLoads = false; },
+         "Error\tThe program need DirectX 8.0 or higher version\n"},
         {[](gpu::FakeBackend& f) { f.backBuffers.clear(); },
          "Error\tThe program needs video hardware supported DirectX 8.0 or higher version\n"},
     };

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,8 +103,8 @@ void drawScene(const Scene& s, CSprite* small, CSprite* large) {
             float cx = x + 8.3f, cy = y + 8.7f;
             const float xy[8] = {cx - c + d, cy - d - c, cx + c + d, cy + d - c,
                                  cx + c - d, cy + d + c, cx - c - d, cy - d + c};
-            const float uv[8] = {float(sx), float(sy), float(sx + 16), float(sy), float(sx + 16), float(sy + 16),
-                                 float(sx), float(sy + 16)};
+            const float uv[8] = {float(sx),      float(sy),      float(sx + 16), float(sy),
+                                 float(sx + 16), float(sy + 16), float(sx),      float(sy + 16)};
             const uint32_t colours[4] = {colour, colour ^ 0x00FF00, colour, colour ^ 0xFF};
             const uint32_t speculars[4] = {0, 0, 0x00202020, 0};
             DrawQuad(blend, xy, sp, uv, colours, speculars, 0);
@@ -171,10 +171,8 @@ TEST_P(GLBatchScenes, SamePictureAndCountersWithFewerCalls) {
 INSTANTIATE_TEST_SUITE_P(Scenes, GLBatchScenes,
                          ::testing::Values(Scene{"OnePage", 400, 0, 0},          // one call
                                            Scene{"OnePageWrapping", 1100, 0, 0}, // the stream wraps twice
-                                           Scene{"PagesEvery50", 400, 50, 0},
-                                           Scene{"PagesEverySprite", 300, 1, 0},
-                                           Scene{"BlendsEvery20", 400, 0, 20},
-                                           Scene{"PagesAndBlends", 400, 30, 70}),
+                                           Scene{"PagesEvery50", 400, 50, 0}, Scene{"PagesEverySprite", 300, 1, 0},
+                                           Scene{"BlendsEvery20", 400, 0, 20}, Scene{"PagesAndBlends", 400, 30, 70}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GLBatch, OnePageIsAHandfulOfCalls) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 using tt::test::Rgb;
 using tt::test::rgbOf;
 
@@ -119,16 +118,19 @@ TEST_F(GLDevice, EachBlendWordGivesItsPixels) {
         Rgb want;
     } cases[] = {
         {BLEND_TEX, true, {int(over(tr, ta) + .5), int(over(tg, ta) + .5), int(over(tb, ta) + .5)}},
-        {BLEND_TEX_TINT, true,
+        {BLEND_TEX_TINT,
+         true,
          {int(over(tr * cr / 255, ta * ca) + .5), int(over(tg * cg / 255, ta * ca) + .5),
           int(over(tb * cb / 255, ta * ca) + .5)}},
         {BLEND_TEX_FADE, true, {int(over(tr, ta * ca) + .5), int(over(tg, ta * ca) + .5), int(over(tb, ta * ca) + .5)}},
-        {BLEND_TEX_ADDITIVE, true,
+        {BLEND_TEX_ADDITIVE,
+         true,
          {int(std::min(255.0, bg + tr * cr / 255 * ta * ca) + .5), int(bg + tg * cg / 255 * ta * ca + .5),
           int(bg + tb * cb / 255 * ta * ca + .5)}},
         {BLEND_FLAT_ALPHA, false, {int(over(cr, ca) + .5), int(over(cg, ca) + .5), int(over(cb, ca) + .5)}},
         {BLEND_FLAT, false, {255, 128, 64}},
-        {BLEND_TEX_ADD, true,
+        {BLEND_TEX_ADD,
+         true,
          {int(over(std::min(255.0, tr + cr), ta) + .5), int(over(std::min(255.0, tg + cg), ta) + .5),
           int(over(std::min(255.0, tb + cb), ta) + .5)}},
         {BLEND_DIFFUSE, true, {255, 128, 64}},
@@ -240,8 +242,11 @@ TEST_F(GLDevice, SixteenBitTexturesUploadWithinTolerance) {
     struct Case {
         gpu::Format f;
         int tol;
-    } cases[] = {{gpu::Format::R5G6B5, 8}, {gpu::Format::A4R4G4B4, 17}, {gpu::Format::X1R5G5B5, 8},
-                 {gpu::Format::A1R5G5B5, 8}, {gpu::Format::X8R8G8B8, 0}};
+    } cases[] = {{gpu::Format::R5G6B5, 8},
+                 {gpu::Format::A4R4G4B4, 17},
+                 {gpu::Format::X1R5G5B5, 8},
+                 {gpu::Format::A1R5G5B5, 8},
+                 {gpu::Format::X8R8G8B8, 0}};
     std::vector<uint32_t> px(16, 0xFFC86432);
     std::string path = writeTga("sixteen.tga", 4, 4, px);
     int x = 0;

@@ -1,7 +1,7 @@
-#include "fake_device.h"
+#include "files/file.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "files/file.h"
+#include "support/fake_device.h"
 
 #include <stb_image_write.h>
 
@@ -65,14 +65,14 @@ TEST(ImageFactory, DecidesByContainmentTgaFirst) {
     struct Case {
         const char* name;
         const char* kind;
-    } cases[] = {{"Data\\Menu\\Start.PNG", "png"}, {"title.tga.jpg", "tga"}, {"a.JPG", "jpg"},
-                 {"x.png.jpg", "jpg"},           {"readme.txt", nullptr},  {"tga", nullptr}};
+    } cases[] = {{"Data\\Menu\\Start.PNG", "png"}, {"title.tga.jpg", "tga"}, {"a.JPG", "jpg"}, {"x.png.jpg", "jpg"},
+                 {"readme.txt", nullptr},          {"tga", nullptr}};
     for (const Case& c : cases) {
         std::unique_ptr<cFileImage> img(OpenImage(c.name));
-        const char* got = !img                                   ? nullptr
+        const char* got = !img                                  ? nullptr
                           : dynamic_cast<cTGAImage*>(img.get()) ? "tga"
                           : dynamic_cast<cJPGImage*>(img.get()) ? "jpg"
-                                                                 : "png";
+                                                                : "png";
         EXPECT_STREQ(got, c.kind) << c.name;
     }
 }
@@ -274,8 +274,9 @@ TEST_F(Pictures, MissingPicturesAndUnknownKinds) {
     // Damaged files of every kind give no picture, silently.
     std::remove(boxes.c_str());
     for (const char* name : {"bad.tga", "bad.jpg", "bad.png"})
-        EXPECT_EQ(ReadImage(put(name, {0xFF, 0xD8, 0xFF, 0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}).c_str()),
-                  nullptr)
+        EXPECT_EQ(
+            ReadImage(put(name, {0xFF, 0xD8, 0xFF, 0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}).c_str()),
+            nullptr)
             << name;
     EXPECT_EQ(shownBoxes(), "");
 }

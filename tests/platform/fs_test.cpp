@@ -31,12 +31,13 @@ protected:
 TEST_F(ScratchFolder, ResolvesBackslashesAndCaseOfEveryComponent) {
     plat::makeDirectories(root + "/Data/Menu");
     write("Data/Menu/Start.PNG", "x");
-    struct Case { std::string asked, expected; };
-    for (const Case& c : {Case{"/data/menu/start.png", "/Data/Menu/Start.PNG"},
-                          Case{"\\DATA\\MENU\\START.png", "/Data/Menu/Start.PNG"},
-                          Case{"/Data/Menu/Start.PNG", "/Data/Menu/Start.PNG"},
-                          Case{"/data/menu/new.ini", "/Data/Menu/new.ini"},
-                          Case{"/data/nothere/a.ini", "/Data/nothere/a.ini"}}) {
+    struct Case {
+        std::string asked, expected;
+    };
+    for (const Case& c :
+         {Case{"/data/menu/start.png", "/Data/Menu/Start.PNG"}, Case{"\\DATA\\MENU\\START.png", "/Data/Menu/Start.PNG"},
+          Case{"/Data/Menu/Start.PNG", "/Data/Menu/Start.PNG"}, Case{"/data/menu/new.ini", "/Data/Menu/new.ini"},
+          Case{"/data/nothere/a.ini", "/Data/nothere/a.ini"}}) {
         std::string asked = c.asked;
         if (asked[0] == '\\')
             asked = root + asked; // root itself uses '/'

@@ -8,22 +8,21 @@ namespace {
 using plat::ScriptEvent;
 
 TEST(InputScript, ReadsEveryEventKindInFrameOrder) {
-    auto parsed = plat::parseInputScript(
-        "# a comment\r\n"
-        "20 text Hello wörld\n"
-        "  5 move 10 20\n"
-        "6 click left 10 20\n"
-        "7 key Return alt\n"
-        "8 keydown Left shift ctrl\n"
-        "\n"
-        "9 close\n");
+    auto parsed = plat::parseInputScript("# a comment\r\n"
+                                         "20 text Hello wörld\n"
+                                         "  5 move 10 20\n"
+                                         "6 click left 10 20\n"
+                                         "7 key Return alt\n"
+                                         "8 keydown Left shift ctrl\n"
+                                         "\n"
+                                         "9 close\n");
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0];
     std::vector<ScriptEvent::Kind> kinds;
     for (auto& e : parsed.events)
         kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<ScriptEvent::Kind>{ScriptEvent::Move, ScriptEvent::Press, ScriptEvent::Release,
-                                                      ScriptEvent::KeyDown, ScriptEvent::KeyUp, ScriptEvent::KeyDown,
-                                                      ScriptEvent::Close, ScriptEvent::Text}));
+                                                     ScriptEvent::KeyDown, ScriptEvent::KeyUp, ScriptEvent::KeyDown,
+                                                     ScriptEvent::Close, ScriptEvent::Text}));
     EXPECT_EQ(parsed.events[1].button, SDL_BUTTON_LEFT);
     EXPECT_EQ(parsed.events[3].scancode, SDL_SCANCODE_RETURN);
     EXPECT_EQ(parsed.events[3].modifiers, KMOD_LALT);

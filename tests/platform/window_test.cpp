@@ -110,11 +110,14 @@ TEST_F(MessageQueue, AltF4Closes) {
 }
 
 TEST_F(MessageQueue, ControlCharactersAreMadeFromKeys) {
-    struct Case { SDL_Scancode sc; SDL_Keycode sym; Uint16 mod; uint32_t ch; };
-    for (const Case& c : {Case{SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 8},
-                          Case{SDL_SCANCODE_TAB, SDLK_TAB, 0, 9},
-                          Case{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 27},
-                          Case{SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 1},
+    struct Case {
+        SDL_Scancode sc;
+        SDL_Keycode sym;
+        Uint16 mod;
+        uint32_t ch;
+    };
+    for (const Case& c : {Case{SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 8}, Case{SDL_SCANCODE_TAB, SDLK_TAB, 0, 9},
+                          Case{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 27}, Case{SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 1},
                           Case{SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 26},
                           Case{SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_LCTRL, 127}}) {
         key(true, c.sc, c.sym, c.mod);
@@ -139,7 +142,7 @@ TEST_F(MessageQueue, MouseButtonsAndPackedPositions) {
     button(true, SDL_BUTTON_LEFT, 10, 20);
     button(true, SDL_BUTTON_RIGHT, 11, 21);
     button(false, SDL_BUTTON_MIDDLE, 12, 22);
-    button(true, SDL_BUTTON_X1, 12, 22); // not a game button
+    button(true, SDL_BUTTON_X1, 12, 22);     // not a game button
     button(false, SDL_BUTTON_LEFT, 500, 20); // outside the window: dropped
     motion(319, 199, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK);
     motion(-1, 5, 0);

@@ -1,15 +1,15 @@
 // The roster of players and the current player's progress, on real player files.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "files/ini.h"
-#include "platform/fs.h"
 #include "files/name_hash.h"
+#include "platform/fs.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
 
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredCase{"level", "31", 1}, // outside 1..30 is the default, not 30
                       StoredCase{"level", "30", 30}, StoredCase{"level", "0", 1}, StoredCase{"level", "", 1},
                       StoredCase{"level", "7abc", 7}, StoredCase{"levelMax", "-3", 1},
-                      StoredCase{"scores_level3", "1048575", 1048575}, StoredCase{"scores_level3", "-1048575", -1048575},
-                      StoredCase{"scores_level3", "1048576", 0}, StoredCase{"isMusic", "0", 0},
-                      StoredCase{"isMusic", "2", 1}, StoredCase{"tips", "-1", 1}, StoredCase{"review", "5", 1},
-                      StoredCase{"review", "0", 0}, StoredCase{"secretsFound4", "9", 1}));
+                      StoredCase{"scores_level3", "1048575", 1048575},
+                      StoredCase{"scores_level3", "-1048575", -1048575}, StoredCase{"scores_level3", "1048576", 0},
+                      StoredCase{"isMusic", "0", 0}, StoredCase{"isMusic", "2", 1}, StoredCase{"tips", "-1", 1},
+                      StoredCase{"review", "5", 1}, StoredCase{"review", "0", 0}, StoredCase{"secretsFound4", "9", 1}));
 
 TEST_F(Profiles, StoredVolumesOutsideZeroToOneGiveTheDefaults) {
     writeProfile("[Snowy]\r\nSnowy_music=1.5\r\nSnowy_sound=-0.1\r\n");
@@ -185,9 +185,9 @@ TEST_F(Profiles, LoadingAgainDoesNotRepeatHintsOrSecrets) {
 TEST_F(Profiles, ADamagedCountEndsTheListsAtTheFirstMissingEntry) {
     writeProfile("[Snowy]\r\nSnowy_secrets=1000000\r\n"
                  "Snowy_l0=4\r\nSnowy_h0=-5\r\n"
-                 "Snowy_h1=77\r\n"            // level missing: kept with level 0
+                 "Snowy_h1=77\r\n"                    // level missing: kept with level 0
                  "Snowy_l2=2000000\r\nSnowy_h2=0\r\n" // level out of range: kept with level 0
-                 "Snowy_l4=9\r\nSnowy_h4=9\r\n"      // after the hole at 3: not reached
+                 "Snowy_l4=9\r\nSnowy_h4=9\r\n"       // after the hole at 3: not reached
                  "Snowy_hintsAmount=500\r\nSnowy_hint0=0\r\nSnowy_hint1=3\r\n");
     sProgress p;
     progressLoad("Snowy", p);

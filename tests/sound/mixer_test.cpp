@@ -56,9 +56,8 @@ TEST(SoundCurves, VolumeLevelToHundredthsOfDecibel) {
     struct Case {
         float level;
         int db;
-    } cases[] = {{1.0f, 0},        {0.75f, -208},   {0.5f, -512},     {0.25f, -1093},
-                 {0.1f, -1973},    {0.05f, -2771},  {0.01f, -4881},   {0.002f, -6726},
-                 {0.0019f, -10000}, {0.0f, -10000}, {-0.5f, -10000},  {1.5f, 0}};
+    } cases[] = {{1.0f, 0},      {0.75f, -208},   {0.5f, -512},      {0.25f, -1093}, {0.1f, -1973},   {0.05f, -2771},
+                 {0.01f, -4881}, {0.002f, -6726}, {0.0019f, -10000}, {0.0f, -10000}, {-0.5f, -10000}, {1.5f, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(snd::volumeToDb(c.level), c.db) << "level " << c.level;
 }

@@ -38,7 +38,7 @@ protected:
         removeTree(dir);
     }
     size_t framesWritten() {
-        struct stat st{};
+        struct stat st {};
         return stat(out.c_str(), &st) == 0 ? size_t(st.st_size) / 4 : 0;
     }
     // Runs the frame loop's update until the output holds that many frames.
@@ -93,7 +93,7 @@ TEST_F(DiskAudio, AScriptPlaysAWavAtTheExpectedLevelAndPan) {
     int32_t gl, gr;
     plat::audio::channelGains(snd::volumeToDb(0.5f), snd::panToUnits(0.25f), &gl, &gr);
     const int16_t wantL = int16_t((16000 * int64_t(gl)) >> 16), wantR = int16_t((16000 * int64_t(gr)) >> 16);
-    EXPECT_NEAR(wantR, 16000 * 0.555, 20); // -5.12 dB
+    EXPECT_NEAR(wantR, 16000 * 0.555, 20);         // -5.12 dB
     EXPECT_NEAR(wantL, 16000 * 0.555 * 0.787, 20); // and -2.08 dB more on the left
     for (size_t i = start; i < start + frames; ++i) {
         ASSERT_EQ(s[2 * i], wantL) << i - start;

@@ -18,7 +18,6 @@ std::vector<uint8_t> ramp(size_t n) {
     return pcm16(v);
 }
 
-
 } // namespace
 
 TEST(WavReader, ReadsFormatAndDataWithChunksInAnyOrder) {

@@ -58,9 +58,14 @@ protected:
 TEST_F(SoundScript, MainGivesDefaultsAndValuesAboveOneAreCutWithAWarning) {
     std::string a = wav("a.wav", 100);
     writeText(script, "[main]\nmaxvolume=0.5\nloop=1\npan=0.25\npan_factor=2\n"
-                      "[Plain]\nname=" + a + "\n"
-                      "[Own]\nname=" + a + "\nmaxvolume=0.8\nminvolume=0.1\nloop=0\nminfrq=0.5\nmaxfrq=2\nr=7\nonce=1\n"
-                      "[Loud]\nname=" + a + "\nmaxvolume=1.5\npan=3\nmode=1\n");
+                      "[Plain]\nname=" +
+                          a +
+                          "\n"
+                          "[Own]\nname=" +
+                          a +
+                          "\nmaxvolume=0.8\nminvolume=0.1\nloop=0\nminfrq=0.5\nmaxfrq=2\nr=7\nonce=1\n"
+                          "[Loud]\nname=" +
+                          a + "\nmaxvolume=1.5\npan=3\nmode=1\n");
     sndLoadScript(script.c_str());
     ASSERT_EQ(snd::library().size(), 3u);
 
@@ -121,7 +126,8 @@ TEST_F(SoundScript, VolumeMapsOntoTheScriptRangeTimesTheChannel) {
 TEST_F(SoundScript, VariantsComeFromTheirOwnSectionsAndEachCopyPicksOne) {
     std::string a = wav("a.wav", 111), b = wav("b.wav", 222);
     writeText(script, "[main]\nmaxvolume=1\n[Two]\nname0=VA\nname1=VB\nname3=VA\n"
-                      "[VA]\nname=" + a + "\n[VB]\nname=" + b + "\n");
+                      "[VA]\nname=" +
+                          a + "\n[VB]\nname=" + b + "\n");
     sndLoadScript(script.c_str());
     sSoundEntry* two = scriptEntry("two");
     ASSERT_NE(two, nullptr);
@@ -142,8 +148,10 @@ TEST_F(SoundScript, VariantsComeFromTheirOwnSectionsAndEachCopyPicksOne) {
 }
 
 TEST_F(SoundScript, OnceAllowsOneInstanceAndOneShotsClearTheLoopFlag) {
-    writeText(script, "[one]\nname=" + wav("a.wav", 50, 500) + "\nonce=1\nloop=1\nmaxvolume=1\n"
-                      "[many]\nname=" + wav("b.wav", 60, 500) + "\nloop=1\nmaxvolume=1\n");
+    writeText(script, "[one]\nname=" + wav("a.wav", 50, 500) +
+                          "\nonce=1\nloop=1\nmaxvolume=1\n"
+                          "[many]\nname=" +
+                          wav("b.wav", 60, 500) + "\nloop=1\nmaxvolume=1\n");
     sndLoadScript(script.c_str());
     sSoundEntry* first = sndPlay("one", 0);
     ASSERT_NE(first, nullptr);

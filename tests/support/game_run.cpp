@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,9 +73,7 @@ void GameFolder::writeFile(const std::string& relative, const std::string& bytes
     std::ofstream(full, std::ios::binary) << bytes;
 }
 
-void GameFolder::copyShippedData() const {
-    std::system(("cp -r '" TT_SOURCE_DIR "/data' '" + root_ + "/'").c_str());
-}
+void GameFolder::copyShippedData() const { std::system(("cp -r '" TT_SOURCE_DIR "/data' '" + root_ + "/'").c_str()); }
 
 pid_t GameFolder::start(const std::vector<std::string>& args) const {
     pid_t pid = fork();

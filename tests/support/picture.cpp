@@ -8,8 +8,8 @@ Picture loadPng(const std::string& path) {
     Picture p;
     int comp = 0;
     std::string bytes = readFile(path);
-    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                int(bytes.size()), &p.width, &p.height, &comp, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                                &p.width, &p.height, &comp, 4);
     if (!data) {
         p.width = p.height = 0;
         return p;

@@ -13,8 +13,8 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int argc, char** argv) {
-    for (const char* kv : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "PLAT_MSGBOX=stderr",
-                           "PLAT_CRASH=off", "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1"}) {
+    for (const char* kv : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "PLAT_MSGBOX=stderr", "PLAT_CRASH=off",
+                           "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1"}) {
         std::string s = kv;
         auto eq = s.find('=');
         setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 0);

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "files/ini.h"
-#include "support/game_run.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "platform/input.h"
+#include "support/game_run.h"
 #include "ui/UIWnd.h"
 
 namespace {
@@ -123,10 +123,10 @@ TEST_F(Layout, F2WritesThePositionBackAndClearsTheMark) {
     ASSERT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(125, 35)), 1);
     ASSERT_TRUE(w.IsMarked());
     plat::setKeyDown(UI_KEY_SHIFT, true);
-    w.EditKey(UI_KEY_RIGHT, 0);               // x += 10
+    w.EditKey(UI_KEY_RIGHT, 0);                // x += 10
     w.EditKey(UI_KEY_DOWN, int32_t(1u << 29)); // ys += 10
     plat::setKeyDown(UI_KEY_SHIFT, false);
-    w.EditKey(UI_KEY_UP, 0);                  // y -= 1
+    w.EditKey(UI_KEY_UP, 0); // y -= 1
     EXPECT_EQ(w.EditKey(UI_KEY_F2, 0), 1);
     EXPECT_FALSE(w.IsMarked());
 

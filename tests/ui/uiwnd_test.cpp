@@ -243,18 +243,17 @@ TEST_P(SelectTable, MovesTheSelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectTable,
-    ::testing::Values(
-        SelectCase{"index past the end wraps", {1, 1, 1}, -1, 5, 0, 2, {1, 1, 2}},
-        SelectCase{"negative index wraps", {1, 1, 1}, -1, -1, 0, 2, {1, 1, 2}},
-        SelectCase{"disabled children are skipped forwards", {1, 0, 0, 1}, 0, 1, 1, 3, {1, 0, 0, 2}},
-        SelectCase{"disabled children are skipped backwards", {1, 0, 1, 0}, 2, 1, -1, 0, {2, 0, 1, 0}},
-        SelectCase{"direction 0 takes the side of the index", {1, 1, 0, 1}, 1, 2, 0, 3, {1, 1, 0, 2}},
-        SelectCase{"direction 0 going back", {1, 0, 1, 1}, 3, 1, 0, 0, {2, 0, 1, 1}},
-        SelectCase{"every child disabled", {0, 0, 0}, -1, 0, 1, -1, {0, 0, 0}},
-        SelectCase{"the selected child is the only one left", {0, 2, 0}, 1, 2, 1, 1, {0, 2, 0}},
-        SelectCase{"the selected child pressed stays pressed", {1, 3, 1}, 1, 1, 0, 1, {1, 3, 1}},
-        SelectCase{"the selected child normal becomes active", {1, 1, 1}, 1, 1, 0, 1, {1, 2, 1}},
-        SelectCase{"a pressed child that loses selection goes normal", {3, 1}, 0, 1, 1, 1, {1, 2}}));
+    ::testing::Values(SelectCase{"index past the end wraps", {1, 1, 1}, -1, 5, 0, 2, {1, 1, 2}},
+                      SelectCase{"negative index wraps", {1, 1, 1}, -1, -1, 0, 2, {1, 1, 2}},
+                      SelectCase{"disabled children are skipped forwards", {1, 0, 0, 1}, 0, 1, 1, 3, {1, 0, 0, 2}},
+                      SelectCase{"disabled children are skipped backwards", {1, 0, 1, 0}, 2, 1, -1, 0, {2, 0, 1, 0}},
+                      SelectCase{"direction 0 takes the side of the index", {1, 1, 0, 1}, 1, 2, 0, 3, {1, 1, 0, 2}},
+                      SelectCase{"direction 0 going back", {1, 0, 1, 1}, 3, 1, 0, 0, {2, 0, 1, 1}},
+                      SelectCase{"every child disabled", {0, 0, 0}, -1, 0, 1, -1, {0, 0, 0}},
+                      SelectCase{"the selected child is the only one left", {0, 2, 0}, 1, 2, 1, 1, {0, 2, 0}},
+                      SelectCase{"the selected child pressed stays pressed", {1, 3, 1}, 1, 1, 0, 1, {1, 3, 1}},
+                      SelectCase{"the selected child normal becomes active", {1, 1, 1}, 1, 1, 0, 1, {1, 2, 1}},
+                      SelectCase{"a pressed child that loses selection goes normal", {3, 1}, 0, 1, 1, 1, {1, 2}}));
 
 TEST_F(WindowTree, SelectRefreshesOnlyWhenAChildIsChosen) {
     Probe root;
@@ -504,9 +503,9 @@ TEST_P(StateSounds, PlayOnlyOnTheTwoChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateSounds,
-                         ::testing::Values(SoundCase{1, 2, "hover@0"}, SoundCase{2, 3, "click@0"},
-                                           SoundCase{1, 3, ""}, SoundCase{2, 2, ""}, SoundCase{3, 2, ""},
-                                           SoundCase{2, 1, ""}, SoundCase{0, 1, ""}, SoundCase{1, 0, ""}));
+                         ::testing::Values(SoundCase{1, 2, "hover@0"}, SoundCase{2, 3, "click@0"}, SoundCase{1, 3, ""},
+                                           SoundCase{2, 2, ""}, SoundCase{3, 2, ""}, SoundCase{2, 1, ""},
+                                           SoundCase{0, 1, ""}, SoundCase{1, 0, ""}));
 
 TEST_F(WindowTree, AnEmptySoundNamePlaysNothing) {
     UIWnd w;

@@ -40,10 +40,10 @@ constexpr const char* kHints = "data/hints.ini";
 constexpr const char* kTranslation = "data/translation.ini";
 constexpr const char* kNoValue = "\x1f(none)";
 
-constexpr size_t kMaxPicturePath = 63;   // the sprite registry's names
-constexpr size_t kMaxSoundPath = 63;     // a script variant's file
-constexpr size_t kMaxControlName = 23;   // window names
-constexpr size_t kMaxButtonSound = 15;   // a control's sound names
+constexpr size_t kMaxPicturePath = 63; // the sprite registry's names
+constexpr size_t kMaxSoundPath = 63;   // a script variant's file
+constexpr size_t kMaxControlName = 23; // window names
+constexpr size_t kMaxButtonSound = 15; // a control's sound names
 constexpr int kAnimSlots = 30;
 constexpr int kParticleFileSize = 128;
 constexpr int kPictureCell = 256;
@@ -408,9 +408,9 @@ void cChecker::loadCatalogue() {
         if (frames > 1 && r.state.timer.period <= 0)
             finding(where(kCatalogue, r.id, "period"), std::to_string(frames) + " frames and no period");
         if (p.ok && frames > 0 && p.height % frames != 0)
-            finding(where(kCatalogue, r.id, "frames"), "picture " + quoted(r.path) + " is " +
-                                                           std::to_string(p.height) + " pixels high, not " +
-                                                           std::to_string(frames) + " frames of equal height");
+            finding(where(kCatalogue, r.id, "frames"), "picture " + quoted(r.path) + " is " + std::to_string(p.height) +
+                                                           " pixels high, not " + std::to_string(frames) +
+                                                           " frames of equal height");
     }
 }
 
@@ -535,8 +535,9 @@ void cChecker::checkLevel(const std::string& file) {
         if (type.empty())
             continue;
         if (!knownTypes_.count(fold(type)))
-            finding(where(file, s, "type"), "unknown object type " + quoted(type) +
-                                                " (the game would make plain scenery of it; write \"back\" or \"scenery\")");
+            finding(where(file, s, "type"),
+                    "unknown object type " + quoted(type) +
+                        " (the game would make plain scenery of it; write \"back\" or \"scenery\")");
         checkObjectSection(file, s);
         if (plat::equalsNoCase(type, "sledge")) {
             checkAnimation(where(file, s, "gift"), value(file, s, "gift"));
@@ -609,8 +610,8 @@ void cChecker::checkLayout(const std::string& file) {
                 for (const char* arrow : {"left", "right"}) {
                     ++references_;
                     if (!hasSection(file, arrow))
-                        finding(where(file, s, "type"), std::string("switchselect needs the section ") +
-                                                            quoted(arrow) + " in this file");
+                        finding(where(file, s, "type"),
+                                std::string("switchselect needs the section ") + quoted(arrow) + " in this file");
                 }
         }
         std::string prompt = value(file, s, "prompt");
@@ -792,8 +793,8 @@ void cChecker::checkPackMembers() {
         bool looseOnly = key == kGameIni || key == kCatalogue || isSoundFileName(key) || particleFiles_.count(key);
         if (!looseOnly || looseReported_.count(key) || plat::isFile(name))
             continue;
-        finding(packName_, "member " + quoted(name) +
-                               " is read by the game as a loose file only, and there is no loose copy");
+        finding(packName_,
+                "member " + quoted(name) + " is read by the game as a loose file only, and there is no loose copy");
     }
 }
 

@@ -10,8 +10,8 @@
 namespace datacheck {
 
 struct sOptions {
-    std::string folder = ".";  // the game folder (game.ini and data/ in it)
-    std::string pack;          // a pack to read through; empty: the one game.ini names
+    std::string folder = "."; // the game folder (game.ini and data/ in it)
+    std::string pack;         // a pack to read through; empty: the one game.ini names
 };
 
 // Checks the data set of a game folder. Changes the current folder to it. Prints every

@@ -166,8 +166,7 @@ const std::vector<sExpected>& expectedNames() {
 
         {F::Hints, N::Section, "data/hints.ini", nullptr, "1..30", nullptr},
         {F::Hints, N::Section, "data/menu/hint.ini", nullptr,
-         "Main Content GiftsStr1 GiftsNum GiftsStr2 SecretsStr1 SecretsNum SecretsStr2 Line Line2 Tap Frame",
-         nullptr},
+         "Main Content GiftsStr1 GiftsNum GiftsStr2 SecretsStr1 SecretsNum SecretsStr2 Line Line2 Tap Frame", nullptr},
         {F::Hints, N::Glyphs, "data/menu/hint.ini", nullptr, "GiftsNum SecretsNum", kDigits},
         {F::Hints, N::Section, "data/menu/hint31.ini", nullptr, "Main", nullptr},
 

@@ -9,16 +9,15 @@
 
 namespace {
 
-const char* kUsage =
-    "Usage: datacheck [--pack FILE] [FOLDER]\n"
-    "  Checks the data set of the game folder FOLDER (default: the current folder): every\n"
-    "  picture, alpha picture, font and its glyphs, animation id, sound and music entry and\n"
-    "  file, effect, layout section and control, and level object the code or the data\n"
-    "  names. Prints one line per finding, \"file [section] key: what is wrong\", then a\n"
-    "  summary line. Exit status 0 when the data set is whole, 1 on any finding, 2 on a\n"
-    "  usage error.\n"
-    "  --pack FILE  read through this resource pack (default: the pack game.ini names)\n"
-    "  --help       this text\n";
+const char* kUsage = "Usage: datacheck [--pack FILE] [FOLDER]\n"
+                     "  Checks the data set of the game folder FOLDER (default: the current folder): every\n"
+                     "  picture, alpha picture, font and its glyphs, animation id, sound and music entry and\n"
+                     "  file, effect, layout section and control, and level object the code or the data\n"
+                     "  names. Prints one line per finding, \"file [section] key: what is wrong\", then a\n"
+                     "  summary line. Exit status 0 when the data set is whole, 1 on any finding, 2 on a\n"
+                     "  usage error.\n"
+                     "  --pack FILE  read through this resource pack (default: the pack game.ini names)\n"
+                     "  --help       this text\n";
 
 } // namespace
 

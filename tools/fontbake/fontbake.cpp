@@ -195,11 +195,10 @@ bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: fontbake --font FILE --size PX --out PICTURE.png [--ranges 33-126,160-255]\n"
-                 "                [--band fill=RRGGBB[AA],outline=RRGGBB[AA]:W,shadow=RRGGBB[AA]:DX:DY]...\n"
-                 "                [--width PX] [--spacing PX] [--fallback FILE]...\n"
-                 "  --fallback FILE  take the characters the font lacks from FILE (may be repeated)\n");
+    std::fprintf(stderr, "usage: fontbake --font FILE --size PX --out PICTURE.png [--ranges 33-126,160-255]\n"
+                         "                [--band fill=RRGGBB[AA],outline=RRGGBB[AA]:W,shadow=RRGGBB[AA]:DX:DY]...\n"
+                         "                [--width PX] [--spacing PX] [--fallback FILE]...\n"
+                         "  --fallback FILE  take the characters the font lacks from FILE (may be repeated)\n");
 }
 
 } // namespace
@@ -312,8 +311,8 @@ int main(int argc, char** argv) {
                 if (dy < 0 || dy >= g.h || dx < 0 || dx >= g.w)
                     continue;
                 const uint8_t* row = slot->bitmap.buffer + ptrdiff_t(y) * slot->bitmap.pitch;
-                uint8_t v = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255
-                                                                          : row[x];
+                uint8_t v =
+                    slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
                 g.coverage[size_t(dy) * g.w + dx] = v;
             }
         glyphs.push_back(std::move(g));

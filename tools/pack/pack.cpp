@@ -19,26 +19,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage =
-    "Usage:\n"
-    "  pack create [-v VERSION] [-z PATTERN]... [-C BASE] PACK FOLDER...\n"
-    "      Packs every file under the folders. Member names are the files' paths relative\n"
-    "      to BASE (default: the current folder), with '/' between folders, so run it from\n"
-    "      the game's folder: pack create game.pak data\n"
-    "      -v VERSION  version byte, 0-255 (default 2; 2 and above align member data)\n"
-    "      -z PATTERN  store members whose names match compressed ('*' and '?' match any\n"
-    "                  characters, case is ignored; e.g. -z '*.ini' or -z '*'). Names that\n"
-    "                  already end in 'z' are stored as they are.\n"
-    "  pack list PACK\n"
-    "      Prints offset, size and name of every member (compressed ones with their\n"
-    "      unpacked size).\n"
-    "  pack extract PACK FOLDER\n"
-    "      Writes every member into FOLDER, compressed ones unpacked under their name\n"
-    "      without \".zz\". Names that are absolute or contain \"..\" are refused.\n"
-    "  pack verify PACK\n"
-    "      Checks that every member is readable, is found by its name, and that every\n"
-    "      compressed member unpacks to its stated size. Exit status 1 on any fault.\n"
-    "  pack --help\n";
+const char* kUsage = "Usage:\n"
+                     "  pack create [-v VERSION] [-z PATTERN]... [-C BASE] PACK FOLDER...\n"
+                     "      Packs every file under the folders. Member names are the files' paths relative\n"
+                     "      to BASE (default: the current folder), with '/' between folders, so run it from\n"
+                     "      the game's folder: pack create game.pak data\n"
+                     "      -v VERSION  version byte, 0-255 (default 2; 2 and above align member data)\n"
+                     "      -z PATTERN  store members whose names match compressed ('*' and '?' match any\n"
+                     "                  characters, case is ignored; e.g. -z '*.ini' or -z '*'). Names that\n"
+                     "                  already end in 'z' are stored as they are.\n"
+                     "  pack list PACK\n"
+                     "      Prints offset, size and name of every member (compressed ones with their\n"
+                     "      unpacked size).\n"
+                     "  pack extract PACK FOLDER\n"
+                     "      Writes every member into FOLDER, compressed ones unpacked under their name\n"
+                     "      without \".zz\". Names that are absolute or contain \"..\" are refused.\n"
+                     "  pack verify PACK\n"
+                     "      Checks that every member is readable, is found by its name, and that every\n"
+                     "      compressed member unpacks to its stated size. Exit status 1 on any fault.\n"
+                     "  pack --help\n";
 
 constexpr size_t kMaxName = 61;
 
@@ -83,7 +82,7 @@ void putU32(std::string& out, uint32_t v) {
 
 bool compressBlock(const std::string& data, std::string& out) {
     if (data.size() > 99999999)
-        return false;  // the size field holds 8 decimal digits
+        return false; // the size field holds 8 decimal digits
     uLongf len = compressBound(uLong(data.size()));
     std::string stream(len, '\0');
     if (compress2(reinterpret_cast<Bytef*>(stream.data()), &len, reinterpret_cast<const Bytef*>(data.data()),
@@ -128,12 +127,12 @@ int create(int argc, char** argv) {
     base = fs::weakly_canonical(fs::absolute(base), ec);
 
     struct Item {
-        std::string name;  // as stored
+        std::string name; // as stored
         fs::path file;
         bool compress;
     };
     std::vector<Item> items;
-    std::map<std::string, std::string> keys;  // lookup key -> stored name
+    std::map<std::string, std::string> keys; // lookup key -> stored name
     int errors = 0;
     for (size_t f = 1; f < args.size(); ++f) {
         fs::path folder = fs::weakly_canonical(fs::absolute(base / args[f]), ec);
@@ -179,11 +178,11 @@ int create(int argc, char** argv) {
                 if (globMatch(p.c_str(), name.c_str()))
                     compress = true;
             if (compress && name.back() == 'z')
-                compress = false;  // the game already reads such a name as compressed
+                compress = false; // the game already reads such a name as compressed
             std::string stored = compress ? name + ".zz" : name;
             if (stored.size() > kMaxName) {
-                std::fprintf(stderr, "pack: %s: the game keeps only %zu characters of a member name\n",
-                             stored.c_str(), kMaxName);
+                std::fprintf(stderr, "pack: %s: the game keeps only %zu characters of a member name\n", stored.c_str(),
+                             kMaxName);
                 ++errors;
                 continue;
             }
@@ -340,7 +339,7 @@ int extract(const std::string& path, const std::string& target) {
         }
         std::string name = r.name.substr(0, kMaxName);
         if (!seen.insert(name).second)
-            continue;  // the game reads only the first of two same-named members
+            continue; // the game reads only the first of two same-named members
         if (!safeName(name)) {
             std::fprintf(stderr, "pack: refused the member name \"%s\"\n", name.c_str());
             ++errors;

@@ -62,9 +62,9 @@ public:
     // at position 0, with a state of its own.
     bool duplicate(SoundBuffer& out) const;
 
-    void setVolume(int hundredthsDb);           // -10000 ... 0
-    void setPan(int pan);                       // -10000 (left only) ... 10000 (right only)
-    void setFrequency(uint32_t hz);             // 100 ... 200000
+    void setVolume(int hundredthsDb); // -10000 ... 0
+    void setPan(int pan);             // -10000 (left only) ... 10000 (right only)
+    void setFrequency(uint32_t hz);   // 100 ... 200000
     int volume() const;
     int pan() const;
     uint32_t frequency() const;

@@ -245,8 +245,7 @@ uint32_t SoundBuffer::status() const {
     return kStatusPlaying | (m_voice->looping ? kStatusLooping : 0);
 }
 
-bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2,
-                       uint32_t* size2) {
+bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2) {
     *part1 = *part2 = nullptr;
     *size1 = *size2 = 0;
     if (!m_voice)

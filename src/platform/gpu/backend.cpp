@@ -11,26 +11,38 @@ namespace gpu {
 int bytesPerPixel(Format f) {
     switch (f) {
     case Format::A8R8G8B8:
-    case Format::X8R8G8B8: return 4;
-    case Format::R8G8B8: return 3;
+    case Format::X8R8G8B8:
+        return 4;
+    case Format::R8G8B8:
+        return 3;
     case Format::R5G6B5:
     case Format::X1R5G5B5:
     case Format::A1R5G5B5:
-    case Format::A4R4G4B4: return 2;
-    default: return 0;
+    case Format::A4R4G4B4:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 const char* formatName(Format f) {
     switch (f) {
-    case Format::R8G8B8: return "R8G8B8";
-    case Format::A8R8G8B8: return "A8R8G8B8";
-    case Format::X8R8G8B8: return "X8R8G8B8";
-    case Format::R5G6B5: return "R5G6B5";
-    case Format::X1R5G5B5: return "X1R5G5B5";
-    case Format::A1R5G5B5: return "A1R5G5B5";
-    case Format::A4R4G4B4: return "A4R4G4B4";
-    default: return "unknown";
+    case Format::R8G8B8:
+        return "R8G8B8";
+    case Format::A8R8G8B8:
+        return "A8R8G8B8";
+    case Format::X8R8G8B8:
+        return "X8R8G8B8";
+    case Format::R5G6B5:
+        return "R5G6B5";
+    case Format::X1R5G5B5:
+        return "X1R5G5B5";
+    case Format::A1R5G5B5:
+        return "A1R5G5B5";
+    case Format::A4R4G4B4:
+        return "A4R4G4B4";
+    default:
+        return "unknown";
     }
 }
 
@@ -38,12 +50,17 @@ int primVertexCount(Prim p, int n) {
     if (n <= 0)
         return 0;
     switch (p) {
-    case Prim::Points: return n;
-    case Prim::Lines: return 2 * n;
-    case Prim::LineStrip: return n + 1;
-    case Prim::Triangles: return 3 * n;
+    case Prim::Points:
+        return n;
+    case Prim::Lines:
+        return 2 * n;
+    case Prim::LineStrip:
+        return n + 1;
+    case Prim::Triangles:
+        return 3 * n;
     case Prim::TriangleStrip:
-    case Prim::TriangleFan: return n + 2;
+    case Prim::TriangleFan:
+        return n + 2;
     }
     return 0;
 }

@@ -51,22 +51,62 @@ struct Presentation {
 };
 
 enum class RS : uint8_t {
-    ZEnable, ZWriteEnable, ZFunc, ShadeMode, CullMode, LastPixel, DitherEnable, AlphaRef, AlphaFunc,
-    AlphaTestEnable, AlphaBlendEnable, SrcBlend, DestBlend, SpecularEnable, Lighting, Clipping,
-    TextureFactor, Ambient, FogEnable, FogTableMode, FogVertexMode, RangeFogEnable, FogStart, FogEnd,
-    FogDensity, ZBias, ColorVertex, LocalViewer, DiffuseMaterialSource, SpecularMaterialSource,
-    AmbientMaterialSource, EmissiveMaterialSource, VertexBlend, ClipPlaneEnable, SoftwareVertexProcessing,
+    ZEnable,
+    ZWriteEnable,
+    ZFunc,
+    ShadeMode,
+    CullMode,
+    LastPixel,
+    DitherEnable,
+    AlphaRef,
+    AlphaFunc,
+    AlphaTestEnable,
+    AlphaBlendEnable,
+    SrcBlend,
+    DestBlend,
+    SpecularEnable,
+    Lighting,
+    Clipping,
+    TextureFactor,
+    Ambient,
+    FogEnable,
+    FogTableMode,
+    FogVertexMode,
+    RangeFogEnable,
+    FogStart,
+    FogEnd,
+    FogDensity,
+    ZBias,
+    ColorVertex,
+    LocalViewer,
+    DiffuseMaterialSource,
+    SpecularMaterialSource,
+    AmbientMaterialSource,
+    EmissiveMaterialSource,
+    VertexBlend,
+    ClipPlaneEnable,
+    SoftwareVertexProcessing,
     Count
 };
 enum class TSS : uint8_t {
-    ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, AddressU, AddressV, MagFilter,
-    MinFilter, MipFilter, TexCoordIndex, Count
+    ColorOp,
+    ColorArg1,
+    ColorArg2,
+    AlphaOp,
+    AlphaArg1,
+    AlphaArg2,
+    AddressU,
+    AddressV,
+    MagFilter,
+    MinFilter,
+    MipFilter,
+    TexCoordIndex,
+    Count
 };
 
 // Values of the states above.
 namespace op { // texture operations (fixed: packed into blend-mode words)
-constexpr uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4, Modulate2x = 5, Modulate4x = 6,
-                   Add = 7;
+constexpr uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4, Modulate2x = 5, Modulate4x = 6, Add = 7;
 }
 namespace arg {
 constexpr uint32_t Diffuse = 0, Current = 1, Texture = 2;
@@ -83,8 +123,8 @@ constexpr uint32_t Wrap = 1, Clamp = 3;
 namespace filter {
 constexpr uint32_t None = 0, Point = 1, Linear = 2;
 }
-constexpr uint32_t kShadeGouraud = 2, kCullNone = 1, kMaterialMaterial = 0, kMaterialColor1 = 1,
-                   kMaterialColor2 = 2, kFogNone = 0;
+constexpr uint32_t kShadeGouraud = 2, kCullNone = 1, kMaterialMaterial = 0, kMaterialColor1 = 1, kMaterialColor2 = 2,
+                   kFogNone = 0;
 // The one vertex format: pre-transformed position, diffuse, specular, one texture coordinate.
 constexpr uint32_t kVertexFormatTL = 0x1C4;
 

@@ -12,13 +12,11 @@ void FakeBackend::clearRecord() {
     vbLocks.clear();
     draws.clear();
     windowModes.clear();
-    presents = resets = vbCreated = vbReleased = instancesCreated = clears = scenesBegun = vertexFormats =
-        streams = 0;
+    presents = resets = vbCreated = vbReleased = instancesCreated = clears = scenesBegun = vertexFormats = streams = 0;
 }
 
 void FakeBackend::applyWindowMode(bool fullScreen, int width, int height) {
-    windowModes.push_back((fullScreen ? "full " : "window ") + std::to_string(width) + "x" +
-                          std::to_string(height));
+    windowModes.push_back((fullScreen ? "full " : "window ") + std::to_string(width) + "x" + std::to_string(height));
     if (refuseResize)
         return;
     clientW_ = fullScreen ? desktop.width : width;

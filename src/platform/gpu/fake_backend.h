@@ -47,8 +47,8 @@ public:
     std::vector<Lock> vbLocks;
     std::vector<Draw> draws;
     std::vector<std::string> windowModes;
-    int presents = 0, resets = 0, vbCreated = 0, vbReleased = 0, instancesCreated = 0, clears = 0,
-        scenesBegun = 0, vertexFormats = 0, streams = 0;
+    int presents = 0, resets = 0, vbCreated = 0, vbReleased = 0, instancesCreated = 0, clears = 0, scenesBegun = 0,
+        vertexFormats = 0, streams = 0;
     Presentation current;
     void clearRecord();
 

@@ -20,18 +20,21 @@ namespace gpu {
 namespace {
 
 // Every entry point is taken through SDL from the context's own library.
-#define TT_GL_FUNCS(X)                                                                                          \
-    X(glGetError) X(glGetString) X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glViewport)        \
-    X(glClearColor) X(glClear) X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D)          \
-    X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glReadPixels) X(glDrawArrays) X(glDrawElements) X(glActiveTexture) \
-    X(glGenFramebuffers) X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer)             \
-    X(glCheckFramebufferStatus) X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer)           \
-    X(glRenderbufferStorage) X(glBlitFramebuffer) X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer)           \
-    X(glBufferData) X(glBufferSubData) X(glGenVertexArrays) X(glDeleteVertexArrays) X(glBindVertexArray)       \
-    X(glVertexAttribPointer) X(glEnableVertexAttribArray) X(glCreateShader) X(glShaderSource)                  \
-    X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glDeleteShader) X(glCreateProgram)             \
-    X(glAttachShader) X(glLinkProgram) X(glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram)             \
-    X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform2f) X(glUniform1f) X(glReadBuffer)
+#define TT_GL_FUNCS(X)                                                                                                 \
+    X(glGetError)                                                                                                      \
+    X(glGetString) X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glViewport) X(glClearColor) X(glClear)   \
+        X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D) X(glTexSubImage2D) X(glTexParameteri)    \
+            X(glPixelStorei) X(glReadPixels) X(glDrawArrays) X(glDrawElements) X(glActiveTexture) X(glGenFramebuffers) \
+                X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus)  \
+                    X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer) X(glRenderbufferStorage)      \
+                        X(glBlitFramebuffer) X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer) X(glBufferData)        \
+                            X(glBufferSubData) X(glGenVertexArrays) X(glDeleteVertexArrays) X(glBindVertexArray)       \
+                                X(glVertexAttribPointer) X(glEnableVertexAttribArray) X(glCreateShader)                \
+                                    X(glShaderSource) X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog)        \
+                                        X(glDeleteShader) X(glCreateProgram) X(glAttachShader) X(glLinkProgram)        \
+                                            X(glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram)                \
+                                                X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform2f)  \
+                                                    X(glUniform1f) X(glReadBuffer)
 
 struct GL {
 #define TT_DECL(name) decltype(&::name) name = nullptr;
@@ -39,8 +42,8 @@ struct GL {
 #undef TT_DECL
     bool load() {
         bool ok = true;
-#define TT_LOAD(name)                                                                                          \
-    name = reinterpret_cast<decltype(&::name)>(SDL_GL_GetProcAddress(#name));                                  \
+#define TT_LOAD(name)                                                                                                  \
+    name = reinterpret_cast<decltype(&::name)>(SDL_GL_GetProcAddress(#name));                                          \
     ok = ok && name != nullptr;
         TT_GL_FUNCS(TT_LOAD)
 #undef TT_LOAD
@@ -104,23 +107,35 @@ struct GLFormat {
 
 GLFormat glFormatOf(Format f) {
     switch (f) {
-    case Format::A8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
-    case Format::X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
-    case Format::R8G8B8: return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
-    case Format::A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
-    case Format::A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-    case Format::X1R5G5B5: return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-    case Format::R5G6B5: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    default: return {0, 0, 0};
+    case Format::A8R8G8B8:
+        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case Format::X8R8G8B8:
+        return {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case Format::R8G8B8:
+        return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
+    case Format::A4R4G4B4:
+        return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    case Format::A1R5G5B5:
+        return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case Format::X1R5G5B5:
+        return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case Format::R5G6B5:
+        return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    default:
+        return {0, 0, 0};
     }
 }
 
 GLenum glBlendOf(uint32_t v) {
     switch (v) {
-    case blend::Zero: return GL_ZERO;
-    case blend::One: return GL_ONE;
-    case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    default: return GL_SRC_ALPHA;
+    case blend::Zero:
+        return GL_ZERO;
+    case blend::One:
+        return GL_ONE;
+    case blend::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_SRC_ALPHA;
     }
 }
 
@@ -142,20 +157,29 @@ Merge mergeOf(Prim p) {
     switch (p) {
     case Prim::Triangles:
     case Prim::TriangleStrip:
-    case Prim::TriangleFan: return Merge::Triangles;
-    case Prim::Points: return Merge::Points;
-    default: return Merge::None;
+    case Prim::TriangleFan:
+        return Merge::Triangles;
+    case Prim::Points:
+        return Merge::Points;
+    default:
+        return Merge::None;
     }
 }
 
 GLenum glModeOf(Prim p) {
     switch (p) {
-    case Prim::Points: return GL_POINTS;
-    case Prim::Lines: return GL_LINES;
-    case Prim::LineStrip: return GL_LINE_STRIP;
-    case Prim::Triangles: return GL_TRIANGLES;
-    case Prim::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case Prim::TriangleFan: return GL_TRIANGLE_FAN;
+    case Prim::Points:
+        return GL_POINTS;
+    case Prim::Lines:
+        return GL_LINES;
+    case Prim::LineStrip:
+        return GL_LINE_STRIP;
+    case Prim::Triangles:
+        return GL_TRIANGLES;
+    case Prim::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case Prim::TriangleFan:
+        return GL_TRIANGLE_FAN;
     }
     return GL_POINTS;
 }
@@ -188,7 +212,8 @@ void appendIndices(std::vector<uint16_t>& out, Prim p, int first, int primCount)
         for (int i = 0; i < primCount; ++i)
             put(first, first + i + 1, first + i + 2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -295,10 +320,18 @@ public:
         }
         m.width = dm.w, m.height = dm.h, m.refresh = dm.refresh_rate;
         switch (dm.format) {
-        case SDL_PIXELFORMAT_RGB565: m.format = Format::R5G6B5; break;
-        case SDL_PIXELFORMAT_RGB555: m.format = Format::X1R5G5B5; break;
-        case SDL_PIXELFORMAT_RGB24: m.format = Format::R8G8B8; break;
-        default: m.format = Format::X8R8G8B8; break;
+        case SDL_PIXELFORMAT_RGB565:
+            m.format = Format::R5G6B5;
+            break;
+        case SDL_PIXELFORMAT_RGB555:
+            m.format = Format::X1R5G5B5;
+            break;
+        case SDL_PIXELFORMAT_RGB24:
+            m.format = Format::R8G8B8;
+            break;
+        default:
+            m.format = Format::X8R8G8B8;
+            break;
         }
         return m;
     }
@@ -445,12 +478,23 @@ public:
 
     void setRenderState(RS key, uint32_t v) override {
         switch (key) {
-        case RS::AlphaTestEnable: alphaTest_ = v != 0; break;
-        case RS::AlphaBlendEnable: blend_ = v != 0; break;
-        case RS::SrcBlend: src_ = v; break;
-        case RS::DestBlend: dst_ = v; break;
-        case RS::SpecularEnable: specular_ = v != 0; break;
-        default: break;
+        case RS::AlphaTestEnable:
+            alphaTest_ = v != 0;
+            break;
+        case RS::AlphaBlendEnable:
+            blend_ = v != 0;
+            break;
+        case RS::SrcBlend:
+            src_ = v;
+            break;
+        case RS::DestBlend:
+            dst_ = v;
+            break;
+        case RS::SpecularEnable:
+            specular_ = v != 0;
+            break;
+        default:
+            break;
         }
     }
     void setStageState(int stage, TSS key, uint32_t v) override {
@@ -658,8 +702,10 @@ private:
     bool buildProgram() {
         GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
         if (!vs || !fs) {
-            if (vs) gl_.glDeleteShader(vs);
-            if (fs) gl_.glDeleteShader(fs);
+            if (vs)
+                gl_.glDeleteShader(vs);
+            if (fs)
+                gl_.glDeleteShader(fs);
             return false;
         }
         program_ = gl_.glCreateProgram();
@@ -874,8 +920,8 @@ private:
         gl_.glBindVertexArray(vao_);
         gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(),
                          GL_STREAM_DRAW);
-        gl_.glDrawElements(m == Merge::Points ? GL_POINTS : GL_TRIANGLES, GLsizei(indices_.size()),
-                           GL_UNSIGNED_SHORT, nullptr);
+        gl_.glDrawElements(m == Merge::Points ? GL_POINTS : GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT,
+                           nullptr);
         ++drawCalls_.thisFrame;
     }
     void flushIfPendingUses(GLuint texture) {
@@ -887,8 +933,8 @@ private:
     GL gl_;
     SDL_GLContext ctx_ = nullptr;
     bool capsOk_ = false, device_ = false, swapSet_ = false, full_ = false;
-    bool direct_ = false;                // this frame is drawn straight into the window
-    bool allowDirect_ = true;            // PLAT_GPU_NODIRECT turns it off
+    bool direct_ = false;     // this frame is drawn straight into the window
+    bool allowDirect_ = true; // PLAT_GPU_NODIRECT turns it off
     bool windowEightBit_ = false, windowDoubleBuffered_ = true;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
     GLint uFlipY_ = -1;

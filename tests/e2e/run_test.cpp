@@ -1,0 +1,113 @@
+// Whole-program runs: the real executable, headless, in a scratch game folder.
+#include "support/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+using tt::test::GameFolder;
+
+TEST(WholeProgram, RunsFramesExitsAndSavesWindowSettings) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Run Test\r\nxs=320\r\nys=240\r\nx=-1\r\ny=-1\r\n");
+    auto result = game.run({"--frames", "20"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::string profgame = game.readPlayerFile("Run Test", "profgame.ini");
+    for (const char* key : {"FullScreen=", "x=", "y=", "xs=320", "ys=240"})
+        EXPECT_NE(profgame.find(key), std::string::npos) << key << " missing from:\n" << profgame;
+}
+
+TEST(WholeProgram, PlayerFolderNameKeepsOnlyLettersAndDigits) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Ti-nsel.T 2\r\nxs=64\r\nys=64\r\n");
+    auto result = game.run({"--frames", "2"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(game.playerFolderExists("Ti nsel T 2"));
+}
+
+TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
+    GameFolder game;
+    // A name of its own, so that test runs side by side never meet.
+    const std::string name = "Twice Test " + std::to_string(getpid());
+    game.writeGameIni("[main]\r\nname=" + name + "\r\nxs=64\r\nys=64\r\nAlwaysActive=1\r\n");
+    pid_t first = game.start({});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(GameFolder::waitForRunningCopy(name, std::chrono::seconds(30)));
+
+    auto second = game.run({"--frames", "1"});
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_FALSE(game.playerFileExists(name, "profgame.ini")) << "the second copy wrote settings";
+
+    kill(first, SIGTERM); // SDL turns it into a quit: the first copy shuts down in order
+    EXPECT_EQ(game.wait(first), 0);
+    EXPECT_TRUE(game.playerFileExists(name, "profgame.ini"));
+}
+
+TEST(WholeProgram, EmptyNameMakesNoWindowAndSaysSo) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nxs=64\r\nys=64\r\n");
+    auto result = game.run({"--frames", "2"});
+    EXPECT_NE(result.output.find("Window not created"), std::string::npos) << result.output;
+}
+
+TEST(WholeProgram, BadOptionIsRefusedWithUsage) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Opt Test\r\n");
+    auto result = game.run({"--frames", "zero"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find("Usage"), std::string::npos);
+}
+
+TEST(WholeProgram, ScreenshotOfAnEmptyTreeIsOpaqueBlackAtTheBackBufferSize) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Shot Test\r\nxs=200\r\nys=120\r\n");
+    auto result = game.run({"--frames", "3", "--screenshot", "1:" + game.path() + "/shot.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/shot.png");
+    ASSERT_EQ(pic.width, 200);
+    ASSERT_EQ(pic.height, 120);
+    for (uint32_t px : pic.pixels)
+        ASSERT_EQ(px, 0xFF000000u);
+}
+
+TEST(WholeProgram, AltEnterSwitchesToFullScreenAtTheEndOfTheFrameAndIsRemembered) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Full Test\r\nxs=160\r\nys=100\r\n");
+    game.writeFile("input.txt", "2 key Return alt\n");
+    auto result = game.run(
+        {"--frames", "6", "--input", game.path() + "/input.txt", "--screenshot", "5:" + game.path() + "/after.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=1"), std::string::npos);
+    tt::test::Picture pic = tt::test::loadPng(game.path() + "/after.png");
+    EXPECT_EQ(pic.width, 160) << "the back buffer keeps its size in full screen";
+
+    // The next run starts in full screen; Alt+Enter brings the window back.
+    game.writeFile("input.txt", "1 key Return alt\n");
+    result = game.run({"--frames", "3", "--input", game.path() + "/input.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Full Test", "profgame.ini").find("FullScreen=0"), std::string::npos);
+}
+
+TEST(WholeProgram, PlayersOfOneRunAreThereInTheNext) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Roster Test\r\nxs=64\r\nys=64\r\n");
+    // What an earlier run saved: two players, the second one current.
+    game.writeFile("home/.local/share/Roster Test/profgame.ini",
+                   "[Players]\r\namount=2\r\nplayer1=Holly\r\nplayer2=Jack\r\ncurrent=1\r\n");
+    for (int run = 0; run < 2; ++run) {
+        auto result = game.run({"--frames", "2"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
+    std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");
+    for (const char* line : {"amount=2", "player1=Holly", "player2=Jack", "current=1"})
+        EXPECT_NE(profgame.find(line), std::string::npos) << line << " missing from:\n" << profgame;
+    EXPECT_NE(game.readPlayerFile("Roster Test", "profile.ini").find("[Jack]"), std::string::npos)
+        << "the current player's progress is kept under its name";
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// The once-per-step object pass: sorting, the collision and proximity walk, updates with
+// removals, and the two drawing walks.
+#include "game/object_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Game;
+
+// One shared log of what every probe was asked to do, in call order.
+std::vector<std::string> g_log;
+int g_destroyed = 0;
+
+class Probe : public cObject {
+public:
+    explicit Probe(const char* name, uint8_t extraFlags = 0) {
+        std::snprintf(sectionName, sizeof sectionName, "%s", name);
+        flags |= extraFlags;
+    }
+    ~Probe() override {
+        ++g_destroyed;
+        g_log.push_back(std::string("~") + sectionName);
+    }
+    bool Update(int ms) override {
+        ++updates;
+        g_log.push_back(std::string("U ") + sectionName);
+        if (alsoRemove)
+            alsoRemove->flags |= OBJ_REMOVE;
+        cObject::Update(ms);
+        return answerUpdate;
+    }
+    bool OnCollide(cObject* other) override {
+        g_log.push_back(std::string("C ") + sectionName + ">" + other->sectionName);
+        return stopOnCollide;
+    }
+    void AfterCollisions() override { g_log.push_back(std::string("A ") + sectionName); }
+    void SetAlarm(bool nearOther, bool otherNotAlarmed) override {
+        g_log.push_back(std::string("S ") + sectionName + (nearOther ? " near" : " far") +
+                        (otherNotAlarmed ? " calm" : " alarmed"));
+    }
+    bool IsAlarmed() override { return alarmed; }
+    bool IsProximityExempt() override { return exempt; }
+    void Draw(int pass) override { g_log.push_back("D" + std::to_string(pass) + " " + sectionName); }
+    void DrawBound() override { g_log.push_back(std::string("B ") + sectionName); }
+
+    int updates = 0;
+    bool answerUpdate = false;
+    bool stopOnCollide = false;
+    bool alarmed = false;
+    bool exempt = true;
+    cObject* alsoRemove = nullptr;
+};
+
+class ObjectPass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        g_destroyed = 0;
+    }
+    Probe* add(const char* name, float x, float y, uint8_t extraFlags = 0) {
+        Probe* p = new Probe(name, extraFlags);
+        p->SetPosition(x, y);
+        list.Add(p);
+        return p;
+    }
+    // A circle of radius r around the position.
+    static void round(Probe* p, int r) {
+        p->bound.isCircle = 1;
+        p->bound.boundXS = r;
+    }
+    std::vector<std::string> logged(char kind) const {
+        std::vector<std::string> out;
+        for (const std::string& s : g_log)
+            if (s[0] == kind)
+                out.push_back(s);
+        return out;
+    }
+    cObjectList list;
+};
+
+TEST_F(ObjectPass, RemovalsDuringTheWalkLeaveEveryOtherObjectOneUpdate) {
+    Probe* a = add("a", 0, 10);
+    Probe* b = add("b", 0, 20);
+    Probe* c = add("c", 0, 30);
+    Probe* d = add("d", 0, 40);
+    Probe* e = add("e", 0, 50);
+    b->answerUpdate = true; // b asks to go
+    c->alsoRemove = d;      // c marks the next one; it is still updated, then removed
+    e->alsoRemove = a;      // e marks one already updated: it stays until the next pass
+    objectUpdateAll(list, 25);
+
+    EXPECT_EQ(g_log, (std::vector<std::string>{"U a", "U b", "~b", "U c", "U d", "~d", "U e"}));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[0], a);
+    EXPECT_EQ(list[1], c);
+    EXPECT_EQ(list[2], e);
+    EXPECT_EQ(a->updates, 1);
+    EXPECT_EQ(e->updates, 1);
+
+    g_log.clear();
+    c->alsoRemove = nullptr; // d is gone
+    e->alsoRemove = nullptr;
+    objectUpdateAll(list, 25);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"U a", "~a", "U c", "U e"}));
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(ObjectPass, TheListDeletesWhatItHolds) {
+    add("a", 0, 0);
+    add("b", 0, 0);
+    list.Clear();
+    EXPECT_EQ(g_destroyed, 2);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(ObjectPass, CollisionsVisitEveryOtherCollidingObjectAndStopOnTrue) {
+    Probe* a = add("a", 0, 0, OBJ_COLLIDES);
+    Probe* b = add("b", 5, 0, OBJ_COLLIDES);
+    Probe* c = add("c", 10, 0, OBJ_COLLIDES);
+    Probe* ghost = add("ghost", 5, 5); // overlaps all, but does not collide
+    Probe* far = add("far", 500, 0, OBJ_COLLIDES);
+    for (Probe* p : {a, b, c, ghost, far})
+        round(p, 20);
+    a->stopOnCollide = true;
+
+    objectCollide(list, 0);
+    EXPECT_EQ(logged('C'), (std::vector<std::string>{"C a>b", "C b>a", "C b>c", "C c>a", "C c>b"}));
+    EXPECT_EQ(logged('A'), (std::vector<std::string>{"A b", "A c", "A far"}));
+    // After-collisions comes right after an object's own collisions.
+    EXPECT_EQ(g_log[0], "C a>b");
+    EXPECT_EQ(g_log[1], "C b>a");
+}
+
+TEST_F(ObjectPass, ProximityFindsTheFirstNearNonExemptObject) {
+    Probe* me = add("me", 0, 0, OBJ_COLLIDES | OBJ_PROXIMITY);
+    me->exempt = false;
+    Probe* exemptOne = add("exempt", 1, 0, OBJ_PROXIMITY); // exempt: never found
+    Probe* unflagged = add("unflagged", 2, 0);             // no proximity flag
+    unflagged->exempt = false;
+    Probe* edge = add("edge", 100, 0, OBJ_PROXIMITY); // exactly 100: not closer
+    edge->exempt = false;
+    Probe* nearOne = add("near", 60.4f, 79.4f, OBJ_PROXIMITY); // 60, 79 rounded: 99.2
+    nearOne->exempt = false;
+    nearOne->alarmed = true;
+    (void)exemptOne;
+
+    EXPECT_EQ(objectCollide(list, 100), 1);
+    EXPECT_EQ(logged('S'), (std::vector<std::string>{"S me near alarmed"}));
+
+    g_log.clear();
+    nearOne->SetPosition(70, 80);
+    EXPECT_EQ(objectCollide(list, 100), 0);
+    EXPECT_EQ(logged('S'), (std::vector<std::string>{"S me far calm"}));
+}
+
+TEST_F(ObjectPass, OnlyCollidingObjectsLookForOthersNearby) {
+    Probe* walker = add("walker", 0, 0, OBJ_PROXIMITY); // not colliding: takes no part
+    walker->exempt = false;
+    Probe* other = add("other", 5, 0, OBJ_COLLIDES | OBJ_PROXIMITY);
+    other->exempt = false;
+    objectCollide(list, 100);
+    EXPECT_EQ(logged('S'), (std::vector<std::string>{"S other near calm"}));
+}
+
+TEST_F(ObjectPass, APassSortsCollidesThenUpdates) {
+    Probe* low = add("low", 0, 100, OBJ_COLLIDES);
+    Probe* high = add("high", 0, 10, OBJ_COLLIDES);
+    round(low, 10);
+    round(high, 10);
+    objectPass(list, 25, 0);
+    EXPECT_EQ(list[0], high);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A high", "A low", "U high", "U low"}));
+}
+
+TEST_F(ObjectPass, DrawingWalksLowLayersThenHighOnesInTwoPasses) {
+    add("ground", 0, 0)->layer = 5;
+    add("back", 0, 0)->layer = -1;
+    add("tree", 0, 50)->layer = 10;
+    add("sky", 0, 0)->layer = 20;
+    add("place", 0, 0, OBJ_HIDDEN)->layer = 0;
+    objectSort(list);
+    objectDrawLow(list);
+    g_log.push_back("effects");
+    objectDrawHigh(list);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"D1 back", "B back", "D1 ground", "B ground", "effects", "D0 tree",
+                                               "D0 sky", "D1 tree", "B tree", "D1 sky", "B sky", "B place"}));
+}
+
+TEST_F(ObjectPass, HiddenLowObjectsAreReachedWhenNothingIsHigh) {
+    add("place", 0, 0, OBJ_HIDDEN);
+    add("ground", 0, 0)->layer = 3;
+    objectSort(list);
+    objectDrawLow(list);
+    objectDrawHigh(list);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"D1 ground", "B ground", "B place"}));
+}
+
+// --- the base object's own operations ------------------------------------------------
+
+TEST(ObjectAnimation, SetAnimSlotStartsAtTheFrame) {
+    cObject o;
+    for (int i = 0; i < 3; ++i) {
+        o.anims[i].frames = 4;
+        o.anims[i].timer.period = 1000;
+    }
+    o.anims[2].timer.flags |= CAnimTimer::COUNT_DOWN;
+
+    o.SetAnimSlot(0, 4);
+    EXPECT_EQ(o.curAnim, 0);
+    EXPECT_EQ(o.anims[0].timer.value, 990);
+    EXPECT_FALSE(o.anims[0].timer.flags & CAnimTimer::FINISHED);
+    o.SetAnimSlot(1, 3);
+    EXPECT_EQ(o.curAnim, 1);
+    EXPECT_EQ(o.anims[1].timer.value, 750);
+    o.SetAnimSlot(2, 1);
+    EXPECT_EQ(o.anims[2].timer.value, 750); // counting down: period minus 250
+
+    // Beyond the slots: a shared empty state, never memory outside the object.
+    o.SetAnimSlot(30, 0);
+    o.CurrentAnim().frames = 9;
+    EXPECT_EQ(o.AnimSlot(31).frames, 1);
+    EXPECT_EQ(o.AnimSlot(-1).sprite, nullptr);
+    o.Update(25);
+}
+
+TEST(ObjectAnimation, UpdateScalesTheStepAndRestartsLoopingSlots) {
+    cObject o;
+    CAnimState& s = o.anims[0];
+    s.timer.period = 100;
+    s.timer.flags = 0;
+    s.timer.value = 80;
+    s.drawFlags = ANIM_LOOP;
+    o.animSpeed = 0.5f;
+    EXPECT_FALSE(o.Update(25)); // 12.5 rounds to 12 or 13
+    EXPECT_TRUE(s.timer.value == 92 || s.timer.value == 93) << s.timer.value;
+    EXPECT_FALSE(o.Update(25)); // ends, and starts over at once
+    EXPECT_FALSE(s.timer.flags & CAnimTimer::FINISHED);
+    EXPECT_EQ(s.timer.value, 0);
+
+    s.drawFlags = 0;
+    s.timer.value = 95;
+    o.Update(25);
+    EXPECT_TRUE(s.timer.flags & CAnimTimer::FINISHED);
+
+    o.flags |= OBJ_REMOVE;
+    EXPECT_TRUE(o.Update(25));
+}
+
+class CountingEffect : public cAttachedEffect {
+public:
+    explicit CountingEffect(int* gone) : gone_(gone) {}
+    ~CountingEffect() override { ++*gone_; }
+    bool Advance(float seconds) override {
+        total += seconds;
+        return false;
+    }
+    void Render() override { ++renders; }
+    float total = 0;
+    int renders = 0;
+
+private:
+    int* gone_;
+};
+
+TEST(ObjectEffect, AdvancedDrawnAndDeletedWithTheObject) {
+    int gone = 0;
+    {
+        cObject o;
+        auto* fx = new CountingEffect(&gone);
+        o.AttachEffect(fx);
+        o.Update(250);
+        o.Update(250);
+        EXPECT_FLOAT_EQ(fx->total, 0.5f);
+        o.flags |= OBJ_HIDDEN;
+        o.Draw(0);
+        o.Draw(1);
+        EXPECT_EQ(fx->renders, 2);
+        o.AttachEffect(new CountingEffect(&gone));
+        EXPECT_EQ(gone, 1);
+    }
+    EXPECT_EQ(gone, 2);
+}
+
+TEST(ObjectFlags, DefaultsAndTrees) {
+    cObject o;
+    EXPECT_EQ(o.flags, OBJ_LISTED | OBJ_PASSABLE);
+    EXPECT_TRUE(o.IsProximityExempt());
+    cTree t;
+    EXPECT_EQ(t.flags, OBJ_LISTED | OBJ_COLLIDES);
+}
+
+} // namespace
