@@ -117,6 +117,12 @@ FILE* openFile(std::string_view path, const char* mode) {
     return f;
 }
 
+namespace {
+std::atomic<bool> g_writeSync{true};
+}
+
+void setWriteSync(bool on) { g_writeSync = on; }
+
 bool writeFileAtomic(std::string_view path, const void* data, size_t size) {
     std::string real = resolvePath(path);
     if (real.empty())
@@ -141,7 +147,7 @@ bool writeFileAtomic(std::string_view path, const void* data, size_t size) {
         bytes += n;
         left -= size_t(n);
     }
-    if (ok && ::fsync(fd) != 0)
+    if (ok && g_writeSync && ::fsync(fd) != 0)
         ok = false;
     if (::close(fd) != 0)
         ok = false;

@@ -21,6 +21,11 @@ FILE* openFile(std::string_view path, const char* mode);
 // is then renamed over it, so a crash or a full disk never leaves a half-written file.
 bool writeFileAtomic(std::string_view path, const void* data, size_t size);
 
+// Whether atomic writes wait for the disk (fsync) before the rename. On by default; fuzzers
+// turn it off, since a crash of the machine is not what they test and fsync costs them most
+// of their speed.
+void setWriteSync(bool on);
+
 bool isFile(std::string_view path);
 bool isDirectory(std::string_view path);
 std::vector<std::string> listDirectory(std::string_view path);
