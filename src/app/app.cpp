@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
 #include "app/random.h"
@@ -104,6 +105,7 @@ int appCreateWindow() {
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
+    crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)

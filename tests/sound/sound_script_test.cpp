@@ -17,7 +17,7 @@ namespace {
 class SoundScript : public ::testing::Test {
 protected:
     FakeClock clock{5000};
-    plat::audio::Mixer mixer{1024};
+    snd::Mixer mixer{1024};
     std::string dir, script, boxes;
 
     void SetUp() override {

@@ -16,7 +16,7 @@ int16_t rampValue(size_t k) { return int16_t(int(k % 30011) - 15000); }
 class SoundService : public ::testing::Test {
 protected:
     FakeClock clock{100000};
-    plat::audio::Mixer mixer{1024};
+    snd::Mixer mixer{1024};
     std::string dir;
     std::vector<int16_t> left; // everything mixed so far, left channel
 
