@@ -9,6 +9,7 @@
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -98,6 +99,8 @@ int windowPlacement(int position, int screenSize, int windowSize) {
 
 int appCreateWindow() {
     AppState& a = g_app;
+    // The log stays in the game folder whatever folder is current when it is first written.
+    logSetFile(plat::currentDirectory() + "/gerr.log");
     readDebugMemorySettings();
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();

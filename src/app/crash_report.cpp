@@ -1,7 +1,7 @@
 #include "app/crash_report.h"
 
-#include "app/log.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "platform/crash.h"
 
 void crashReportInit(const std::string& dumpFolder, const char* version) {
