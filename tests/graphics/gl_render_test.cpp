@@ -266,7 +266,7 @@ TEST_F(GLDevice, SixteenBitTexturesUploadWithinTolerance) {
         r.format = &s->pieces[0].page->format;
         img->WriteColourTo(r);
         img->WriteAlphaTo(r);
-        grBackend()->unlock(s->pieces[0].page->texture);
+        grBackend()->unlock(s->pieces[0].page->texture, {s->pieces[0].pageX, s->pieces[0].pageY, 4, 4});
         draw(s, float(x), 0, 0xFFFFFFFF, BLEND_TEX);
         x += 8;
     }
