@@ -98,7 +98,7 @@ void UILayoutPreview::Build(const char* path, const char* section, bool relative
 }
 
 int UILayoutPreview::OnMouseMove(int buttons, int32_t position) {
-    HoverSelect(uiPackedX(position), uiPackedY(position));
+    HoverSelect(plat::positionX(position), plat::positionY(position));
     return UIWnd::OnMouseMove(buttons, position);
 }
 
