@@ -81,7 +81,7 @@ void Scratch::SetUp() {
                   std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name()) & 0xFFFFFFFFu);
     folder_ = std::string("ctmp/") + hash;
     ASSERT_TRUE(plat::makeDirectories(folder_));
-    plat::setKeyDown(UI_KEY_SHIFT, false);
+    plat::setKeyDown(VK_SHIFT, false);
     uiSetEditMode(false);
     uiSetBoundsMode(false);
     g_sounds.clear();
@@ -91,7 +91,7 @@ void Scratch::SetUp() {
 void Scratch::TearDown() {
     uiSetSoundPlayer(nullptr);
     uiSetEditMode(false);
-    plat::setKeyDown(UI_KEY_SHIFT, false);
+    plat::setKeyDown(VK_SHIFT, false);
     iniReleaseAll();
 }
 
