@@ -117,7 +117,7 @@ TEST(SoundReader, AReaderThatGivesNothingNeverSpins) {
             ++rewinds;
             readPos = 0;
         }
-        uint32_t readData(uint8_t*, uint32_t) override { return 0; }
+        uint32_t readData(uint8_t*, uint32_t, bool) override { return 0; }
     } r;
     r.format.blockAlign = 2;
     r.format.bitsPerSample = 16;
