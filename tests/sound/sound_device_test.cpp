@@ -165,3 +165,33 @@ TEST_F(DiskAudio, AMusicFadeEndsInSilence) {
     EXPECT_LT(peak(end - 2205, 2205), before / 3);
     EXPECT_GT(end, fadeFrom + 44100 / 2); // it took about the fade period, not an instant
 }
+
+TEST_F(DiskAudio, TheShippedMenuMusicLoopsWithoutAClick) {
+    open(10);
+    // The shipped script names its files from the game folder.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(TT_SOURCE_DIR), 0);
+    sndLoadScript(snd::kMusicScript);
+    auto track = decodeAll("data/music/menu.ogg");
+    ASSERT_EQ(chdir(here), 0);
+    const size_t n = track.size() / 2;
+    ASSERT_GT(n, 44100u * 10);
+    musicPlay("menu", 0, 1, nullptr);
+    ASSERT_TRUE(musicIsPlaying());
+    runUntil(n + 44100);
+    auto s = output();
+    const size_t start = firstSound(s) - firstSound(track);
+    ASSERT_LT(start + n + 22050, s.size() / 2);
+    // As the player hears it: the track sample for sample, through the loop point.
+    for (size_t i = 0; i < n + 22050; ++i) {
+        ASSERT_EQ(s[2 * (start + i)], track[2 * (i % n)]) << "frame " << i;
+        ASSERT_EQ(s[2 * (start + i) + 1], track[2 * (i % n) + 1]) << "frame " << i;
+    }
+    // And the track's own end joins its start no harder than the music moves anyway.
+    int maxStep = 0;
+    for (size_t i = 1; i < n; ++i)
+        maxStep = std::max(maxStep, std::abs(track[2 * i] - track[2 * (i - 1)]));
+    EXPECT_LE(std::abs(track[0] - track[2 * (n - 1)]), maxStep);
+    musicRelease();
+}

@@ -38,6 +38,37 @@ TEST(WavReader, ReadsFormatAndDataWithChunksInAnyOrder) {
     EXPECT_EQ(out, ramp(8));
 }
 
+TEST(WavReader, PcmInTheExtensibleFormatPlays) {
+    struct Case {
+        uint16_t channels, bits;
+    } cases[] = {{2, 16}, {1, 16}, {1, 8}};
+    for (const Case& c : cases) {
+        WavSpec s;
+        s.channels = c.channels;
+        s.bits = c.bits;
+        s.extensibleSubFormat = 1;
+        auto bytes = wavBytes(ramp(12), s);
+        CFileWAV w;
+        ASSERT_EQ(w.openMemory(bytes.data(), bytes.size()), 0) << c.channels << " x " << c.bits;
+        EXPECT_EQ(w.format.formatTag, 1);
+        EXPECT_EQ(w.format.channels, c.channels);
+        EXPECT_EQ(w.format.bitsPerSample, c.bits);
+        EXPECT_EQ(w.dataSize, 24u);
+        std::vector<uint8_t> out(24);
+        EXPECT_EQ(w.read(out.data(), 24, false), 24u);
+        EXPECT_EQ(out, ramp(12));
+    }
+}
+
+TEST(WavReader, FileBytesIsTheDataChunkAsItStands) {
+    // 16-bit mono with an odd byte: the reader keeps whole frames, but the file holds 11.
+    auto bytes = wavBytes(std::vector<uint8_t>(11, 7));
+    CFileWAV w;
+    ASSERT_EQ(w.openMemory(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(w.dataSize, 10u);
+    EXPECT_EQ(w.fileBytes, 11u);
+}
+
 TEST(WavReader, RejectsWhatItCannotPlay) {
     struct Case {
         const char* what;
@@ -52,6 +83,11 @@ TEST(WavReader, RejectsWhatItCannotPlay) {
         {"empty", {}},
         {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
         {"float samples", with([](WavSpec& s) { s.tag = 3; })},
+        {"extensible float", with([](WavSpec& s) {
+             s.bits = 32;
+             s.extensibleSubFormat = 3;
+         })},
+        {"extensible, not PCM", with([](WavSpec& s) { s.extensibleSubFormat = 3; })},
         {"24-bit", with([](WavSpec& s) { s.bits = 24; })},
         {"six channels", with([](WavSpec& s) { s.channels = 6; })},
         {"rate 0", with([](WavSpec& s) { s.rate = 0; })},
