@@ -286,6 +286,10 @@ int CFileResampled::open(const char* path) {
 }
 
 bool CFileResampled::setUp() {
+    if (!source_) {
+        dataSize = 0;
+        return false;
+    }
     const sWaveFormat& in = source_->format;
     format = in;
     format.samplesPerSec = snd::kOutputRate;
@@ -313,7 +317,9 @@ bool CFileResampled::setUp() {
     input_.clear();
     inputUsed_ = 0;
     readPos = 0;
-    return dataSize > 0 && (converter_ || in.samplesPerSec == snd::kOutputRate);
+    if (!converter_ && in.samplesPerSec != snd::kOutputRate)
+        dataSize = 0; // nothing can be read
+    return dataSize > 0;
 }
 
 void CFileResampled::rewind() {

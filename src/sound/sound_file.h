@@ -96,8 +96,9 @@ private:
 };
 
 // An open reader at another rate, delivered as 16-bit PCM at the output rate (44100 Hz)
-// with its channels kept. The converter runs on across a looping read's wrap, so a loop
-// stays seamless; dataSize is the converted length of one pass.
+// with its channels kept, in whole frames. The converter runs on across a looping read's
+// wrap, so a loop stays seamless; dataSize is the converted length of one pass (0 when
+// the source cannot be converted).
 class CFileResampled : public CFileSND {
 public:
     explicit CFileResampled(std::unique_ptr<CFileSND> source);
