@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/log.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "sound/sound_internal.h"

@@ -19,11 +19,11 @@ namespace {
 
 class DiskAudio : public ::testing::Test {
 protected:
-    std::string dir, out;
+    tt::test::ScratchFolder scratch{"snd"};
+    std::string dir = scratch.path(), out;
 
     // delayMs paces the driver: each 1024-frame block (23 ms of sound) takes that long.
     void open(int delayMs) {
-        dir = makeScratch();
         out = dir + "/out.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         sndDone();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        removeTree(dir);
     }
     size_t framesWritten() {
         struct stat st {};
