@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
 #include "app/random.h"
@@ -8,6 +9,7 @@
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -97,10 +99,13 @@ int windowPlacement(int position, int screenSize, int windowSize) {
 
 int appCreateWindow() {
     AppState& a = g_app;
+    // The log stays in the game folder whatever folder is current when it is first written.
+    logSetFile(plat::currentDirectory() + "/gerr.log");
     readDebugMemorySettings();
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
+    crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)

@@ -1,6 +1,7 @@
 #include "app/wndproc.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "files/file.h"
 #include "graphics/device.h"
@@ -46,8 +47,8 @@ bool debugWord(uint32_t ch) {
              uiToggleBoundsMode();
          }},
         {"showcursor", [] { appShowSystemCursor(!app().systemCursorShown); }},
-        // Meant for testing crash reports; writing one here must never fault the game.
-        {"exception", [] {}},
+        // Writes a crash report of the running game, which goes on.
+        {"exception", [] { crashReportOnRequest(); }},
     };
     for (const Word& w : kWords) {
         if (typedEndsWith(w.word)) {

@@ -463,19 +463,19 @@ void iniSetDebug(int debug) { g_debug = debug; }
 
 // --- the section catalogue ------------------------------------------------------------------
 
-CIniSectionList::CIniSectionList() { m_buffer[0] = 0; }
+CIniSectionList::CIniSectionList() { buffer_[0] = 0; }
 
 void CIniSectionList::Load(const char* path) {
-    m_offsets.clear();
-    m_buffer[0] = 0;
+    offsets_.clear();
+    buffer_[0] = 0;
     if (!path || !*path || !fileExists(path))
         return;
     size_t end = 0;
     auto listFrom = [&](const char* file) {
-        iniListSections(file, m_buffer + end, kBufferSize - end);
-        while (m_buffer[end]) {
-            m_offsets.push_back(uint32_t(end));
-            end += std::strlen(m_buffer + end) + 1;
+        iniListSections(file, buffer_ + end, kBufferSize - end);
+        while (buffer_[end]) {
+            offsets_.push_back(uint32_t(end));
+            end += std::strlen(buffer_ + end) + 1;
         }
     };
     std::string own = path;
@@ -491,11 +491,11 @@ void CIniSectionList::Load(const char* path) {
 }
 
 const char* CIniSectionList::Name(int i) const {
-    if (i < 0 || size_t(i) >= m_offsets.size())
+    if (i < 0 || size_t(i) >= offsets_.size())
         return nullptr;
-    if (m_offsets[size_t(i)] >= kBufferSize)
+    if (offsets_[size_t(i)] >= kBufferSize)
         return "";
-    return m_buffer + m_offsets[size_t(i)];
+    return buffer_ + offsets_[size_t(i)];
 }
 
 // --- player data -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/input.h"
 #include "support/game_run.h"
+#include "support/scratch.h"
 #include "ui/UIWnd.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
@@ -19,9 +20,6 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = std::string(std::getenv("HOME")) + "/ui-layout-tmp/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(plat::makeDirectories(folder_));
         path_ = folder_ + "/menu.ini";
         plat::setKeyDown(VK_SHIFT, false);
         uiSetEditMode(false);
@@ -35,7 +33,8 @@ protected:
         iniReleaseAll();
     }
     std::string read() const { return tt::test::readFile(path_); }
-    std::string folder_, path_;
+    tt::test::ScratchFolder scratch_;
+    std::string folder_ = scratch_.path(), path_;
 };
 
 TEST_F(Layout, LoadReadsEveryKey) {
