@@ -99,12 +99,13 @@ int windowPlacement(int position, int screenSize, int windowSize) {
 
 int appCreateWindow() {
     AppState& a = g_app;
-    // The log stays in the game folder whatever folder is current when it is first written.
-    logSetFile(plat::currentDirectory() + "/gerr.log");
     readDebugMemorySettings();
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
+    // The log and crash reports go where the player may write: an installed game's own
+    // folder is read-only. "log=0" in game.ini turns the log off.
+    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? a.playerDataFolder + "/gerr.log" : std::string());
     crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");

@@ -106,6 +106,8 @@ struct FaultCase {
     const char* function;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class CrashReportFaults : public CrashReport, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(CrashReportFaults, WritesAReportNamingTheFaultAndEndsWithTheSignal) {
