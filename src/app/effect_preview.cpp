@@ -34,7 +34,7 @@ constexpr int kMarkSpacing = 40, kMarks = 9;
 
 } // namespace
 
-UIEffectPreview::UIEffectPreview(const char* effectName) {
+UIEffectPreview::UIEffectPreview(const char* effectName, bool stepPerFrame) : m_stepPerFrame(stepPerFrame) {
     SetName("EffectPreview");
     int bits = 0, full = 0;
     grGetMode(&m_centreX, &m_centreY, &bits, &full);
@@ -54,7 +54,7 @@ UIEffectPreview::UIEffectPreview(const char* effectName) {
         m_snow = new cSnowManager(c.snow);
         m_snow->LoadSettings();
         m_snow->SetAlwaysSnow(true);
-        m_snow->Reset();
+        m_snow->StartSnowfall(m_snow->period);
     } else if (cSimpleEffect* prototype = fxPrototype(name.c_str())) {
         m_effect = prototype->Clone();
     }
@@ -71,7 +71,6 @@ UIEffectPreview::~UIEffectPreview() {
 }
 
 void UIEffectPreview::restart() {
-    m_sinceStart = 0;
     if (m_footprints) {
         cFadingObjectsManager& marks = fxFadingMarks();
         marks.Clear();
@@ -92,7 +91,12 @@ void UIEffectPreview::restart() {
 }
 
 int UIEffectPreview::Update(int ms) {
-    m_sinceStart += ms;
+    if (!m_stepPerFrame)
+        step(ms);
+    return UIWnd::Update(ms);
+}
+
+void UIEffectPreview::step(int ms) {
     if (m_snow)
         m_snow->Update(ms);
     if (m_footprints) {
@@ -105,10 +109,11 @@ int UIEffectPreview::Update(int ms) {
         if (!stillShowing(m_effect))
             restart();
     }
-    return UIWnd::Update(ms);
 }
 
 int UIEffectPreview::Render() {
+    if (m_stepPerFrame)
+        step(25);
     if (m_picture)
         DrawAnimScaled(m_centreX, m_centreY, *m_picture, 256, 1.0f, -1);
     if (m_footprints)

@@ -7,6 +7,7 @@
 #include "app/random.h"
 #include "app/timer.h"
 #include "fx/catalogue.h"
+#include "fx/random.h"
 #include "game/balance.h"
 #include "game/level_preview.h"
 #include "sound/sound.h"
@@ -39,9 +40,13 @@ bool appStartPreview() {
     UIWnd* screen = nullptr;
     if (o.levelPreview > 0)
         screen = Game::makeLevelPreview(o.levelPreview, o.showBounds);
-    else if (!o.effectPreview.empty())
-        screen = new UIEffectPreview(o.effectPreview.c_str());
-    else
+    else if (!o.effectPreview.empty()) {
+        // At a fixed seed the particles draw the same numbers and the effect moves one step a
+        // frame, so a screenshot shows the same picture on every run.
+        if (o.fixedSeed)
+            FxManager::particleRandom().Seed(o.seed);
+        screen = new UIEffectPreview(o.effectPreview.c_str(), o.fixedSeed);
+    } else
         screen = makeLayoutPreview(o.layoutPreviewFile.c_str(), o.layoutPreviewSection.c_str());
     a.root->AddChild(screen);
     gameCursorCreate();

@@ -30,6 +30,8 @@ public:
     virtual void Render();
     virtual void Update(int ms);
 
+    // Starts a snowfall of ms milliseconds at once (the effect preview shows one).
+    void StartSnowfall(int ms) { startSnowfall(ms); }
     // The test switch that keeps it snowing (the play screen passes Game_Snow).
     void SetAlwaysSnow(bool on) { m_alwaysSnow = on; }
     bool Snowing() const { return !notSnowing; }
