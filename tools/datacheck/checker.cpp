@@ -4,6 +4,7 @@
 // through the catalogue itself, and every lookup through the pack when one is open.
 #include "checker.h"
 
+#include "effects.h"
 #include "expected.h"
 
 #include "anim/animations.h"
@@ -490,6 +491,8 @@ void cChecker::checkEffects() {
     }
     if (needsParticles && !fileExists(kParticles))
         finding(particlesAt, std::string("default particle picture ") + quoted(kParticles) + " not found");
+    for (const sEffectFinding& f : checkEffectKinds(kEffects, &references_))
+        finding(f.at, f.what);
 }
 
 // The keys every level object shares: its type, its animations.
