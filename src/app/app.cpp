@@ -4,12 +4,13 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
-#include "app/random.h"
+#include "shared/game_random.h"
 #include "app/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
 #include "files/log.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -214,6 +215,7 @@ void appDone() {
     delete a.root;
     a.root = nullptr;
     Game::screenFlowSetRoot(nullptr);
+    FxManager::fxCatalogueFree(); // after the screens, whose effects are copies of it
     musicStop();
     musicRelease();
     sndUnloadScript("data/snd/sounds.ini");
