@@ -5,7 +5,7 @@
 #   scripts/build-assets.sh --out DIR  rebuild into DIR (a scratch data folder)
 #   scripts/build-assets.sh --check    rebuild into a scratch folder and compare its
 #                                      checksums with the committed data/
-#   scripts/build-assets.sh --only ui|anim|sound|music|fonts   one step only
+#   scripts/build-assets.sh --only ui|anim|sound|music|fonts|fx   one step only
 #
 # The tools come from scripts/install-asset-tools.sh. The output is deterministic: the
 # same sources give byte-identical files.
@@ -71,6 +71,13 @@ fi
 if step music; then
   echo "== music"
   "$py" "$repo/tools/assets/build_music.py" "$repo" "$out" "$work"
+fi
+
+if step fx; then
+  echo "== effect pictures and particle settings"
+  # The settings files come from their text through the game's own writer (tools/fxsettings,
+  # built in build/); without it the committed files stay as they are.
+  "$py" "$repo/tools/assets/build_fx.py" "$repo" "$out" "${FXSETTINGS:-$repo/build/fxsettings}"
 fi
 
 if step fonts; then

@@ -8,6 +8,7 @@
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -205,6 +206,7 @@ void appDone() {
     rosterSave();
     delete a.root;
     a.root = nullptr;
+    FxManager::fxCatalogueFree(); // after the screens, whose effects are copies of it
     musicStop();
     musicRelease();
     sndUnloadScript("data/snd/sounds.ini");
