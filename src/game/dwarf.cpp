@@ -2,6 +2,7 @@
 
 #include "app/random.h"
 #include "files/ini.h"
+#include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/object_list.h"
 #include "game/play_host.h"
@@ -79,6 +80,20 @@ cDwarf::cDwarf() {
     flags = uint8_t((flags | OBJ_COLLIDES | OBJ_PROXIMITY) & ~OBJ_LISTED);
     layer = 10;
     leaveTimer.period = kDwarfLeaveMs;
+    headEffects[0].reset(FxManager::fxCopy(FxManager::fxCatalogue().danger));
+    headEffects[1].reset(FxManager::fxCopy(FxManager::fxCatalogue().confusion));
+}
+
+void cDwarf::StartHead(int i) {
+    FxManager::cSimpleEffect* fx = headEffects[i].get();
+    if (fx && !fx->IsBusy())
+        fx->Start(x, y - float(frameHeight(CurrentAnim())) / 4);
+}
+
+void cDwarf::StopHead(int i) {
+    FxManager::cSimpleEffect* fx = headEffects[i].get();
+    if (fx && fx->IsBusy())
+        fx->Stop(false);
 }
 
 cDwarf::~cDwarf() = default;
@@ -170,6 +185,7 @@ void cDwarf::WalkFreely() {
         if (cPlayHost* host = playHost())
             host->AddMark(x, y, footprintSide, angleIntoTurn(angleOf(fx, fy)));
         lastFootprint = {x, y};
+        StopHead(1);
     }
     const float step = WalkStep();
     SetPosition(x + direction.x * step, y + direction.y * step);
@@ -178,8 +194,12 @@ void cDwarf::WalkFreely() {
     auto wobble = [] { return 2.0f * float(gameRand()) / 32768.0f - 1.0f; };
     if ((x + float(boundX) > W && direction.x > 0) || (x - float(boundX) < 0 && direction.x < 0)) {
         SetDirection({-direction.x, direction.y + wobble()});
+        StartHead(1);
     } else if ((y + float(boundY) > H && direction.y > 0) || (y - float(boundY) < 0 && direction.y < 0)) {
         SetDirection({direction.x + wobble(), -direction.y});
+        StartHead(1);
+    } else {
+        StopHead(1);
     }
 }
 
@@ -257,6 +277,12 @@ bool cDwarf::Update(int elapsed) {
     if (TimerAdvance(bonusTimer, ms))
         elfEndBonus();
     animSpeed = gameTimeFactor * speedFactor * (state == DWARF_TURNING ? 0.7f : 1.0f);
+    for (auto& head : headEffects) {
+        if (!head)
+            continue;
+        head->Advance(float(ms) / 1000.0f);
+        head->MoveTo(x, y - float(frameHeight(CurrentAnim())) / 4);
+    }
     if (state == DWARF_WALKING || state == DWARF_TURNING || state == DWARF_FROZEN)
         UpdateDirectionIndex();
     if (state == DWARF_FROZEN)
@@ -274,6 +300,8 @@ bool cDwarf::Update(int elapsed) {
 // --- collisions --------------------------------------------------------------------------
 
 void cDwarf::Bounce(cObject* other) {
+    if (!isType(other, "dwarf"))
+        StartHead(1);
     sVec2 push{0, 0}, contact{0, 0};
     sVec2 firstPush{0, 0}, firstContact{0, 0};
     bool first = true;
@@ -371,6 +399,9 @@ void cDwarf::PickUpBonus(cObject* bonusObject) {
     elfApplyBonus(g_bonusKind(bonusObject));
     if (cPlayHost* host = playHost())
         host->gameBonusTaken(this, bonusObject);
+    if (FxManager::fxEffectsOn())
+        FxManager::fxFadingMarks().AddGift(float(roundToInt(bonusObject->x)), float(roundToInt(bonusObject->y)),
+                                           bonusObject->CurrentAnim());
     playSoundAtX(bonusObject->x, "BonusPick");
     if (chance(balance.iDwarfHitValidSoundProbability))
         Play(joySound);
@@ -429,6 +460,7 @@ void cDwarf::elfApplyBonus(int kind) {
         bonus = kind;
         startTimer(bonusTimer, balance.tBonusInvisiblePeriod);
         opacity = 150;
+        StopHead(0);
         break;
     case DWARF_BONUS_SLOW_MOVE:
         speedFactor = balance.fBonusSloveMoveFactor;
@@ -469,6 +501,7 @@ void cDwarf::StartFreezing() {
         return;
     freezing = true;
     hitsLeft = 3;
+    StopHead(0);
 }
 
 void cDwarf::Hit(bool pressed) {
@@ -498,6 +531,10 @@ void cDwarf::Thaw() {
 void cDwarf::SetAlarm(bool nearOther, bool otherNotAlarmed) {
     const bool was = alarmed;
     alarmed = state == DWARF_WALKING ? nearOther : false;
+    if (alarmed)
+        StartHead(0);
+    else
+        StopHead(0);
     if (!was && alarmed && otherNotAlarmed)
         Play(alarmSound);
 }
@@ -712,6 +749,9 @@ void cDwarf::Draw(int pass) {
     }
     if (effect)
         effect->Render();
+    for (auto& head : headEffects)
+        if (head)
+            head->Render();
     DrawBonusBar();
     if (glowAlpha > 0)
         DrawAnimScaled(roundToInt(x), roundToInt(y), glow, roundToInt(glowAlpha), 1.0f, -1);

@@ -7,6 +7,8 @@
 #include "game/object.h"
 #include "game/path.h"
 
+#include <memory>
+
 namespace Game {
 
 enum eDwarfState {
@@ -106,6 +108,8 @@ public:
     CAnimTimer stepTimer;
     CAnimState glow;
     float glowAlpha = 0;
+    // Signs over the head: 0 the alarm ("Danger"), 1 after a bump ("Confusion").
+    std::unique_ptr<FxManager::cSimpleEffect> headEffects[2];
     sVec2 lastFootprint{0, 0};
     int footprintSide = 1;
     CAnimTimer leaveTimer;
@@ -125,6 +129,8 @@ private:
     // first obstacle (or to the sledge's approach point, with *entry its entry point).
     bool Sweep(sPoint a, sPoint* b, bool* reachedSledge, sPoint* entry);
     void UpdateDirectionIndex();
+    void StartHead(int i);
+    void StopHead(int i);
     void DrawBonusBar();
     float WalkStep() const;
     void Play(const char* name) const;

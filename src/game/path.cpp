@@ -1,10 +1,10 @@
 #include "game/path.h"
 
 #include "files/ini.h"
+#include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/play_host.h"
 #include "graphics/draw.h"
-#include "graphics/sprite.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,37 +46,9 @@ void smoothNode(sPath& p, int k) {
 
 int nodeDistance(const sPathNode& a, const sPathNode& b) { return intDistance(a.x, a.y, b.x, b.y); }
 
-// Where the mark picture of an effects.ini section is: its "sprite", or ours.
-CAnimState markRecord(const char* section, const char* fallback) {
-    CAnimState s;
-    const char* name = iniGetString("data/fx/effects.ini", section, "sprite", "");
-    char file[256];
-    std::snprintf(file, sizeof file, "%s", name && *name ? name : fallback);
-    s.sprite = GetSprite(file);
-    s.frames = 1;
-    s.drawFlags = ANIM_CENTRED;
-    return s;
-}
-
-bool g_marksSet = false;
-sPathMarks g_marks;
-
 } // namespace
 
-const sPathMarks& pathMarks() {
-    if (!g_marksSet) {
-        g_marks.heel = markRecord("Heel", "data/fx/path_heel.png");
-        g_marks.destPoint = markRecord("DestPoint", "data/fx/path_dest.png");
-        g_marks.cross = markRecord("Cross", "data/fx/path_cross.png");
-        g_marksSet = true;
-    }
-    return g_marks;
-}
-
-void pathSetMarks(const sPathMarks& marks) {
-    g_marks = marks;
-    g_marksSet = true;
-}
+sPath::sPath() : sparkle(FxManager::fxCopy<FxManager::cSimpleEffect>(FxManager::fxCatalogue().path)) {}
 
 void pathClear(sPath& p) {
     p.nodes.clear();
@@ -187,7 +159,32 @@ int pathLength(const sPath& p, int a, float ta, int b, float tb) {
 
 namespace {
 
+sVec2 segmentMiddle(const sPath& p, int segment) { return pathPointAt(p, segment, 0.5f); }
+
+// While the path blinks the sparkles run over the middles of the segments still ahead;
+// after the last blink they only burn out.
+void runSparkle(sPath& p, int ms) {
+    FxManager::cSimpleEffect* fx = p.sparkle.get();
+    if (!fx)
+        return;
+    if (p.blinksLeft <= 0) {
+        fx->Advance(float(ms) / 1000.0f);
+        return;
+    }
+    const int n = p.Count() > 0 ? p.Count() : 1;
+    const float share = float(ms) / float(n) / 1000.0f;
+    sVec2 at = segmentMiddle(p, p.segment);
+    fx->MoveTo(at.x, at.y);
+    for (int i = p.segment + 1; i + 1 < p.Count(); ++i) {
+        fx->Advance(share);
+        at = segmentMiddle(p, i);
+        fx->MoveTo(at.x, at.y);
+    }
+    fx->Advance(share);
+}
+
 void runBlink(sPath& p, int ms) {
+    runSparkle(p, ms);
     if (p.blinksLeft <= 0)
         return;
     p.alpha += ms * p.alphaStep;
@@ -197,7 +194,8 @@ void runBlink(sPath& p, int ms) {
     } else if (p.alpha >= 256) {
         p.alpha = 255;
         p.alphaStep = -1;
-        --p.blinksLeft;
+        if (--p.blinksLeft == 0 && p.sparkle)
+            p.sparkle->Stop(false);
     }
 }
 
@@ -264,6 +262,10 @@ void pathBlink(sPath& p) {
     p.blinksLeft = 3;
     p.alpha = 255;
     p.alphaStep = -1;
+    if (p.sparkle) {
+        sVec2 at = segmentMiddle(p, p.segment);
+        p.sparkle->Start(at.x, at.y);
+    }
 }
 
 void pathFinishAtSledge(sPath& p) {
@@ -298,7 +300,7 @@ void pathTrimStart(sPath& p, float ex, float ey, int boxXS, int boxYS, bool& tri
 void pathDraw(const sPath& p, bool extendable) {
     if (p.nodes.empty())
         return;
-    const sPathMarks& marks = pathMarks();
+    const FxManager::sEffectCatalogue& marks = FxManager::fxCatalogue();
     const float step = float(balance.iDwarfStepDelta > 0 ? balance.iDwarfStepDelta : 1);
     int mirror = 1;
     bool drewMark = false;
@@ -331,6 +333,8 @@ void pathDraw(const sPath& p, bool extendable) {
         DrawAnimRotated(lastAt.x, lastAt.y, 1.0f, float(lastMirror), roundToInt(pulse * 255),
                         extendable ? marks.destPoint : marks.cross, lastAngle);
     }
+    if (p.sparkle)
+        p.sparkle->Render();
     if (testSwitches.Game_Show_Path) {
         const uint32_t line = 0xFFFFFFFF, dot = 0xFFFFFF00, walker = 0xFFFF0000;
         for (int i = 0; i + 1 < p.Count(); ++i) {

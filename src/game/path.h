@@ -3,9 +3,10 @@
 // Grinch walks (read from the level file). Between two nodes the walker follows a cubic
 // curve whose end tangents are the nodes' directions scaled by the segment's length, so
 // the drawn polyline becomes a smooth trail. Heel marks show the way still ahead.
+#include "fx/trajectory.h"
 #include "game/geometry.h"
-#include "graphics/anim.h"
 
+#include <memory>
 #include <vector>
 
 namespace Game {
@@ -30,7 +31,10 @@ struct sPath {
     int alpha = 255; // of the heel marks
     int alphaStep = -1;
     int blinksLeft = -1; // -1 not blinking (end marker shown), >0 blinking, 0 blinked out
+    // Sparkles running along the path while it blinks: a copy of the named effect "Path".
+    std::unique_ptr<FxManager::cSimpleEffect> sparkle;
 
+    sPath();
     int Count() const { return int(nodes.size()); }
 };
 
@@ -60,19 +64,11 @@ void pathFinishAtSledge(sPath& p);
 // box around (ex, ey); sets trimmed once a node outside is found.
 void pathTrimStart(sPath& p, float ex, float ey, int boxXS, int boxYS, bool& trimmed);
 // The heel marks ahead of the walker and the end marker (a flag when the path may still
-// grow, a cross when it is blocked); the debug view with Game_Show_Path.
+// grow, a cross when it is blocked), pictures of the effect catalogue ("Heel", "DestPoint",
+// "Cross"); the sparkles; the debug view with Game_Show_Path.
 void pathDraw(const sPath& p, bool extendable);
 // Key "nodes" and "node<i>x", "node<i>y".
 void pathLoad(sPath& p, const char* file, const char* section);
 void pathSave(const sPath& p, const char* file, const char* section);
-
-// The three pictures of the marks. By default each is the "sprite" of its section
-// ("Heel", "DestPoint", "Cross") of "data/fx/effects.ini", with the game's own pictures
-// when the section names none; tests and the effect catalogue may put others in.
-struct sPathMarks {
-    CAnimState heel, destPoint, cross;
-};
-const sPathMarks& pathMarks();
-void pathSetMarks(const sPathMarks& marks);
 
 } // namespace Game

@@ -2,7 +2,9 @@
 
 #include "app/random.h"
 #include "files/ini.h"
+#include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/fx_attachment.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
@@ -146,6 +148,8 @@ void cSledge::sledgeAddGifts(int count) {
     gifts += count;
     int slot = gifts / 3;
     SetAnimSlot(slot < 4 ? (slot < 0 ? 0 : slot) : 4, 0);
+    if (FxManager::fxEffectsOn() && giftAnim.sprite)
+        FxManager::fxFadingMarks().AddGift(x, y, giftAnim);
     sledgeWobble();
 }
 
@@ -214,11 +218,19 @@ bool cSledge::Update(int ms) {
             s = s < 0 ? 0 : s;
             scaleX = scaleY = s;
             opacity = truncToInt(double(s) * 255);
+            if (auto* trail = Trail()) {
+                const CSprite* picture = CurrentAnim().sprite;
+                const float w = picture ? float(picture->Width()) : 0, h = picture ? float(picture->Height()) : 0;
+                trail->SetSpread(w * effectScale * s, h * effectScale * s);
+            }
         } else {
             // Faded out where it stood: from here it flies its arc.
             scaleX = scaleY = 0;
             opacity = 0;
             flightFrom = {x, y};
+            if (auto* trail = Trail())
+                trail->Stop(false);
+            StartFlightTrail();
             TimerStart(flightTimer);
             state = SLEDGE_GONE;
         }
@@ -274,10 +286,39 @@ void cSledge::DrawBound() {
     DrawRect(d1.x - 3, d1.y - 3, d1.x + 3, d1.y + 3, 0xFF00FFFF);
 }
 
+FxManager::cMultiEffect* cSledge::Trail() {
+    auto* attached = dynamic_cast<cFxAttachment*>(effect);
+    return attached ? dynamic_cast<FxManager::cMultiEffect*>(attached->fx.get()) : nullptr;
+}
+
+void cSledge::StartFlightTrail() {
+    const FxManager::cBezierEffect* prototype = FxManager::fxCatalogue().sledgeFly;
+    // The sledge flies its arc in the time its trail takes.
+    if (prototype && prototype->speed > 0)
+        flightTimer.period = roundToInt(1000.0f / prototype->speed);
+    if (!FxManager::fxEffectsOn() || !prototype)
+        return;
+    FxManager::cBezierEffect* fly = FxManager::fxCopy(prototype);
+    const float W = float(screenWidth());
+    fly->SetFrom({x, y});
+    fly->SetControl({1.25f * W, 0});
+    fly->SetTo({-W / 2, 0});
+    fly->Start(x, y);
+    FxManager::fxFadingMarks().oneShots.push_back(fly); // the list deletes it when it is done
+}
+
 void cSledge::OnLevelWon() {
     TimerStart(leaveTimer);
     AttachEffect(nullptr);
+    FxManager::cMultiEffect* trail = FxManager::fxCopy(FxManager::fxCatalogue().sledgeDisappear);
     effectScale = 1.5f;
+    if (trail) {
+        const CSprite* picture = CurrentAnim().sprite;
+        const float w = picture ? float(picture->Width()) : 0, h = picture ? float(picture->Height()) : 0;
+        trail->SetSpread(w * effectScale, h * effectScale);
+        trail->Start(x, y);
+        AttachEffect(new cFxAttachment(trail));
+    }
     state = SLEDGE_LEAVING;
 }
 

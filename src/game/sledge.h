@@ -6,6 +6,10 @@
 // three animations with rests in between, and fade when the level is won.
 #include "game/object.h"
 
+namespace FxManager {
+class cMultiEffect;
+}
+
 namespace Game {
 
 enum eSledgeState { SLEDGE_APPEARING = 0, SLEDGE_STANDING = 1, SLEDGE_LEAVING = 2, SLEDGE_GONE = 3 };
@@ -14,8 +18,9 @@ constexpr int kSledgeKinds = 5;
 constexpr int kSledgeKindLen = 99;
 constexpr int kSledgeShakeMs = 200;
 constexpr int kSledgeLeaveMs = 2000;
-// How long the sledge takes to fly its arc off the screen after it has faded.
-constexpr int kSledgeFlightMs = 2500;
+// How long the sledge takes to fly its arc off the screen after it has faded, unless its
+// trail effect ("SledgeFly") says otherwise.
+constexpr int kSledgeFlightMs = 1000;
 
 class cSledge : public cObject {
 public:
@@ -63,6 +68,10 @@ public:
 
 private:
     void UpdateHeading();
+    // The sparkles around the leaving sledge (its attached effect), or none.
+    FxManager::cMultiEffect* Trail();
+    // The particle trail that follows the sledge's flight, handed to the effect list.
+    void StartFlightTrail();
 };
 
 // The facing step of a heading: (1, 0), (1, -1), (0, -1), ... in 45-degree sectors.

@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         balance = sBalance{};
         testSwitches = sTestSwitches{};
-        pathSetMarks(sPathMarks{});
         gameRandSeed(2024);
         iniReleaseAll();
         const std::string folder = plat::currentDirectory() + "/dwarf-tests";
