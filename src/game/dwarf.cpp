@@ -749,8 +749,9 @@ void cDwarf::Draw(int pass) {
     }
     if (effect)
         effect->Render();
+    // An idle sign is not drawn (it keeps its smallest size after shrinking away).
     for (auto& head : headEffects)
-        if (head)
+        if (head && head->IsBusy())
             head->Render();
     DrawBonusBar();
     if (glowAlpha > 0)

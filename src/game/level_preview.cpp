@@ -2,6 +2,7 @@
 
 #include "anim/animations.h"
 #include "game/balance.h"
+#include "game/sledge.h"
 #include "graphics/draw.h"
 
 #include <cstdio>
@@ -16,6 +17,13 @@ UILevelPreview::UILevelPreview(int level, bool showBounds) : m_showBounds(showBo
     std::snprintf(path, sizeof path, "%s", file);
     loadLevel(m_level, path);
     objectSort(m_level.objects);
+    // Nothing moves here, so what fades in at the start of play is shown as it stands after.
+    for (cObject* o : m_level.objects.Items()) {
+        if (auto* sledge = dynamic_cast<cSledge*>(o))
+            sledge->ShowSettled();
+        else if (auto* deers = dynamic_cast<cDeers*>(o))
+            deers->ShowSettled();
+    }
     std::snprintf(m_caption, sizeof m_caption, "%s: %d objects", path, m_level.objects.Count());
 }
 

@@ -109,6 +109,12 @@ void cSledge::EditKey(int ax, int ay, int key, bool resize, bool moveBound) {
 
 void cSledge::SetPositionInt(int px, int py) { SetPosition(float(px), float(py)); }
 
+void cSledge::ShowSettled() {
+    state = SLEDGE_STANDING;
+    opacity = 255;
+    scaleX = scaleY = 1;
+}
+
 bool cSledge::sledgeAccepts(const char* kind) const {
     if (!kind || !*kind)
         return false;
@@ -369,6 +375,14 @@ void cDeers::Load(const char* file, const char* section) {
 }
 
 void cDeers::OnLevelWon() { state = 2; }
+
+void cDeers::ShowSettled() {
+    state = 1;
+    opacity = 255;
+    slot1 = 0;
+    slot2 = 3;
+    resting1 = resting2 = true;
+}
 
 bool cDeers::Update(int ms) {
     if (state == 0) {

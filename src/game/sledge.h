@@ -34,6 +34,8 @@ public:
     void EditKey(int ax, int ay, int key, bool resize, bool moveBound) override;
     void OnLevelWon() override;
     virtual void SetPositionInt(int px, int py);
+    // Standing, fully shown: how a still picture of the level (the preview) shows it.
+    void ShowSettled();
 
     // The elf kind (its section in the elf file) is one of the five the sledge takes.
     bool sledgeAccepts(const char* kind) const;
@@ -86,6 +88,9 @@ public:
     void Draw(int pass) override;
     void Load(const char* file, const char* section) override;
     void OnLevelWon() override;
+    // Standing and resting, fully shown, on their first animations: how a still picture of
+    // the level shows them.
+    void ShowSettled();
 
     // The points the two reindeer stand on (picture corners go there).
     void StandPoints(sPoint* first, sPoint* second);
