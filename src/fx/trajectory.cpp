@@ -1,7 +1,7 @@
 #include "fx/trajectory.h"
 
-#include "app/random.h"
 #include "files/ini.h"
+#include "files/random.h"
 #include "graphics/device.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "game/dwarf.h"
 
-#include "app/random.h"
+#include "files/random.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"

@@ -1,6 +1,5 @@
 #include "game/play_host.h"
 
-#include "app/cursor.h"
 #include "game/geometry.h"
 #include "sound/sound.h"
 
@@ -10,7 +9,8 @@ namespace Game {
 
 namespace {
 cPlayHost* g_host = nullptr;
-}
+PathCursorSwitch g_cursorSwitch = nullptr;
+} // namespace
 
 cPlayHost* playHost() { return g_host; }
 void playSetHost(cPlayHost* host) { g_host = host; }
@@ -33,9 +33,11 @@ void playSoundUnplaced(const char* name) {
         playSoundAt(INT_MIN, name);
 }
 
+void playSetPathCursorSwitch(PathCursorSwitch change) { g_cursorSwitch = change; }
+
 void playShowPathCursor(bool drawing) {
-    if (GameCursor* c = gameCursor())
-        c->current = drawing ? 1 : 0;
+    if (g_cursorSwitch)
+        g_cursorSwitch(drawing);
 }
 
 } // namespace Game

@@ -40,9 +40,13 @@ extern float gameTimeFactor;
 extern CAnimTimer gameSlowTimeTimer;
 void playResetLevelState();
 
-// Sounds placed by a screen x; the cursor between its normal look and the path look.
+// Sounds placed by a screen x.
 void playSoundAtX(float x, const char* name);
 void playSoundUnplaced(const char* name);
+// The game cursor between its normal look and the path look. The cursor belongs to the
+// shell, which installs the switch when it makes the cursor; without one nothing changes.
+using PathCursorSwitch = void (*)(bool drawing);
+void playSetPathCursorSwitch(PathCursorSwitch change);
 void playShowPathCursor(bool drawing);
 
 } // namespace Game

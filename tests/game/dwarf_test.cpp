@@ -2,7 +2,7 @@
 // collisions that end the level, the proximity alarm, drawing paths (walked while drawn,
 // cut at obstacles, finished at the sledge's door), deliveries, refused kinds, bonuses and
 // the freeze.
-#include "app/random.h"
+#include "files/random.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/dwarf.h"

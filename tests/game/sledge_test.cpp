@@ -1,6 +1,6 @@
 // Santa's sledge and the reindeer: facing, the door and the way in, gifts, wobble and
 // shake, the fade-in, the departure and its flight, and where the two reindeer stand.
-#include "app/random.h"
+#include "files/random.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/level.h"
