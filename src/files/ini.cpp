@@ -32,6 +32,7 @@ struct CIniDocument {
     std::string name;
     std::string text;
     bool wide = false;
+    bool unsaved = false; // changed inside a write batch, not yet on disk
     std::vector<IndexEntry> index;
 
     int chars() const { return wide ? int(text.size() / 2) - 1 : int(text.size()); }
@@ -42,6 +43,12 @@ CIniDocument g_cache[kSlots];
 int g_debug = 0;
 alignas(char16_t) char g_ring[4][kRingSize];
 int g_ringIndex = 0;
+
+// Write batches: while one is open, changed documents are written when the outermost batch
+// ends (or when they leave the cache), once each.
+int g_batchDepth = 0;
+bool g_batchFailed = false;
+std::string g_batchWhy;
 
 std::string g_playerFolder;
 std::string g_player;
@@ -152,11 +159,28 @@ template <class F> auto withScan(const CIniDocument& d, F f) {
 
 bool samePath(const std::string& a, const char* b) { return plat::sameFileName(a, b); }
 
+void writeDocument(CIniDocument& d) {
+    d.unsaved = false;
+    if (d.name.empty())
+        return;
+    std::string why;
+    if (!plat::writeFileAtomic(d.name, d.text.data(), d.text.size(), &why) && !g_batchFailed) {
+        g_batchFailed = true;
+        g_batchWhy = why;
+    }
+}
+
 CIniDocument& getDocument(const char* path) {
+    // A document changed inside a batch is the newest text of its file, debug mode or not.
+    for (int i = kSlots - 1; i >= 0; --i)
+        if (g_cache[i].unsaved && samePath(g_cache[i].name, path))
+            return g_cache[i];
     if (!g_debug)
         for (int i = kSlots - 1; i >= 0; --i)
             if (g_cache[i].used && samePath(g_cache[i].name, path))
                 return g_cache[i];
+    if (g_cache[0].unsaved)
+        writeDocument(g_cache[0]);
     for (int i = 0; i < kSlots - 1; ++i)
         g_cache[i] = std::move(g_cache[i + 1]);
     CIniDocument& d = g_cache[kSlots - 1];
@@ -244,8 +268,10 @@ void splice(CIniDocument& d, int from, int to, const std::string& ins) {
 
 void save(CIniDocument& d) {
     d.index.clear();
-    if (!d.name.empty())
-        plat::writeFileAtomic(d.name, d.text.data(), d.text.size());
+    if (g_batchDepth > 0)
+        d.unsaved = true;
+    else
+        writeDocument(d);
 }
 
 std::string playerFile(const char* leaf) {
@@ -430,8 +456,29 @@ void iniListSections(const char* file, char* out, size_t outSize) {
 }
 
 void iniReleaseAll() {
-    for (CIniDocument& d : g_cache)
+    for (CIniDocument& d : g_cache) {
+        if (d.unsaved)
+            writeDocument(d);
         d = CIniDocument{};
+    }
+}
+
+void iniBatchBegin() {
+    if (g_batchDepth++ == 0) {
+        g_batchFailed = false;
+        g_batchWhy.clear();
+    }
+}
+
+bool iniBatchEnd(std::string* why) {
+    if (g_batchDepth == 0 || --g_batchDepth > 0)
+        return true;
+    for (CIniDocument& d : g_cache)
+        if (d.unsaved)
+            writeDocument(d);
+    if (g_batchFailed && why)
+        *why = g_batchWhy;
+    return !g_batchFailed;
 }
 
 void iniSetDebug(int debug) { g_debug = debug; }
