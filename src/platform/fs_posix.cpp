@@ -300,7 +300,7 @@ int removeStaleTempFiles(std::string_view folder) {
         if (end == n || *end)
             continue;
         // A process of another user answers EPERM: it runs, and its file stays.
-        bool running = pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        bool running = pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
         if (!running && ::unlink((dir + "/" + name).c_str()) == 0)
             ++removed;
     }
