@@ -3,6 +3,7 @@
 #include "support/game_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -48,7 +49,10 @@ std::vector<Burst> bursts(const std::vector<int16_t>& stereo, size_t gap) {
 TEST(ShippedSounds, ButtonSoundsAreAudibleAndUnclipped) {
     GameFolder game;
     game.copyShippedData();
-    game.writeGameIni("[main]\r\nname=Sound Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // A window name of its own: a copy of the game already running under the same name
+    // (another test run on this machine) would make this one step aside at once.
+    game.writeGameIni("[main]\r\nname=Sound Test " + std::to_string(getpid()) +
+                      "\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
     // Hover Play (hover sound), then press it (click sound), then the same on Players. The
     // game runs as fast as it can here; 1500 frames apart keeps the sounds apart even at a
     // third of a millisecond a frame.
