@@ -20,6 +20,7 @@ struct AppOptions {
     bool showBounds = false;             // the level preview draws every bound
     std::string layoutPreviewFile;       // non-empty: show this layout file's controls
     std::string layoutPreviewSection;    // its screen section (empty: "Main")
+    std::string effectPreview;           // non-empty: show this named effect
 };
 
 struct AppState {
