@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -19,9 +20,9 @@ using tt::test::Picture;
 struct Golden {
     const char* name; // tests/golden/<name>.png and <name>.input
     std::vector<std::string> args;
-    int frame;            // the frame whose picture is compared
-    const char* gpuFault; // PLAT_GPU_FAULT for the run, or null
-    const char* label;    // the test's name
+    int frame;          // the frame whose picture is compared
+    const char* change; // "VARIABLE=value" set for the run (a device fault, a drawing switch), or null
+    const char* label;  // the test's name
 };
 
 void PrintTo(const Golden& g, std::ostream* os) { *os << g.label; }
@@ -43,7 +44,7 @@ int differingPixels(const tt::test::Picture& a, const tt::test::Picture& b, int 
 
 // The picture of frame g.frame of a run of the real executable with the screen's input
 // script, at 25 ms of game time a frame (the pictures do not depend on the machine's speed).
-tt::test::Picture screenOf(const Golden& g, const char* gpuFault, const std::string& label) {
+tt::test::Picture screenOf(const Golden& g, const char* change, const std::string& label) {
     const std::string golden = std::string(TT_SOURCE_DIR) + "/tests/golden/" + g.name;
     GameFolder game;
     game.copyShippedData();
@@ -55,10 +56,12 @@ tt::test::Picture screenOf(const Golden& g, const char* gpuFault, const std::str
                                      std::string("25"), std::string("--frames"), std::to_string(g.frame + 1),
                                      std::string("--screenshot"), std::to_string(g.frame) + ":" + shot})
         args.push_back(extra);
-    if (gpuFault)
-        setenv("PLAT_GPU_FAULT", gpuFault, 1);
+    std::string variable = change ? std::string(change, std::strchr(change, '=')) : "";
+    if (change)
+        setenv(variable.c_str(), std::strchr(change, '=') + 1, 1);
     auto result = game.run(args);
-    unsetenv("PLAT_GPU_FAULT");
+    if (change)
+        unsetenv(variable.c_str());
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("[file not found]"), std::string::npos) << result.output;
     tt::test::Picture picture = tt::test::loadPng(shot);
@@ -74,16 +77,16 @@ tt::test::Picture screenOf(const Golden& g, const char* gpuFault, const std::str
 class GoldenScreens : public ::testing::TestWithParam<Golden> {};
 
 // Against the kept picture, within a small tolerance: another Mesa version may round a few
-// pixels differently. With a device fault, the picture must be exactly that of an
-// undisturbed run of the same build.
+// pixels differently. With a device fault or a drawing switch, the picture must be exactly
+// that of a plain run of the same build.
 TEST_P(GoldenScreens, MatchTheKeptPicture) {
     const Golden& g = GetParam();
-    if (g.gpuFault) {
-        Picture calm = screenOf(g, nullptr, std::string(g.label) + "-calm");
-        Picture disturbed = screenOf(g, g.gpuFault, g.label);
-        ASSERT_EQ(disturbed.width, calm.width);
-        ASSERT_EQ(disturbed.height, calm.height);
-        EXPECT_EQ(differingPixels(disturbed, calm, 0), 0) << "pixels that " << g.gpuFault << " changed";
+    if (g.change) {
+        Picture plain = screenOf(g, nullptr, std::string(g.label) + "-plain");
+        Picture changed = screenOf(g, g.change, g.label);
+        ASSERT_EQ(changed.width, plain.width);
+        ASSERT_EQ(changed.height, plain.height);
+        EXPECT_EQ(differingPixels(changed, plain, 0), 0) << "pixels that " << g.change << " changed";
         return;
     }
     Picture got = screenOf(g, nullptr, g.label);
@@ -95,17 +98,26 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
 
 const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
 
+const std::vector<std::string> kLevel1 = {"--level-preview", "1"};
+
 INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
-    ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"},
-                      Golden{"level1", {"--level-preview", "1"}, 3, nullptr, "level1"},
+    ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
                       // The device is lost in the middle: a reset keeps every picture...
-                      Golden{"kit_menu", kKit, 9, "lost@5", "kit_menu_after_lost_device"},
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
                       // ...and when the reset fails, every picture is loaded again from its file.
-                      Golden{"kit_menu", kKit, 9, "lost@5,resetfail@5", "kit_menu_after_failed_reset"},
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5,resetfail@5", "kit_menu_after_failed_reset"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_FAULT=lost@2,resetfail@2", "level1_after_failed_reset"},
                       // Rows longer than their pixels.
-                      Golden{"kit_menu", kKit, 9, "pitchpad=16", "kit_menu_with_padded_rows"},
-                      Golden{"level1", {"--level-preview", "1"}, 3, "lost@2,resetfail@2", "level1_after_failed_reset"}),
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=pitchpad=16", "kit_menu_with_padded_rows"},
+                      // The ways of drawing that only save work give the same picture: nearest
+                      // sampling of 1:1 sprites, merged draws, drawing straight into the window.
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_LINEAR=1", "kit_menu_always_linear"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_LINEAR=1", "level1_always_linear"},
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_NOBATCH=1", "kit_menu_unmerged"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_NOBATCH=1", "level1_unmerged"},
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_NODIRECT=1", "kit_menu_off_screen"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_NODIRECT=1", "level1_off_screen"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -13,11 +13,18 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace gpu {
 namespace {
+
+// A switch given in the environment: set, not empty and not "0".
+bool switchOn(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
 
 struct GLFormat {
     GLenum internal, format, type;
@@ -60,8 +67,8 @@ GLenum glBlendOf(uint32_t v) {
 class GLBackend final : public Backend {
 public:
     GLBackend() {
-        const char* noBatch = std::getenv("PLAT_GPU_NOBATCH");
-        merging_ = !(noBatch && *noBatch && std::strcmp(noBatch, "0") != 0);
+        merging_ = !switchOn("PLAT_GPU_NOBATCH");
+        nearestAllowed_ = !switchOn("PLAT_GPU_LINEAR");
     }
     ~GLBackend() override { releaseInstance(); }
 
@@ -101,6 +108,11 @@ public:
         if (capsOk_) {
             gl_.glGenVertexArrays(1, &vao_);
             gl_.glBindVertexArray(vao_);
+            gl_.glGenSamplers(1, &nearestSampler_);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         swapSet_ = false;
         return true;
@@ -114,9 +126,11 @@ public:
         if (capsOk_) {
             if (vao_)
                 gl_.glDeleteVertexArrays(1, &vao_);
+            if (nearestSampler_)
+                gl_.glDeleteSamplers(1, &nearestSampler_);
             programs_.release();
         }
-        vao_ = 0;
+        vao_ = nearestSampler_ = 0;
         SDL_GL_DeleteContext(ctx_);
         ctx_ = nullptr;
         capsOk_ = false;
@@ -157,8 +171,7 @@ public:
         releaseDevice();
         if (!makeFramebuffer(p))
             return false;
-        const char* noDirect = std::getenv("PLAT_GPU_NODIRECT");
-        allowDirect_ = !(noDirect && noDirect[0] == '1');
+        allowDirect_ = !switchOn("PLAT_GPU_NODIRECT");
         pp_ = p;
         device_ = true;
         lostState_ = Coop::Ok;
@@ -212,6 +225,11 @@ public:
         if (gl_.glClipControl)
             gl_.glClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
         gl_.glBindVertexArray(vao_);
+        if (vbo_) {
+            // Last frame's draws are all issued: start again at the buffer's first part.
+            gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+            orphanVertices();
+        }
         programs_.forgetCurrent();
         programs_.setScreen(pp_.width, pp_.height);
         gl_.glDisable(GL_DEPTH_TEST);
@@ -364,18 +382,23 @@ public:
     }
     void unlock(TextureId t, const TextureRect& changed) override { upload(t, changed); }
 
+    // The GL buffer holds several of the device's streams one after another: a wrap of the
+    // stream moves on to the next part instead of cutting the held run, and only a wrap at
+    // the end of the buffer issues it and orphans the buffer.
     bool createVertexBuffer(int n) override {
         if (!device_ || n <= 0)
             return false;
         releaseVertexBuffer();
-        store_.vertices.assign(size_t(n), Vertex{});
+        streamSize_ = n;
+        ring_.assign(size_t(n) * size_t(std::max(1, kRingVertices / n)), Vertex{});
+        base_ = 0;
         gl_.glGenBuffers(1, &vbo_);
         gl_.glGenBuffers(1, &ebo_);
         gl_.glBindVertexArray(vao_);
         gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_); // part of the vertex array's state
         gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
-        indices_.reserve(size_t(n) * 3); // a strip's worth of triangles for every vertex
+        orphanVertices();
+        indices_.reserve(ring_.size() * 3 / 2); // six indices for every quad of four vertices
         const auto stride = GLsizei(sizeof(Vertex));
         gl_.glEnableVertexAttribArray(0);
         gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -396,24 +419,28 @@ public:
             gl_.glDeleteBuffers(1, &ebo_);
         vbo_ = ebo_ = 0;
         dirtyLo_ = dirtyHi_ = 0;
-        store_.vertices.clear();
+        ring_.clear();
+        ring_.shrink_to_fit();
+        streamSize_ = base_ = 0;
     }
     bool hasVertexBuffer() override { return vbo_ != 0; }
 
     Vertex* lockVB(int first, int count, bool discard) override {
-        if (!vbo_ || first < 0 || count <= 0 || size_t(first + count) > store_.vertices.size())
+        if (!vbo_ || first < 0 || count <= 0 || first + count > streamSize_)
             return nullptr;
         if (discard) {
-            // The held draws read the old contents: issue them, then orphan the buffer.
-            flush();
-            gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-            gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(store_.vertices.size() * sizeof(Vertex)), nullptr,
-                             GL_DYNAMIC_DRAW);
+            if (base_ + 2 * streamSize_ <= int(ring_.size())) {
+                base_ += streamSize_; // the held draws keep reading the part before
+            } else {
+                // The held draws read the old contents: issue them, then orphan the buffer.
+                flush();
+                orphanVertices();
+            }
         }
         // A lock without discard overwrites nothing drawn this frame, so held draws stay valid.
-        lockFirst_ = first;
+        lockFirst_ = base_ + first;
         lockCount_ = count;
-        return store_.vertices.data() + first;
+        return ring_.data() + lockFirst_;
     }
     // The written range is uploaded with the next draw call that is issued, together with
     // everything written since the last one.
@@ -430,27 +457,31 @@ public:
         lockCount_ = 0;
     }
 
-    void draw(Prim prim, int first, int primCount) override {
+    void draw(Prim prim, int streamFirst, int primCount) override {
         int n = primVertexCount(prim, primCount);
-        if (!vbo_ || first < 0 || n <= 0 || size_t(first + n) > store_.vertices.size())
+        if (!vbo_ || streamFirst < 0 || n <= 0 || streamFirst + n > streamSize_)
             return;
+        int first = base_ + streamFirst;
         DrawState st = currentState();
+        bool nearest = st.texture && nearestAllowed_ && mapsTexelsOneToOne(prim, primCount, &ring_[size_t(first)]);
         Merge m = mergeOf(prim);
         if (pending_ != Merge::None && (pending_ != m || !(pendState_ == st)))
             flush();
         if (m == Merge::None) {
-            issue(st, prim, first, n);
+            issue(st, nearest, prim, first, n);
             return;
         }
         if (pending_ == Merge::None) {
             pending_ = m;
             pendState_ = st;
             pendDraws_ = 0;
+            pendNearest_ = true;
             indices_.clear();
             lonePrim_ = prim, loneFirst_ = first, loneCount_ = n;
         }
         appendIndices(indices_, prim, first, primCount);
         ++pendDraws_;
+        pendNearest_ = pendNearest_ && nearest;
         if (!merging_)
             flush();
     }
@@ -603,12 +634,16 @@ private:
     }
 
     // Sets what differs from the state the last draw call was issued with.
-    void apply(const DrawState& st) {
+    void apply(const DrawState& st, bool nearest) {
         bool all = !appliedKnown_;
         const DrawState& was = applied_;
         if (st.texture != boundTex_) {
             gl_.glBindTexture(GL_TEXTURE_2D, st.texture);
             boundTex_ = st.texture;
+        }
+        if (st.texture && (all || nearest != samplingNearest_)) {
+            gl_.glBindSampler(0, nearest ? nearestSampler_ : 0); // 0: the texture's own linear filtering
+            samplingNearest_ = nearest;
         }
         programs_.use(st.shader);
         if (all || st.blend != was.blend) {
@@ -623,19 +658,43 @@ private:
         appliedKnown_ = true;
     }
 
+    // The array buffer stays bound from its creation on (the vertex array holds the rest).
     void uploadVertices() {
         if (dirtyHi_ <= dirtyLo_)
             return;
-        gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         gl_.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(dirtyLo_ * sizeof(Vertex)),
-                            GLsizeiptr((dirtyHi_ - dirtyLo_) * sizeof(Vertex)), store_.vertices.data() + dirtyLo_);
+                            GLsizeiptr((dirtyHi_ - dirtyLo_) * sizeof(Vertex)), ring_.data() + dirtyLo_);
+        dirtyLo_ = dirtyHi_ = 0;
+    }
+    void orphanVertices() {
+        gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ring_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        base_ = 0;
         dirtyLo_ = dirtyHi_ = 0;
     }
 
+    // True when the draw is an upright quad whose pixels each take one texel at its centre
+    // (whole positions, texels 1:1, mirrored or not): nearest sampling gives the very texels
+    // linear filtering gives there, for less work per pixel.
+    bool mapsTexelsOneToOne(Prim prim, int primCount, const Vertex* v) {
+        if (prim != Prim::TriangleStrip || primCount != 2)
+            return false;
+        const ShadowStore::Tex* t = store_.get(tex0_);
+        if (!t)
+            return false;
+        auto whole = [](float f) { return f == std::floor(f); };
+        float tw = float(t->width), th = float(t->height);
+        bool upright = v[1].y == v[0].y && v[2].x == v[0].x && v[3].x == v[1].x && v[3].y == v[2].y &&
+                       v[2].u == v[0].u && v[1].v == v[0].v && v[3].u == v[1].u && v[3].v == v[2].v;
+        return upright && whole(v[0].x + 0.5f) && whole(v[0].y + 0.5f) && whole(v[3].x + 0.5f) &&
+               whole(v[3].y + 0.5f) && whole(v[0].u * tw) && whole(v[0].v * th) &&
+               std::fabs((v[1].u - v[0].u) * tw) == std::fabs(v[1].x - v[0].x) &&
+               std::fabs((v[2].v - v[0].v) * th) == std::fabs(v[2].y - v[0].y);
+    }
+
     // One draw as it came, at once.
-    void issue(const DrawState& st, Prim prim, int first, int n) {
+    void issue(const DrawState& st, bool nearest, Prim prim, int first, int n) {
         uploadVertices();
-        apply(st);
+        apply(st, nearest);
         gl_.glDrawArrays(glModeOf(prim), first, n);
         ++drawCalls_.thisFrame;
         // A line lights its first pixel and, with "last pixel" on, its last one. GL's rule
@@ -656,12 +715,11 @@ private:
         if (!ctx_ || !vbo_)
             return;
         if (pendDraws_ == 1) {
-            issue(pendState_, lonePrim_, loneFirst_, loneCount_);
+            issue(pendState_, pendNearest_, lonePrim_, loneFirst_, loneCount_);
             return;
         }
         uploadVertices();
-        apply(pendState_);
-        gl_.glBindVertexArray(vao_);
+        apply(pendState_, pendNearest_);
         gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(),
                          GL_STREAM_DRAW);
         gl_.glDrawElements(m == Merge::Points ? GL_POINTS : GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT,
@@ -697,7 +755,15 @@ private:
     DrawState pendState_;
     std::vector<uint16_t> indices_;
     int pendDraws_ = 0;
-    Prim lonePrim_ = Prim::Triangles; // the first held draw, issued as it came when alone
+    bool pendNearest_ = false; // every held draw maps texels 1:1
+    // The vertex buffer: several streams' worth on the CPU and in GL; the device's stream
+    // starts at base_.
+    static constexpr int kRingVertices = 16 * 2048;
+    std::vector<Vertex> ring_;
+    int streamSize_ = 0, base_ = 0;
+    GLuint nearestSampler_ = 0;
+    bool samplingNearest_ = false, nearestAllowed_ = true; // PLAT_GPU_LINEAR=1: always linear
+    Prim lonePrim_ = Prim::Triangles;                      // the first held draw, issued as it came when alone
     int loneFirst_ = 0, loneCount_ = 0;
     DrawState applied_; // what the last draw call was issued with
     bool appliedKnown_ = false;

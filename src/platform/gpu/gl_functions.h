@@ -72,6 +72,10 @@ namespace gpu {
     X(glUniform1f) \
     X(glReadBuffer) \
     X(glGetStringi) \
+    X(glGenSamplers) \
+    X(glDeleteSamplers) \
+    X(glBindSampler) \
+    X(glSamplerParameteri) \
     X(glFenceSync) \
     X(glClientWaitSync) \
     X(glDeleteSync)
