@@ -64,6 +64,12 @@ GLenum glBlendOf(uint32_t v) {
     }
 }
 
+// Work a run of draws can skip because its vertices make it change nothing in the picture.
+struct Shortcuts {
+    bool nearest = true;    // every quad maps texels 1:1 at whole positions: nearest sampling
+    bool noSpecular = true; // no vertex has a specular colour: nothing to add
+};
+
 class GLBackend final : public Backend {
 public:
     GLBackend() {
@@ -226,9 +232,12 @@ public:
             gl_.glClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
         gl_.glBindVertexArray(vao_);
         if (vbo_) {
-            // Last frame's draws are all issued: start again at the buffer's first part.
+            // Last frame's draws are all issued: start again at the buffer's first part. (An
+            // orphaned buffer of this size costs more on a software rasteriser than a frame
+            // of a hundred sprites; the frames in flight are bounded, so a write here waits
+            // at most for the frame before.)
             gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-            orphanVertices();
+            base_ = 0;
         }
         programs_.forgetCurrent();
         programs_.setScreen(pp_.width, pp_.height);
@@ -463,25 +472,29 @@ public:
             return;
         int first = base_ + streamFirst;
         DrawState st = currentState();
-        bool nearest = st.texture && nearestAllowed_ && mapsTexelsOneToOne(prim, primCount, &ring_[size_t(first)]);
+        const Vertex* v = &ring_[size_t(first)];
+        Shortcuts cut;
+        cut.nearest = st.texture && nearestAllowed_ && mapsTexelsOneToOne(prim, primCount, v);
+        cut.noSpecular = std::all_of(v, v + n, [](const Vertex& x) { return (x.specular & 0xFFFFFF) == 0; });
         Merge m = mergeOf(prim);
         if (pending_ != Merge::None && (pending_ != m || !(pendState_ == st)))
             flush();
         if (m == Merge::None) {
-            issue(st, nearest, prim, first, n);
+            issue(st, cut, prim, first, n);
             return;
         }
         if (pending_ == Merge::None) {
             pending_ = m;
             pendState_ = st;
             pendDraws_ = 0;
-            pendNearest_ = true;
+            pendCut_ = Shortcuts{};
             indices_.clear();
             lonePrim_ = prim, loneFirst_ = first, loneCount_ = n;
         }
         appendIndices(indices_, prim, first, primCount);
         ++pendDraws_;
-        pendNearest_ = pendNearest_ && nearest;
+        pendCut_.nearest = pendCut_.nearest && cut.nearest;
+        pendCut_.noSpecular = pendCut_.noSpecular && cut.noSpecular;
         if (!merging_)
             flush();
     }
@@ -634,18 +647,20 @@ private:
     }
 
     // Sets what differs from the state the last draw call was issued with.
-    void apply(const DrawState& st, bool nearest) {
+    void apply(const DrawState& st, const Shortcuts& cut) {
         bool all = !appliedKnown_;
         const DrawState& was = applied_;
         if (st.texture != boundTex_) {
             gl_.glBindTexture(GL_TEXTURE_2D, st.texture);
             boundTex_ = st.texture;
         }
-        if (st.texture && (all || nearest != samplingNearest_)) {
-            gl_.glBindSampler(0, nearest ? nearestSampler_ : 0); // 0: the texture's own linear filtering
-            samplingNearest_ = nearest;
+        if (st.texture && (all || cut.nearest != samplingNearest_)) {
+            gl_.glBindSampler(0, cut.nearest ? nearestSampler_ : 0); // 0: the texture's own linear filtering
+            samplingNearest_ = cut.nearest;
         }
-        programs_.use(st.shader);
+        ShaderKey shader = st.shader;
+        shader.specular = shader.specular && !cut.noSpecular;
+        programs_.use(shader);
         if (all || st.blend != was.blend) {
             if (st.blend)
                 gl_.glEnable(GL_BLEND);
@@ -692,9 +707,9 @@ private:
     }
 
     // One draw as it came, at once.
-    void issue(const DrawState& st, bool nearest, Prim prim, int first, int n) {
+    void issue(const DrawState& st, const Shortcuts& cut, Prim prim, int first, int n) {
         uploadVertices();
-        apply(st, nearest);
+        apply(st, cut);
         gl_.glDrawArrays(glModeOf(prim), first, n);
         ++drawCalls_.thisFrame;
         // A line lights its first pixel and, with "last pixel" on, its last one. GL's rule
@@ -715,11 +730,11 @@ private:
         if (!ctx_ || !vbo_)
             return;
         if (pendDraws_ == 1) {
-            issue(pendState_, pendNearest_, lonePrim_, loneFirst_, loneCount_);
+            issue(pendState_, pendCut_, lonePrim_, loneFirst_, loneCount_);
             return;
         }
         uploadVertices();
-        apply(pendState_, pendNearest_);
+        apply(pendState_, pendCut_);
         gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(),
                          GL_STREAM_DRAW);
         gl_.glDrawElements(m == Merge::Points ? GL_POINTS : GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT,
@@ -755,7 +770,7 @@ private:
     DrawState pendState_;
     std::vector<uint16_t> indices_;
     int pendDraws_ = 0;
-    bool pendNearest_ = false; // every held draw maps texels 1:1
+    Shortcuts pendCut_; // what every held draw allows
     // The vertex buffer: several streams' worth on the CPU and in GL; the device's stream
     // starts at base_.
     static constexpr int kRingVertices = 16 * 2048;

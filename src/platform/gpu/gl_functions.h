@@ -72,6 +72,7 @@ namespace gpu {
     X(glUniform1f) \
     X(glReadBuffer) \
     X(glGetStringi) \
+    X(glFinish) \
     X(glGenSamplers) \
     X(glDeleteSamplers) \
     X(glBindSampler) \
