@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using tt::test::GameFolder;
@@ -48,17 +50,19 @@ std::vector<Burst> bursts(const std::vector<int16_t>& stereo, size_t gap) {
 TEST(ShippedSounds, ButtonSoundsAreAudibleAndUnclipped) {
     GameFolder game;
     game.copyShippedData();
-    game.writeGameIni("[main]\r\nname=Sound Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // A name of its own: a copy of the game with the name of a running one would not run.
+    game.writeGameIni("[main]\r\nname=Sound Test " + std::to_string(getpid()) +
+                      "\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
     // Hover Play (hover sound), then press it (click sound), then the same on Players. The
-    // game runs as fast as it can here; 1500 frames apart keeps the sounds apart even at a
-    // third of a millisecond a frame.
-    game.writeFile("input.txt", "10 move 320 250\n1510 press left 320 250\n1511 release left 320 250\n"
-                                "3010 move 320 330\n4510 press left 320 330\n4511 release left 320 330\n");
+    // game runs as fast as the software rasteriser draws its frames (a few milliseconds at
+    // the very least for this screen); 200 frames apart keeps the sounds apart.
+    game.writeFile("input.txt", "10 move 320 250\n210 press left 320 250\n211 release left 320 250\n"
+                                "410 move 320 330\n610 press left 320 330\n611 release left 320 330\n");
     const std::string raw = game.path() + "/mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     auto result =
-        game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "5200", "--input", game.path() + "/input.txt"});
+        game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "700", "--input", game.path() + "/input.txt"});
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");
     ASSERT_EQ(result.exitCode, 0) << result.output;

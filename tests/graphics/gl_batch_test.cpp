@@ -200,7 +200,7 @@ TEST_F(GLBatch, UploadOfAHeldDrawsTextureKeepsItsOldPixels) {
     DrawSpriteTinted(BLEND_TEX, 0, 0, small, 0xFFFFFFFF, 0);
     const sSpritePiece& p = small->pieces[0];
     ASSERT_EQ(p.page->format.bytesPerPixel, 4);
-    gpu::TextureLock lk = be->lock(p.page->texture);
+    gpu::TextureLock lk = be->lock(p.page->texture, gpu::LockUse::Write);
     ASSERT_NE(lk.bits, nullptr);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {

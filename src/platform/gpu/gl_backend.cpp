@@ -70,6 +70,14 @@ struct Shortcuts {
     bool noSpecular = true; // no vertex has a specular colour: nothing to add
 };
 
+// A texture: in GL only, with a buffer lent to the caller while it is locked.
+struct GLTexture {
+    GLuint name = 0; // 0: a free slot
+    int width = 0, height = 0;
+    Format format = Format::Unknown;
+    std::vector<uint8_t> lent;
+};
+
 class GLBackend final : public Backend {
 public:
     GLBackend() {
@@ -189,11 +197,13 @@ public:
             return;
         flush();
         releaseVertexBuffer();
-        for (TextureId id : glTex_)
-            if (id)
-                gl_.glDeleteTextures(1, &id);
-        glTex_.clear();
-        store_.releaseAll();
+        for (GLTexture& t : textures_)
+            if (t.name)
+                gl_.glDeleteTextures(1, &t.name);
+        textures_.clear();
+        tex0_ = 0;
+        boundTex_ = 0;
+        waitForFrameInFlight();
         deleteFramebuffer();
         device_ = false;
     }
@@ -344,52 +354,76 @@ public:
     void setVertexFormat(uint32_t) override {}
     void setStream() override {}
 
+    // The texture lives in GL only: no copy on the CPU. A lock lends a buffer that lives
+    // until the unlock (with the contents read back from GL when the caller reads).
     TextureId createTexture(int w, int h, Format f) override {
-        if (!device_)
+        int bpp = bytesPerPixel(f);
+        if (!device_ || w <= 0 || h <= 0 || bpp == 0)
             return 0;
-        TextureId id = store_.create(w, h, f);
-        if (!id)
-            return 0;
-        if (glTex_.size() < id)
-            glTex_.resize(id, 0);
-        GLuint name = 0;
-        gl_.glGenTextures(1, &name);
-        gl_.glBindTexture(GL_TEXTURE_2D, name);
-        boundTex_ = name;
+        size_t slot = 0;
+        while (slot < textures_.size() && textures_[slot].name)
+            ++slot;
+        if (slot == textures_.size())
+            textures_.emplace_back();
+        GLTexture& t = textures_[slot];
+        t = GLTexture{};
+        t.width = w, t.height = h, t.format = f;
+        gl_.glGenTextures(1, &t.name);
+        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTex_ = t.name;
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         GLFormat g = glFormatOf(f);
+        std::vector<uint8_t> zeros(size_t(w) * size_t(h) * size_t(bpp), 0);
+        gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         while (gl_.glGetError() != GL_NO_ERROR) {
         }
-        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), w, h, 0, g.format, g.type, nullptr);
+        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), w, h, 0, g.format, g.type, zeros.data());
         if (gl_.glGetError() != GL_NO_ERROR && f == Format::R5G6B5)
-            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, nullptr);
-        glTex_[id - 1] = name;
-        upload(id, TextureRect::whole(w, h)); // a new texture is all zeros, as its CPU copy
-        return id;
+            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, zeros.data());
+        return TextureId(slot + 1);
     }
 
-    void releaseTexture(TextureId t) override {
-        if (t && t <= glTex_.size() && glTex_[t - 1]) {
-            flushIfPendingUses(glTex_[t - 1]);
-            if (boundTex_ == glTex_[t - 1])
-                boundTex_ = 0; // deleting a bound texture binds none
-            gl_.glDeleteTextures(1, &glTex_[t - 1]);
-            glTex_[t - 1] = 0;
-        }
-        store_.release(t);
-        if (tex0_ == t)
+    void releaseTexture(TextureId id) override {
+        GLTexture* t = texture(id);
+        if (!t)
+            return;
+        flushIfPendingUses(t->name);
+        if (boundTex_ == t->name)
+            boundTex_ = 0; // deleting a bound texture binds none
+        gl_.glDeleteTextures(1, &t->name);
+        *t = GLTexture{};
+        if (tex0_ == id)
             tex0_ = 0;
     }
 
-    TextureLock lock(TextureId t) override {
-        ShadowStore::Tex* tex = store_.get(t);
-        return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
+    TextureLock lock(TextureId id, LockUse use) override {
+        GLTexture* t = texture(id);
+        if (!t)
+            return {};
+        int pitch = t->width * bytesPerPixel(t->format);
+        t->lent.assign(size_t(pitch) * size_t(t->height), 0);
+        if (use == LockUse::ReadWrite) {
+            flushIfPendingUses(t->name);
+            GLFormat g = glFormatOf(t->format);
+            gl_.glBindTexture(GL_TEXTURE_2D, t->name);
+            boundTex_ = t->name;
+            gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            gl_.glGetTexImage(GL_TEXTURE_2D, 0, g.format, g.type, t->lent.data());
+        }
+        return {t->lent.data(), pitch};
     }
-    void unlock(TextureId t, const TextureRect& changed) override { upload(t, changed); }
+    void unlock(TextureId id, const TextureRect& changed) override {
+        GLTexture* t = texture(id);
+        if (!t || t->lent.empty())
+            return;
+        upload(*t, changed);
+        t->lent.clear();
+        t->lent.shrink_to_fit();
+    }
 
     // The GL buffer holds several of the device's streams one after another: a wrap of the
     // stream moves on to the next part instead of cutting the held run, and only a wrap at
@@ -566,6 +600,18 @@ private:
             swapSet_ = true;
         }
         SDL_GL_SwapWindow(win);
+        // A swap that never waits (a window on no display) lets the game queue frames faster
+        // than they are drawn, each holding its commands and buffers: memory grows without
+        // bound. Wait for the frame before this one, so that at most two are in flight.
+        waitForFrameInFlight();
+        frameInFlight_ = gl_.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+    void waitForFrameInFlight() {
+        if (!frameInFlight_)
+            return;
+        gl_.glClientWaitSync(frameInFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull); // at most a second
+        gl_.glDeleteSync(frameInFlight_);
+        frameInFlight_ = nullptr;
     }
 
     bool makeFramebuffer(const Presentation& p) {
@@ -611,30 +657,31 @@ private:
         fbo_ = rbo_ = 0;
     }
 
-    // Copies the changed part of the texture's CPU copy into the GL texture.
-    void upload(TextureId id, TextureRect r) {
-        ShadowStore::Tex* t = store_.get(id);
-        if (!t || id > glTex_.size() || !glTex_[id - 1])
-            return;
-        int x1 = std::min(t->width, r.x + r.width), y1 = std::min(t->height, r.y + r.height);
+    GLTexture* texture(TextureId id) {
+        return id && id <= textures_.size() && textures_[id - 1].name ? &textures_[id - 1] : nullptr;
+    }
+
+    // Copies the changed part of the lent buffer into the GL texture.
+    void upload(GLTexture& t, TextureRect r) {
+        int x1 = std::min(t.width, r.x + r.width), y1 = std::min(t.height, r.y + r.height);
         r.x = std::max(0, r.x), r.y = std::max(0, r.y);
         if (x1 <= r.x || y1 <= r.y)
             return;
-        flushIfPendingUses(glTex_[id - 1]);
-        int bpp = bytesPerPixel(t->format);
-        GLFormat g = glFormatOf(t->format);
-        gl_.glBindTexture(GL_TEXTURE_2D, glTex_[id - 1]);
-        boundTex_ = glTex_[id - 1];
+        flushIfPendingUses(t.name);
+        int bpp = bytesPerPixel(t.format);
+        GLFormat g = glFormatOf(t.format);
+        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTex_ = t.name;
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
-        const uint8_t* from = t->bits.data() + size_t(r.y) * size_t(t->pitch) + size_t(r.x) * size_t(bpp);
+        gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+        const uint8_t* from = t.lent.data() + (size_t(r.y) * size_t(t.width) + size_t(r.x)) * size_t(bpp);
         gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, x1 - r.x, y1 - r.y, g.format, g.type, from);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
     DrawState currentState() const {
         DrawState st;
-        st.texture = tex0_ && tex0_ <= glTex_.size() ? glTex_[tex0_ - 1] : 0;
+        st.texture = tex0_ && tex0_ <= textures_.size() ? textures_[tex0_ - 1].name : 0;
         st.shader.textured = st.texture != 0;
         st.shader.colourOp = int(colourOp_);
         st.shader.alphaOp = int(alphaOp_);
@@ -693,7 +740,7 @@ private:
     bool mapsTexelsOneToOne(Prim prim, int primCount, const Vertex* v) {
         if (prim != Prim::TriangleStrip || primCount != 2)
             return false;
-        const ShadowStore::Tex* t = store_.get(tex0_);
+        const GLTexture* t = texture(tex0_);
         if (!t)
             return false;
         auto whole = [](float f) { return f == std::floor(f); };
@@ -757,8 +804,8 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
     Presentation pp_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
-    ShadowStore store_;
-    std::vector<GLuint> glTex_;
+    std::vector<GLTexture> textures_; // id = index + 1
+    GLsync frameInFlight_ = nullptr;  // the fence after the last present
     TextureId tex0_ = 0;
     uint32_t colourOp_ = op::Modulate, alphaOp_ = op::Modulate, src_ = blend::SrcAlpha, dst_ = blend::InvSrcAlpha;
     bool alphaTest_ = false, blend_ = false, specular_ = true;

@@ -73,6 +73,7 @@ namespace gpu {
     X(glReadBuffer) \
     X(glGetStringi) \
     X(glFinish) \
+    X(glGetTexImage) \
     X(glGenSamplers) \
     X(glDeleteSamplers) \
     X(glBindSampler) \
