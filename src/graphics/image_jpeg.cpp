@@ -100,10 +100,10 @@ void cJPGImage::Free() {
     width = height = bitsPerPixel = 0;
 }
 
-void cJPGImage::Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const {
-    const uint8_t* p = rgb_.data() + (size_t(y) * width + x) * 3;
-    rgb[0] = p[0], rgb[1] = p[1], rgb[2] = p[2];
-    *alpha = p[2];
+sPixelRows cJPGImage::Rows() const {
+    if (rgb_.empty())
+        return {};
+    return {ePixelLayout::RGB8, rgb_.data(), ptrdiff_t(width) * 3, nullptr};
 }
 
 int cJPGImage::WriteColourTo(const sImageRegion& r) { return rgb_.empty() ? -1 : writeColour(r); }

@@ -65,10 +65,10 @@ void cPNGImage::Free() {
     width = height = bitsPerPixel = 0;
 }
 
-void cPNGImage::Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const {
-    const uint8_t* p = rgba_.data() + (size_t(y) * width + x) * 4;
-    rgb[0] = p[0], rgb[1] = p[1], rgb[2] = p[2];
-    *alpha = p[3];
+sPixelRows cPNGImage::Rows() const {
+    if (rgba_.empty())
+        return {};
+    return {ePixelLayout::RGBA8, rgba_.data(), ptrdiff_t(width) * 4, nullptr};
 }
 
 int cPNGImage::WriteAlphaTo(const sImageRegion& r) { return rgba_.empty() ? -1 : writeAlpha(r, false); }
