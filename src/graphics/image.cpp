@@ -70,12 +70,13 @@ void decodeRow(const sPixelRows& rows, int x, int y, int n, uint8_t* out) {
 }
 
 // A destination format reduced to what storing one pixel needs: each 8-bit channel loses
-// its low `drop` bits and moves to its shift; a channel the format lacks has mask 0. Bits
+// its low `drop` bits and moves to its shift; a channel not written has mask 0. Bits
 // outside the channels written stay as they are.
 struct Packer {
     uint32_t keep = ~0u;
     uint32_t mask[4] = {};
     uint8_t drop[4] = {}, shift[4] = {};
+    bool wholeBytes = true; // every channel written is 8 bits on a byte of its own
 };
 
 Packer packerFor(const sTexFormat& f, bool colour) {
@@ -88,33 +89,56 @@ Packer packerFor(const sTexFormat& f, bool colour) {
         k.drop[c] = uint8_t(8 - bits);
         k.shift[c] = f.shift[c];
         k.keep &= ~k.mask[c];
+        k.wholeBytes = k.wholeBytes && bits == 8 && f.shift[c] % 8 == 0 && f.shift[c] / 8 < f.bytesPerPixel;
     }
     return k;
 }
 
-// The pixel bytes are little-endian whatever the machine; with Bpp fixed the compiler
-// turns these loops into single loads and stores.
+// Texture memory is little-endian (the byte at the lowest address holds bits 0..7).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are packed for a little-endian machine");
 template <int Bpp> uint32_t loadPixel(const uint8_t* p) {
     uint32_t v = 0;
-    for (int i = 0; i < Bpp; ++i)
-        v |= uint32_t(p[i]) << (8 * i);
+    std::memcpy(&v, p, Bpp);
     return v;
 }
-template <int Bpp> void storePixel(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < Bpp; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
+template <int Bpp> void storePixel(uint8_t* p, uint32_t v) { std::memcpy(p, &v, Bpp); }
 
 uint32_t place(const Packer& k, int c, uint8_t v) { return (uint32_t(v >> k.drop[c]) << k.shift[c]) & k.mask[c]; }
 
-template <int Bpp> void packColourRow(const Packer& k, const uint8_t* px, int n, uint8_t* d) {
+// Any format: each pixel read, its channels replaced, written back.
+template <int Bpp> void packRow(const Packer& k, const uint8_t* px, int n, uint8_t* d) {
     for (; n-- > 0; px += 4, d += Bpp)
-        storePixel<Bpp>(d, (loadPixel<Bpp>(d) & k.keep) | place(k, 0, px[0]) | place(k, 1, px[1]) | place(k, 2, px[2]));
+        storePixel<Bpp>(d, (loadPixel<Bpp>(d) & k.keep) | place(k, 0, px[0]) | place(k, 1, px[1]) | place(k, 2, px[2]) |
+                               place(k, 3, px[3]));
 }
 
-template <int Bpp> void packAlphaRow(const Packer& k, const uint8_t* px, int n, uint8_t* d) {
-    for (; n-- > 0; px += 4, d += Bpp)
-        storePixel<Bpp>(d, (loadPixel<Bpp>(d) & k.keep) | place(k, 3, px[3]));
+// Formats whose channels are whole bytes (the usual 32- and 24-bit ones): plain byte stores.
+void storeColourBytes(const Packer& k, const uint8_t* px, int n, uint8_t* d, int bpp) {
+    const int r = k.shift[0] / 8, g = k.shift[1] / 8, b = k.shift[2] / 8;
+    for (; n-- > 0; px += 4, d += bpp)
+        d[r] = px[0], d[g] = px[1], d[b] = px[2];
+}
+void storeAlphaBytes(const Packer& k, const uint8_t* px, int n, uint8_t* d, int bpp) {
+    const int a = k.shift[3] / 8;
+    for (; n-- > 0; px += 4, d += bpp)
+        d[a] = px[3];
+}
+
+void packInto(const Packer& k, bool colour, const uint8_t* px, int n, uint8_t* d, int bpp) {
+    if (k.wholeBytes && colour && k.mask[0] && k.mask[1] && k.mask[2])
+        return storeColourBytes(k, px, n, d, bpp);
+    if (k.wholeBytes && !colour)
+        return storeAlphaBytes(k, px, n, d, bpp);
+    switch (bpp) {
+    case 1:
+        return packRow<1>(k, px, n, d);
+    case 2:
+        return packRow<2>(k, px, n, d);
+    case 3:
+        return packRow<3>(k, px, n, d);
+    default:
+        return packRow<4>(k, px, n, d);
+    }
 }
 
 // Black pixels become fully transparent, all others fully opaque.
@@ -122,27 +146,6 @@ void maskFromColour(uint8_t* px, int n) {
     for (; n-- > 0; px += 4)
         px[3] = (px[0] | px[1] | px[2]) ? 255 : 0;
 }
-
-using PackRow = void (*)(const Packer&, const uint8_t*, int, uint8_t*);
-
-template <template <int> class Row> PackRow forBytes(int bpp) {
-    switch (bpp) {
-    case 1:
-        return Row<1>::run;
-    case 2:
-        return Row<2>::run;
-    case 3:
-        return Row<3>::run;
-    default:
-        return Row<4>::run;
-    }
-}
-template <int Bpp> struct ColourRow {
-    static void run(const Packer& k, const uint8_t* px, int n, uint8_t* d) { packColourRow<Bpp>(k, px, n, d); }
-};
-template <int Bpp> struct AlphaRow {
-    static void run(const Packer& k, const uint8_t* px, int n, uint8_t* d) { packAlphaRow<Bpp>(k, px, n, d); }
-};
 
 // Writes the colour (or the alpha) of the region's pixels that lie inside the picture.
 void convertRegion(const sPixelRows& rows, int picW, int picH, const sImageRegion& r, bool colour, bool ownMask) {
@@ -153,14 +156,14 @@ void convertRegion(const sPixelRows& rows, int picW, int picH, const sImageRegio
     if (!colour && f.bits[3] == 0)
         return;
     Packer k = packerFor(f, colour);
-    PackRow pack = colour ? forBytes<ColourRow>(f.bytesPerPixel) : forBytes<AlphaRow>(f.bytesPerPixel);
     int n = s.x1 - s.x0;
     std::vector<uint8_t> line(size_t(n) * 4);
     for (int y = s.y0; y < s.y1; ++y) {
         decodeRow(rows, r.srcX + s.x0, r.srcY + y, n, line.data());
         if (ownMask)
             maskFromColour(line.data(), n);
-        pack(k, line.data(), n, r.dest + size_t(r.destY + y) * r.pitch + size_t(r.destX + s.x0) * f.bytesPerPixel);
+        packInto(k, colour, line.data(), n,
+                 r.dest + size_t(r.destY + y) * r.pitch + size_t(r.destX + s.x0) * f.bytesPerPixel, f.bytesPerPixel);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A rectangle of a picture and where it goes in a locked texture.
@@ -109,7 +110,11 @@ protected:
     sPixelRows Rows() const override;
 
 private:
-    std::vector<uint8_t> rgb_; // red, green, blue rows, top row first
+    // The decoder's own buffer, kept as it comes: red, green, blue rows, top row first.
+    struct FreeDecoded {
+        void operator()(uint8_t* pixels) const;
+    };
+    std::unique_ptr<uint8_t, FreeDecoded> rgb_;
 };
 
 class cPNGImage : public cFileImage {
@@ -123,7 +128,12 @@ protected:
     sPixelRows Rows() const override;
 
 private:
-    std::vector<uint8_t> rgba_; // red, green, blue, alpha rows, top row first
+    // The decoder's own buffer, kept as it comes (no copy): red, green, blue, alpha rows,
+    // top row first.
+    struct FreeDecoded {
+        void operator()(uint8_t* pixels) const;
+    };
+    std::unique_ptr<uint8_t, FreeDecoded> rgba_;
 };
 
 // The decoder for a file name by containment of ".tga", ".jpg" or ".png" (in that order,
