@@ -157,13 +157,22 @@ void convertRegion(const sPixelRows& rows, int picW, int picH, const sImageRegio
         return;
     Packer k = packerFor(f, colour);
     int n = s.x1 - s.x0;
-    std::vector<uint8_t> line(size_t(n) * 4);
+    std::vector<uint8_t> line;
+    // Pictures already in the row layout are read in place.
+    bool inPlace = rows.layout == ePixelLayout::RGBA8 && !ownMask;
+    if (!inPlace)
+        line.resize(size_t(n) * 4);
     for (int y = s.y0; y < s.y1; ++y) {
-        decodeRow(rows, r.srcX + s.x0, r.srcY + y, n, line.data());
-        if (ownMask)
-            maskFromColour(line.data(), n);
-        packInto(k, colour, line.data(), n,
-                 r.dest + size_t(r.destY + y) * r.pitch + size_t(r.destX + s.x0) * f.bytesPerPixel, f.bytesPerPixel);
+        const uint8_t* px = line.data();
+        if (inPlace) {
+            px = rows.top + ptrdiff_t(r.srcY + y) * rows.stride + ptrdiff_t(r.srcX + s.x0) * 4;
+        } else {
+            decodeRow(rows, r.srcX + s.x0, r.srcY + y, n, line.data());
+            if (ownMask)
+                maskFromColour(line.data(), n);
+        }
+        packInto(k, colour, px, n, r.dest + size_t(r.destY + y) * r.pitch + size_t(r.destX + s.x0) * f.bytesPerPixel,
+                 f.bytesPerPixel);
     }
 }
 
