@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/audio/audio_device.h"
+#include "sound/mixer.h"
 
-using namespace plat::audio;
+using namespace snd;
 
 namespace {
 

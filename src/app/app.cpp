@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
 #include "app/random.h"
@@ -8,6 +9,7 @@
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -101,6 +103,10 @@ int appCreateWindow() {
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
+    // The log and crash reports go where the player may write: an installed game's own
+    // folder is read-only. "log=0" in game.ini turns the log off.
+    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? a.playerDataFolder + "/gerr.log" : std::string());
+    crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)

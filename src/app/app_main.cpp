@@ -21,6 +21,7 @@ const char* const kUsage = "Usage: tinsel-trails [options]\n"
                            "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
                            "  --level-preview N   show level N laid out, without play\n"
                            "  --bounds            with --level-preview: draw every object's bound and name\n"
+                           "  --version           print the version\n"
                            "  --help              show this text\n";
 
 bool parseInt(const char* text, long long minimum, long long maximum, long long* out) {
@@ -42,6 +43,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         long long n = 0;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 1;
+        } else if (arg == "--version") {
+            std::printf("tinsel-trails %s\n", TT_VERSION);
             return 1;
         } else if (arg == "--frames" && parseInt(value, 1, 1 << 30, &n)) {
             o.maxFrames = int(n);
@@ -89,12 +93,13 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
 }
 
 // The game reads "game.ini" and "data/" from its folder. Started from elsewhere, it looks
-// beside the executable and one folder up (a build folder inside the game folder).
+// beside the executable, one folder up (a build folder inside the game folder) and in
+// ../share/tinsel-trails (an installed game).
 void enterGameFolder() {
     if (plat::isFile("game.ini"))
         return;
     std::string exe = plat::executableDirectory();
-    for (const std::string& dir : {exe, exe + "../"}) {
+    for (const std::string& dir : {exe, exe + "../", exe + "../share/tinsel-trails/"}) {
         if (!dir.empty() && plat::isFile(dir + "game.ini")) {
             plat::setCurrentDirectory(dir);
             return;

@@ -4,6 +4,7 @@
 #include "files/ini.h"
 #include "game/balance.h"
 #include "graphics/draw.h"
+#include "platform/input_codes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -321,8 +322,8 @@ bool cObject::HitTest(int, int, float*) { return false; }
 // Level editing: the arrow keys nudge the position by a pixel, or the bound's offset
 // (moveBound), or its half sizes (resize: left/right the width, up/down the height).
 void cObject::EditKey(int, int, int key, bool resize, bool moveBound) {
-    int dx = key == 37 ? -1 : key == 39 ? 1 : 0;
-    int dy = key == 38 ? -1 : key == 40 ? 1 : 0;
+    int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+    int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
     if (!dx && !dy)
         return;
     if (resize) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "files/ini.h"
+#include "platform/audio/audio_output.h"
 #include "platform/clock.h"
 #include "sound/sound_internal.h"
 
@@ -16,8 +17,8 @@ namespace snd {
 
 namespace {
 
-std::unique_ptr<plat::audio::Mixer> g_ownMixer;
-plat::audio::Mixer* g_mixer = nullptr;
+std::unique_ptr<Mixer> g_ownMixer;
+Mixer* g_mixer = nullptr;
 bool g_outputOpen = false;
 
 // The sound thread, told to stop through the flag and the condition variable.
@@ -27,6 +28,8 @@ std::condition_variable g_threadWake;
 bool g_threadStop = false;
 
 uint32_t g_lastTick = 0;
+
+void fillOutput(void* mixer, int16_t* out, uint32_t frames) { static_cast<Mixer*>(mixer)->mix(out, frames); }
 
 void threadMain() {
     plat::audio::raiseThreadPriority();
@@ -93,7 +96,7 @@ std::recursive_mutex& lock() {
     return m;
 }
 
-plat::audio::Mixer* mixer() { return g_mixer; }
+Mixer* mixer() { return g_mixer; }
 
 bool variantStreams(const sSoundVariant& v) { return v.stream && v.buffer.valid(); }
 
@@ -257,7 +260,7 @@ void streamStep(sSoundEntry* e) {
 
 } // namespace
 
-bool initWithMixer(plat::audio::Mixer* m, bool withThread) {
+bool initWithMixer(Mixer* m, bool withThread) {
     std::lock_guard<std::recursive_mutex> g(lock());
     if (g_mixer)
         return true;
@@ -275,9 +278,10 @@ bool sndInit(void*) {
     {
         std::lock_guard<std::recursive_mutex> g(lock());
         if (!g_mixer) {
-            g_ownMixer = std::make_unique<plat::audio::Mixer>();
+            g_ownMixer = std::make_unique<Mixer>();
             std::string app = iniGetString("game.ini", "main", "name", "");
-            if (!plat::audio::openOutput(*g_ownMixer, app)) {
+            if (!plat::audio::openOutput(fillOutput, g_ownMixer.get(), kOutputRate, g_ownMixer->framesPerBlock(),
+                                         app)) {
                 g_ownMixer.reset();
                 return false; // no device: the game runs silent
             }

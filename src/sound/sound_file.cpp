@@ -18,8 +18,8 @@ uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 // Formats the mixer can play, at a rate the buffers accept.
 bool playable(const sWaveFormat& f) {
     return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) &&
-           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= plat::audio::kFrequencyMin &&
-           f.samplesPerSec <= plat::audio::kFrequencyMax;
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= snd::kFrequencyMin &&
+           f.samplesPerSec <= snd::kFrequencyMax;
 }
 
 } // namespace
@@ -90,47 +90,47 @@ uint32_t CFileSND::read(void* buffer, uint32_t count, bool loop) {
 CFileWAV::~CFileWAV() { close(0); }
 
 int CFileWAV::close(int code) {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
-    m_memory.clear();
-    m_inMemory = false;
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    memory_.clear();
+    inMemory_ = false;
     return code;
 }
 
 int CFileWAV::open(const char* path) {
     close(1);
-    m_file = plat::openFile(path, "rb");
-    if (!m_file)
+    file_ = plat::openFile(path, "rb");
+    if (!file_)
         return close(2);
-    if (std::fseek(m_file, 0, SEEK_END) != 0)
+    if (std::fseek(file_, 0, SEEK_END) != 0)
         return close(2);
-    long size = std::ftell(m_file);
+    long size = std::ftell(file_);
     if (size < 0)
         return close(2);
-    m_size = uint64_t(size);
+    size_ = uint64_t(size);
     return parse();
 }
 
 int CFileWAV::openMemory(const uint8_t* data, size_t size) {
     close(1);
-    m_memory.assign(data, data + size);
-    m_inMemory = true;
-    m_size = size;
+    memory_.assign(data, data + size);
+    inMemory_ = true;
+    size_ = size;
     return parse();
 }
 
 size_t CFileWAV::readAt(uint64_t offset, void* dst, size_t n) {
-    if (offset >= m_size)
+    if (offset >= size_)
         return 0;
-    n = size_t(std::min<uint64_t>(n, m_size - offset));
-    if (m_inMemory) {
-        std::memcpy(dst, m_memory.data() + offset, n);
+    n = size_t(std::min<uint64_t>(n, size_ - offset));
+    if (inMemory_) {
+        std::memcpy(dst, memory_.data() + offset, n);
         return n;
     }
-    if (!m_file || std::fseek(m_file, long(offset), SEEK_SET) != 0)
+    if (!file_ || std::fseek(file_, long(offset), SEEK_SET) != 0)
         return 0;
-    return std::fread(dst, 1, n, m_file);
+    return std::fread(dst, 1, n, file_);
 }
 
 int CFileWAV::parse() {
@@ -140,7 +140,7 @@ int CFileWAV::parse() {
     bool haveFmt = false, haveData = false;
     uint64_t dataBytes = 0;
     uint64_t off = 12;
-    while (off + 8 <= m_size && !(haveFmt && haveData)) {
+    while (off + 8 <= size_ && !(haveFmt && haveData)) {
         uint8_t ch[8];
         if (readAt(off, ch, 8) != 8)
             break;
@@ -158,8 +158,8 @@ int CFileWAV::parse() {
             format.bitsPerSample = le16(f + 14);
             haveFmt = true;
         } else if (!haveData && std::memcmp(ch, "data", 4) == 0) {
-            m_dataOffset = body;
-            dataBytes = std::min<uint64_t>(size, m_size - std::min(body, m_size));
+            dataOffset_ = body;
+            dataBytes = std::min<uint64_t>(size, size_ - std::min(body, size_));
             haveData = true;
         }
         off = body + uint64_t(size) + (size & 1u); // chunks are padded to even sizes
@@ -181,19 +181,19 @@ int CFileWAV::parse() {
 void CFileWAV::rewind() { readPos = 0; }
 
 uint32_t CFileWAV::readData(uint8_t* out, uint32_t count) {
-    return uint32_t(readAt(m_dataOffset + readPos, out, count));
+    return uint32_t(readAt(dataOffset_ + readPos, out, count));
 }
 
 // --- CFileOGG ---------------------------------------------------------------------------
 
-CFileOGG::CFileOGG() : m_vf(std::make_unique<OggVorbis_File>()) {}
+CFileOGG::CFileOGG() : vf_(std::make_unique<OggVorbis_File>()) {}
 
 CFileOGG::~CFileOGG() { close(0); }
 
 int CFileOGG::close(int code) {
-    if (m_open)
-        ov_clear(m_vf.get()); // closes the FILE
-    m_open = false;
+    if (open_)
+        ov_clear(vf_.get()); // closes the FILE
+    open_ = false;
     return code;
 }
 
@@ -202,13 +202,13 @@ int CFileOGG::open(const char* path) {
     FILE* f = plat::openFile(path, "rb");
     if (!f)
         return close(2);
-    if (ov_open(f, m_vf.get(), nullptr, 0) < 0) {
+    if (ov_open(f, vf_.get(), nullptr, 0) < 0) {
         std::fclose(f); // a failed open leaves the file to us
         return close(2);
     }
-    m_open = true;
-    vorbis_info* vi = ov_info(m_vf.get(), 0);
-    ogg_int64_t total = ov_pcm_total(m_vf.get(), 0);
+    open_ = true;
+    vorbis_info* vi = ov_info(vf_.get(), 0);
+    ogg_int64_t total = ov_pcm_total(vf_.get(), 0);
     if (!vi || total <= 0)
         return close(3);
     format.formatTag = 1;
@@ -227,18 +227,18 @@ int CFileOGG::open(const char* path) {
 
 void CFileOGG::rewind() {
     readPos = 0;
-    if (m_open)
-        ov_pcm_seek(m_vf.get(), 0);
+    if (open_)
+        ov_pcm_seek(vf_.get(), 0);
 }
 
 uint32_t CFileOGG::readData(uint8_t* out, uint32_t count) {
-    if (!m_open)
+    if (!open_)
         return 0;
     uint32_t done = 0;
     int failures = 0;
     while (done < count) {
         int bitstream = 0;
-        long n = ov_read(m_vf.get(), reinterpret_cast<char*>(out + done),
+        long n = ov_read(vf_.get(), reinterpret_cast<char*>(out + done),
                          int(std::min<uint32_t>(count - done, 1u << 20)), 0, 2, 1, &bitstream);
         if (n == OV_HOLE && ++failures < 4)
             continue; // a gap in the data: go on after it

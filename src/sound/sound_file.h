@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_device.h"
+#include "sound/mixer.h"
 
 struct OggVorbis_File;
 
-using sWaveFormat = plat::audio::PcmFormat;
+using sWaveFormat = snd::PcmFormat;
 
 class CFileSND {
 public:
@@ -64,11 +64,11 @@ protected:
 private:
     int parse();
     size_t readAt(uint64_t offset, void* dst, size_t n);
-    FILE* m_file = nullptr;
-    std::vector<uint8_t> m_memory;
-    bool m_inMemory = false;
-    uint64_t m_size = 0;
-    uint64_t m_dataOffset = 0;
+    FILE* file_ = nullptr;
+    std::vector<uint8_t> memory_;
+    bool inMemory_ = false;
+    uint64_t size_ = 0;
+    uint64_t dataOffset_ = 0;
 };
 
 // Ogg Vorbis through libvorbisfile, decoded to 16-bit little-endian samples.
@@ -84,8 +84,8 @@ protected:
     uint32_t readData(uint8_t* out, uint32_t count) override;
 
 private:
-    std::unique_ptr<OggVorbis_File> m_vf;
-    bool m_open = false;
+    std::unique_ptr<OggVorbis_File> vf_;
+    bool open_ = false;
 };
 
 // The reader for a path by the text after its last '.': "wav" or "ogg" in any case;

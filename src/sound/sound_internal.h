@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio/audio_device.h"
 #include "platform/fs.h"
+#include "sound/mixer.h"
 #include "sound/sound.h"
 #include "sound/sound_file.h"
 
@@ -56,7 +56,7 @@ struct sSoundVariant {
     int32_t r = 0;
     char file[64] = {};
     float minvolume = 0, maxvolume = 1, minfrq = 0, maxfrq = 1, pan = 0;
-    plat::audio::SoundBuffer buffer;
+    snd::SoundBuffer buffer;
     std::unique_ptr<CFileSND> stream; // kept while the variant streams
     uint64_t writePos = 0;            // bytes written since the stream (re)started
     // Streaming bookkeeping (see sStreamSpan).
@@ -91,7 +91,7 @@ namespace snd {
 // callbacks run inside the update and call sound operations.
 std::recursive_mutex& lock();
 std::vector<sSoundEntry*>& library();
-plat::audio::Mixer* mixer(); // null without a device
+Mixer* mixer(); // null without a device
 
 // Volume level 0 ... 1 in hundredths of a decibel, and a pan -1 ... 1 in pan units.
 int volumeToDb(float level);
@@ -133,6 +133,6 @@ void resetServiceState();
 void setPanSettings(int width, float factor);
 // Test seam: runs the service on a mixer the caller drives (no output device), with or
 // without the sound thread.
-bool initWithMixer(plat::audio::Mixer* mixer, bool startThread);
+bool initWithMixer(Mixer* mixer, bool startThread);
 
 } // namespace snd

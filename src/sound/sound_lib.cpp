@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/log.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "sound/sound_internal.h"
@@ -318,7 +318,7 @@ void sndStart(sSoundEntry* e, int loop) {
     sSoundVariant& v = e->current();
     if (!v.buffer.valid())
         return;
-    if (v.buffer.status() & plat::audio::kStatusLost)
+    if (v.buffer.status() & kStatusLost)
         v.buffer.restore();
     applyVolume(e, e->volume);
     const bool streams = variantStreams(v);
@@ -328,7 +328,7 @@ void sndStart(sSoundEntry* e, int loop) {
         v.buffer.getCurrentPosition(&play, nullptr);
         // A stream that stands ready at its start but was filled for the other loop flag
         // (a track shorter than the ring then holds silence, or a wrap, after its end).
-        if (!(v.buffer.status() & plat::audio::kStatusPlaying) && play == 0 && v.writePos == kStreamBytes &&
+        if (!(v.buffer.status() & kStatusPlaying) && play == 0 && v.writePos == kStreamBytes &&
             v.filledLooping != e->loops())
             restartStream(v, e->loops());
         uint32_t pos;
@@ -372,7 +372,7 @@ bool sndIsPlaying(sSoundEntry* e) {
     if (!e)
         return false;
     Guard g(lock());
-    bool playing = (e->current().buffer.status() & plat::audio::kStatusPlaying) != 0;
+    bool playing = (e->current().buffer.status() & kStatusPlaying) != 0;
     e->setBits(kIsPlay, playing);
     return playing;
 }

@@ -4,6 +4,9 @@
 #include "graphics/image.h"
 #include "graphics/sprite.h"
 
+#include "support/picture.h"
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,23 +19,17 @@ namespace {
 
 class Catalogue : public ::testing::Test {
 protected:
-    std::string dir;
+    tt::test::ScratchFolder scratch{"anim"};
+    std::string dir = scratch.path();
     Core::cAnimationManager cat;
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/tt-anim-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
     void TearDown() override {
         cat.Load(""); // releases the pictures
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     // A w x h 32-bit picture.
     std::string picture(const char* name, int w, int h) {
-        std::vector<uint32_t> px(size_t(w) * h, 0xFF336699u);
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), px.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeSolidTga(path, w, h, 0xFF336699u)) << path;
         return path;
     }
     void load(const std::string& xml) {

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "files/ini.h"
-#include "graphics/image.h"
 #include "platform/fs.h"
+#include "support/picture.h"
+#include "support/scratch.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -78,28 +77,16 @@ fs::path shippedFolder() { return fs::path(TT_SOURCE_DIR); }
 // A scratch game folder, removed at the end of the test.
 class GameFolder {
 public:
-    GameFolder() {
-        static std::atomic<int> counter{0};
-        static const unsigned run = std::random_device{}();
-        root_ = fs::temp_directory_path() / ("tt-datacheck-" + std::to_string(run) + "-" + std::to_string(counter++));
-        fs::create_directories(root_);
-    }
-    ~GameFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     const fs::path& root() const { return root_; }
     void write(const std::string& rel, const std::string& text) const { writeText(root_ / rel, text); }
     void remove(const std::string& rel) const { fs::remove(root_ / rel); }
     void append(const std::string& rel, const std::string& text) const {
         writeText(root_ / rel, readText(root_ / rel) + text);
     }
-    // A picture through the game's own TGA writer.
+    // A white picture.
     void picture(const std::string& rel, int width, int height) const {
         fs::create_directories((root_ / rel).parent_path());
-        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0xFF);
-        cTGAImage tga;
-        ASSERT_EQ(tga.Save((root_ / rel).string().c_str(), pixels.data(), 32, width, height), 0) << rel;
+        ASSERT_TRUE(tt::test::writeSolidTga((root_ / rel).string(), width, height)) << rel;
     }
     // A short 16-bit mono PCM WAV.
     void wav(const std::string& rel) const {
@@ -124,7 +111,8 @@ public:
     }
 
 private:
-    fs::path root_;
+    tt::test::ScratchFolder scratch_{"datacheck"};
+    fs::path root_ = scratch_.path();
 };
 
 // A whole small data set: the shipped game.ini and scripts with every file they name

@@ -19,11 +19,11 @@ namespace {
 
 class DiskAudio : public ::testing::Test {
 protected:
-    std::string dir, out;
+    tt::test::ScratchFolder scratch{"snd"};
+    std::string dir = scratch.path(), out;
 
     // delayMs paces the driver: each 1024-frame block (23 ms of sound) takes that long.
     void open(int delayMs) {
-        dir = makeScratch();
         out = dir + "/out.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         sndDone();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        removeTree(dir);
     }
     size_t framesWritten() {
         struct stat st {};
@@ -91,7 +90,7 @@ TEST_F(DiskAudio, AScriptPlaysAWavAtTheExpectedLevelAndPan) {
     size_t start = firstSound(s);
     ASSERT_LT(start + frames, s.size() / 2);
     int32_t gl, gr;
-    plat::audio::channelGains(snd::volumeToDb(0.5f), snd::panToUnits(0.25f), &gl, &gr);
+    snd::channelGains(snd::volumeToDb(0.5f), snd::panToUnits(0.25f), &gl, &gr);
     const int16_t wantL = int16_t((16000 * int64_t(gl)) >> 16), wantR = int16_t((16000 * int64_t(gr)) >> 16);
     EXPECT_NEAR(wantR, 16000 * 0.555, 20);         // -5.12 dB
     EXPECT_NEAR(wantL, 16000 * 0.555 * 0.787, 20); // and -2.08 dB more on the left

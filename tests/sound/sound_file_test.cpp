@@ -100,14 +100,14 @@ TEST(WavReader, NonLoopingReadPadsWithSilence) {
 }
 
 TEST(WavReader, OpensFilesThroughTheCaseFoldingResolver) {
-    std::string dir = makeScratch();
+    tt::test::ScratchFolder scratch{"snd"};
+    std::string dir = scratch.path();
     writeFile(dir + "/Beep.WAV", wavBytes(ramp(3)));
     CFileWAV w;
     EXPECT_EQ(w.open((dir + "/beep.wav").c_str()), 0);
     EXPECT_EQ(w.dataSize, 6u);
     CFileWAV missing;
     EXPECT_NE(missing.open((dir + "/nothing.wav").c_str()), 0);
-    removeTree(dir);
 }
 
 TEST(SoundReader, AReaderThatGivesNothingNeverSpins) {
@@ -150,7 +150,8 @@ TEST(OggReader, DecodesTheWholeTrackAndLoops) {
 }
 
 TEST(OggReader, DamagedFilesPlayWhatTheyCanOrNothing) {
-    std::string dir = makeScratch();
+    tt::test::ScratchFolder scratch{"snd"};
+    std::string dir = scratch.path();
     auto good = readFile(fixture("tone441.ogg"));
     ASSERT_GT(good.size(), 1000u);
     auto half = good;
@@ -175,5 +176,4 @@ TEST(OggReader, DamagedFilesPlayWhatTheyCanOrNothing) {
         CFileOGG o;
         EXPECT_NE(o.open((dir + "/" + name).c_str()), 0) << name;
     }
-    removeTree(dir);
 }

@@ -17,11 +17,12 @@ namespace {
 class SoundScript : public ::testing::Test {
 protected:
     FakeClock clock{5000};
-    plat::audio::Mixer mixer{1024};
-    std::string dir, script, boxes;
+    snd::Mixer mixer{1024};
+    // Also the current folder: the dump for the log goes to "gerr.log" beside the game.
+    tt::test::ScratchCurrentFolder scratch{"snd"};
+    std::string dir = scratch.path(), script, boxes;
 
     void SetUp() override {
-        dir = makeScratch();
         script = dir + "/sounds.ini";
         boxes = dir + "/boxes.txt";
         setenv("PLAT_MSGBOX", ("capture:" + boxes).c_str(), 1);
@@ -33,7 +34,6 @@ protected:
         sndDone();
         iniReleaseAll();
         setenv("PLAT_MSGBOX", "stderr", 1);
-        removeTree(dir);
     }
     std::string wav(const char* name, int16_t value, size_t frames = 2000) {
         std::string p = dir + "/" + name;

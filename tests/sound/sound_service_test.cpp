@@ -16,18 +16,13 @@ int16_t rampValue(size_t k) { return int16_t(int(k % 30011) - 15000); }
 class SoundService : public ::testing::Test {
 protected:
     FakeClock clock{100000};
-    plat::audio::Mixer mixer{1024};
-    std::string dir;
+    snd::Mixer mixer{1024};
+    tt::test::ScratchFolder scratch{"snd"};
+    std::string dir = scratch.path();
     std::vector<int16_t> left; // everything mixed so far, left channel
 
-    void SetUp() override {
-        dir = makeScratch();
-        snd::initWithMixer(&mixer, false);
-    }
-    void TearDown() override {
-        sndDone();
-        removeTree(dir);
-    }
+    void SetUp() override { snd::initWithMixer(&mixer, false); }
+    void TearDown() override { sndDone(); }
 
     std::string rampWav(const char* name, size_t frames) {
         std::vector<int16_t> v(frames);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "support/scratch.h"
 
 namespace sndtest {
 
@@ -91,15 +92,6 @@ inline std::vector<uint8_t> readFile(const std::string& path) {
 inline std::string fixture(const char* name) {
     const char* root = std::getenv("TT_TEST_DATA");
     return std::string(root ? root : TT_SOURCE_DIR "/tests") + "/sound/data/" + name;
-}
-
-inline std::string makeScratch() {
-    char tmpl[] = "/tmp/tt-snd-XXXXXX";
-    return mkdtemp(tmpl);
-}
-inline void removeTree(const std::string& p) {
-    if (!p.empty() && p.rfind("/tmp/tt-snd-", 0) == 0)
-        std::system(("rm -rf '" + p + "'").c_str());
 }
 
 // A clock the test sets; installed for the life of the object.

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/input.h"
 #include "support/game_run.h"
+#include "support/scratch.h"
 #include "ui/UIWnd.h"
 
 namespace {
@@ -17,23 +18,21 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = std::string(std::getenv("HOME")) + "/ui-layout-tmp/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(plat::makeDirectories(folder_));
         path_ = folder_ + "/menu.ini";
-        plat::setKeyDown(UI_KEY_SHIFT, false);
+        plat::setKeyDown(VK_SHIFT, false);
         uiSetEditMode(false);
     }
     void TearDown() override {
         iniReleaseAll();
-        plat::setKeyDown(UI_KEY_SHIFT, false);
+        plat::setKeyDown(VK_SHIFT, false);
     }
     void write(const std::string& text) {
         ASSERT_TRUE(plat::writeFileAtomic(path_, text.data(), text.size()));
         iniReleaseAll();
     }
     std::string read() const { return tt::test::readFile(path_); }
-    std::string folder_, path_;
+    tt::test::ScratchFolder scratch_;
+    std::string folder_ = scratch_.path(), path_;
 };
 
 TEST_F(Layout, LoadReadsEveryKey) {
@@ -120,14 +119,14 @@ TEST_F(Layout, F2WritesThePositionBackAndClearsTheMark) {
     w.Load(path_.c_str(), "btnPlay");
     w.xs = 64;
     w.ys = 16;
-    ASSERT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(125, 35)), 1);
+    ASSERT_EQ(w.EditKey(VK_LBUTTON, plat::packPosition(125, 35)), 1);
     ASSERT_TRUE(w.IsMarked());
-    plat::setKeyDown(UI_KEY_SHIFT, true);
-    w.EditKey(UI_KEY_RIGHT, 0);                // x += 10
-    w.EditKey(UI_KEY_DOWN, int32_t(1u << 29)); // ys += 10
-    plat::setKeyDown(UI_KEY_SHIFT, false);
-    w.EditKey(UI_KEY_UP, 0); // y -= 1
-    EXPECT_EQ(w.EditKey(UI_KEY_F2, 0), 1);
+    plat::setKeyDown(VK_SHIFT, true);
+    w.EditKey(VK_RIGHT, 0);                // x += 10
+    w.EditKey(VK_DOWN, int32_t(1u << 29)); // ys += 10
+    plat::setKeyDown(VK_SHIFT, false);
+    w.EditKey(VK_UP, 0); // y -= 1
+    EXPECT_EQ(w.EditKey(VK_F2, 0), 1);
     EXPECT_FALSE(w.IsMarked());
 
     iniReleaseAll();
@@ -141,7 +140,7 @@ TEST_F(Layout, F2WritesThePositionBackAndClearsTheMark) {
     EXPECT_NE(read().find("; main menu"), std::string::npos);
 
     // Unmarked again: keys are no longer taken.
-    EXPECT_EQ(w.EditKey(UI_KEY_F2, 0), 0);
+    EXPECT_EQ(w.EditKey(VK_F2, 0), 0);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "platform/audio/audio_device.h"
+#include "sound/mixer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
-namespace plat::audio {
+namespace snd {
 
 struct Samples {
     std::vector<uint8_t> data;
@@ -109,125 +109,125 @@ void channelGains(int volume, int pan, int32_t* left, int32_t* right) {
 
 // --- SoundBuffer ------------------------------------------------------------------------
 
-SoundBuffer::SoundBuffer(SoundBuffer&& o) noexcept : m_mixer(o.m_mixer), m_voice(std::move(o.m_voice)) {
-    o.m_mixer = nullptr;
+SoundBuffer::SoundBuffer(SoundBuffer&& o) noexcept : mixer_(o.mixer_), voice_(std::move(o.voice_)) {
+    o.mixer_ = nullptr;
 }
 
 SoundBuffer& SoundBuffer::operator=(SoundBuffer&& o) noexcept {
     if (this != &o) {
         release();
-        m_mixer = o.m_mixer;
-        m_voice = std::move(o.m_voice);
-        o.m_mixer = nullptr;
+        mixer_ = o.mixer_;
+        voice_ = std::move(o.voice_);
+        o.mixer_ = nullptr;
     }
     return *this;
 }
 
 void SoundBuffer::release() {
-    if (m_voice && m_mixer)
-        m_mixer->removeVoice(m_voice.get());
-    m_voice.reset();
-    m_mixer = nullptr;
+    if (voice_ && mixer_)
+        mixer_->removeVoice(voice_.get());
+    voice_.reset();
+    mixer_ = nullptr;
 }
 
 bool SoundBuffer::duplicate(SoundBuffer& out) const {
     out.release();
-    if (!m_voice)
+    if (!voice_)
         return false;
     auto v = std::make_shared<Voice>();
     {
-        std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-        v->samples = m_voice->samples;
-        v->volume = m_voice->volume;
-        v->pan = m_voice->pan;
-        v->frequency = m_voice->frequency;
-        v->step = m_voice->step;
-        v->gainL = m_voice->gainL;
-        v->gainR = m_voice->gainR;
+        std::lock_guard<std::mutex> g(mixer_->mutex_);
+        v->samples = voice_->samples;
+        v->volume = voice_->volume;
+        v->pan = voice_->pan;
+        v->frequency = voice_->frequency;
+        v->step = voice_->step;
+        v->gainL = voice_->gainL;
+        v->gainR = voice_->gainR;
     }
-    m_mixer->addVoice(v);
-    out.m_mixer = m_mixer;
-    out.m_voice = std::move(v);
+    mixer_->addVoice(v);
+    out.mixer_ = mixer_;
+    out.voice_ = std::move(v);
     return true;
 }
 
 void SoundBuffer::setVolume(int hundredthsDb) {
-    if (!m_voice)
+    if (!voice_)
         return;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    m_voice->volume = std::clamp(hundredthsDb, kVolumeSilent, 0);
-    updateGains(*m_voice);
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->volume = std::clamp(hundredthsDb, kVolumeSilent, 0);
+    updateGains(*voice_);
 }
 
 void SoundBuffer::setPan(int pan) {
-    if (!m_voice)
+    if (!voice_)
         return;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    m_voice->pan = std::clamp(pan, kPanLeft, kPanRight);
-    updateGains(*m_voice);
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->pan = std::clamp(pan, kPanLeft, kPanRight);
+    updateGains(*voice_);
 }
 
 void SoundBuffer::setFrequency(uint32_t hz) {
-    if (!m_voice)
+    if (!voice_)
         return;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    m_voice->frequency = std::clamp(hz, kFrequencyMin, kFrequencyMax);
-    m_voice->step = stepFor(m_voice->frequency);
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->frequency = std::clamp(hz, kFrequencyMin, kFrequencyMax);
+    voice_->step = stepFor(voice_->frequency);
 }
 
 int SoundBuffer::volume() const {
-    if (!m_voice)
+    if (!voice_)
         return kVolumeSilent;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    return m_voice->volume;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    return voice_->volume;
 }
 
 int SoundBuffer::pan() const {
-    if (!m_voice)
+    if (!voice_)
         return 0;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    return m_voice->pan;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    return voice_->pan;
 }
 
 uint32_t SoundBuffer::frequency() const {
-    if (!m_voice)
+    if (!voice_)
         return 0;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    return m_voice->frequency;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    return voice_->frequency;
 }
 
 void SoundBuffer::play(bool loop) {
-    if (!m_voice)
+    if (!voice_)
         return;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    m_voice->playing = true;
-    m_voice->looping = loop;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->playing = true;
+    voice_->looping = loop;
 }
 
 void SoundBuffer::stop() {
-    if (!m_voice)
+    if (!voice_)
         return;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    m_voice->playing = false;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->playing = false;
 }
 
 void SoundBuffer::setCurrentPosition(uint32_t bytes) {
-    if (!m_voice)
+    if (!voice_)
         return;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    const Samples& s = *m_voice->samples;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    const Samples& s = *voice_->samples;
     uint32_t f = bytes / s.format.blockAlign;
-    m_voice->pos = f < s.frames ? uint64_t(f) << 32 : 0;
+    voice_->pos = f < s.frames ? uint64_t(f) << 32 : 0;
 }
 
 void SoundBuffer::getCurrentPosition(uint32_t* play, uint32_t* write) const {
     uint32_t p = 0, w = 0;
-    if (m_voice) {
-        std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-        const Samples& s = *m_voice->samples;
-        uint32_t f = uint32_t(m_voice->pos >> 32);
+    if (voice_) {
+        std::lock_guard<std::mutex> g(mixer_->mutex_);
+        const Samples& s = *voice_->samples;
+        uint32_t f = uint32_t(voice_->pos >> 32);
         p = f * s.format.blockAlign;
-        uint64_t ahead = (uint64_t(m_mixer->m_framesPerBlock) * m_voice->step) >> 32;
+        uint64_t ahead = (uint64_t(mixer_->framesPerBlock_) * voice_->step) >> 32;
         w = uint32_t((f + ahead) % s.frames) * s.format.blockAlign;
     }
     if (play)
@@ -237,20 +237,20 @@ void SoundBuffer::getCurrentPosition(uint32_t* play, uint32_t* write) const {
 }
 
 uint32_t SoundBuffer::status() const {
-    if (!m_voice)
+    if (!voice_)
         return 0;
-    std::lock_guard<std::mutex> g(m_mixer->m_mutex);
-    if (!m_voice->playing)
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    if (!voice_->playing)
         return 0;
-    return kStatusPlaying | (m_voice->looping ? kStatusLooping : 0);
+    return kStatusPlaying | (voice_->looping ? kStatusLooping : 0);
 }
 
 bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2) {
     *part1 = *part2 = nullptr;
     *size1 = *size2 = 0;
-    if (!m_voice)
+    if (!voice_)
         return false;
-    Samples& s = *m_voice->samples;
+    Samples& s = *voice_->samples;
     const uint32_t total = uint32_t(s.data.size());
     if (total == 0 || bytes > total || offset >= total)
         return false;
@@ -265,18 +265,18 @@ bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* 
 
 void SoundBuffer::unlock() {
     // Publishes the written samples to the output thread.
-    if (m_voice)
-        std::lock_guard<std::mutex> g(m_mixer->m_mutex);
+    if (voice_)
+        std::lock_guard<std::mutex> g(mixer_->mutex_);
 }
 
-uint32_t SoundBuffer::size() const { return m_voice ? uint32_t(m_voice->samples->data.size()) : 0; }
+uint32_t SoundBuffer::size() const { return voice_ ? uint32_t(voice_->samples->data.size()) : 0; }
 
-PcmFormat SoundBuffer::format() const { return m_voice ? m_voice->samples->format : PcmFormat{}; }
+PcmFormat SoundBuffer::format() const { return voice_ ? voice_->samples->format : PcmFormat{}; }
 
 // --- Mixer ------------------------------------------------------------------------------
 
-Mixer::Mixer(uint32_t framesPerBlock) : m_framesPerBlock(framesPerBlock) {
-    m_accum.resize(size_t(std::max(framesPerBlock, 1u)) * 2 * 4);
+Mixer::Mixer(uint32_t framesPerBlock) : framesPerBlock_(framesPerBlock) {
+    accum_.resize(size_t(std::max(framesPerBlock, 1u)) * 2 * 4);
 }
 
 Mixer::~Mixer() = default;
@@ -301,39 +301,39 @@ bool Mixer::createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& o
     v->step = stepFor(v->frequency);
     updateGains(*v);
     addVoice(v);
-    out.m_mixer = this;
-    out.m_voice = std::move(v);
+    out.mixer_ = this;
+    out.voice_ = std::move(v);
     return true;
 }
 
 void Mixer::addVoice(const std::shared_ptr<Voice>& v) {
-    std::lock_guard<std::mutex> g(m_mutex);
-    m_voices.push_back(v);
+    std::lock_guard<std::mutex> g(mutex_);
+    voices_.push_back(v);
 }
 
 void Mixer::removeVoice(const Voice* v) {
-    std::lock_guard<std::mutex> g(m_mutex);
-    for (size_t i = 0; i < m_voices.size(); ++i) {
-        if (m_voices[i].get() == v) {
-            m_voices[i] = std::move(m_voices.back());
-            m_voices.pop_back();
+    std::lock_guard<std::mutex> g(mutex_);
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].get() == v) {
+            voices_[i] = std::move(voices_.back());
+            voices_.pop_back();
             break;
         }
     }
 }
 
 size_t Mixer::voiceCount() const {
-    std::lock_guard<std::mutex> g(m_mutex);
-    return m_voices.size();
+    std::lock_guard<std::mutex> g(mutex_);
+    return voices_.size();
 }
 
 void Mixer::mix(int16_t* out, uint32_t frames) {
-    std::lock_guard<std::mutex> g(m_mutex);
-    if (m_accum.size() < size_t(frames) * 2)
-        m_accum.resize(size_t(frames) * 2);
-    int32_t* acc = m_accum.data();
+    std::lock_guard<std::mutex> g(mutex_);
+    if (accum_.size() < size_t(frames) * 2)
+        accum_.resize(size_t(frames) * 2);
+    int32_t* acc = accum_.data();
     std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
-    for (auto& vp : m_voices) {
+    for (auto& vp : voices_) {
         Voice& v = *vp;
         if (!v.playing)
             continue;
@@ -344,4 +344,4 @@ void Mixer::mix(int16_t* out, uint32_t frames) {
         out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
 }
 
-} // namespace plat::audio
+} // namespace snd

@@ -1,20 +1,19 @@
 #pragma once
-// The audio device: sound buffers with the behaviour the sound service was built around
+// The game's mixer: sound buffers with the behaviour the sound service was built around
 // (volume in hundredths of a decibel, pan, frequency, looping play, duplicates that share
 // their samples, locks that wrap in two parts), mixed by our own mixer into the output.
 //
 // Threads: the sound service calls the buffer operations from the main thread and the
-// sound thread; the output callback only calls Mixer::mix. Both take the mixer's mutex,
+// sound thread; the audio output's callback only calls Mixer::mix. Both take the mixer's mutex,
 // briefly. Lock() hands out pointers straight into the sample memory without the mutex:
 // a streaming buffer is only ever written behind its play cursor, where the mixer does
 // not read.
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
-namespace plat::audio {
+namespace snd {
 
 struct PcmFormat {
     uint16_t formatTag = 1; // 1 = PCM
@@ -57,7 +56,7 @@ public:
     SoundBuffer(const SoundBuffer&) = delete;
     SoundBuffer& operator=(const SoundBuffer&) = delete;
 
-    bool valid() const { return m_voice != nullptr; }
+    bool valid() const { return voice_ != nullptr; }
     // A new buffer on the same samples: same format, volume, pan and frequency, stopped
     // at position 0, with a state of its own.
     bool duplicate(SoundBuffer& out) const;
@@ -91,8 +90,8 @@ public:
 
 private:
     friend class Mixer;
-    Mixer* m_mixer = nullptr;
-    std::shared_ptr<Voice> m_voice;
+    Mixer* mixer_ = nullptr;
+    std::shared_ptr<Voice> voice_;
 };
 
 // Mixes every playing buffer. mix() is a pure function of the buffers' state: tests call
@@ -112,26 +111,17 @@ public:
     void mix(int16_t* out, uint32_t frames);
 
     size_t voiceCount() const;
-    uint32_t framesPerBlock() const { return m_framesPerBlock; }
+    uint32_t framesPerBlock() const { return framesPerBlock_; }
 
 private:
     friend class SoundBuffer;
     void addVoice(const std::shared_ptr<Voice>& v);
     void removeVoice(const Voice* v);
 
-    mutable std::mutex m_mutex;
-    std::vector<std::shared_ptr<Voice>> m_voices;
-    std::vector<int32_t> m_accum;
-    uint32_t m_framesPerBlock;
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<int32_t> accum_;
+    uint32_t framesPerBlock_;
 };
 
-// The system's output device pulling from a mixer (44100 Hz, S16, stereo). Fails when no
-// device can be opened; the game then runs silent.
-bool openOutput(Mixer& mixer, const std::string& appName);
-void closeOutput();
-bool outputIsOpen();
-
-// Gives the calling thread the highest priority the system allows (ignored on failure).
-void raiseThreadPriority();
-
-} // namespace plat::audio
+} // namespace snd

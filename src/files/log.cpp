@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "files/log.h"
 
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -8,10 +8,13 @@
 
 namespace {
 
+std::string g_path = "gerr.log";
 FILE* g_log = nullptr;
 
 void openLog() {
-    g_log = plat::openFile("gerr.log", "wb");
+    if (g_path.empty())
+        return;
+    g_log = plat::openFile(g_path, "wb");
     if (!g_log)
         return;
     std::fprintf(g_log, "------------------- Compilation data: %s time: %s -------------------\n", __DATE__, __TIME__);
@@ -22,6 +25,13 @@ void openLog() {
 }
 
 } // namespace
+
+void logSetFile(const std::string& path) {
+    if (g_log)
+        std::fclose(g_log);
+    g_log = nullptr;
+    g_path = path;
+}
 
 void logWrite(const char* format, ...) {
     if (!g_log)
