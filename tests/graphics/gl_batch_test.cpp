@@ -232,8 +232,8 @@ TEST_F(GLBatch, PointsMergeAndLinesKeepTheirLastPixel) {
     for (int i = 0; i < 5; ++i)
         DrawLine(0, 120 + i, 10 + i, 120 + i, 0xFFFFFFFFu);
     px = readBack();
-    // Each line and its end point (and, drawn into the window, its first point too).
-    EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, be->drawsIntoWindow() ? 15 : 10);
+    // Each line, then its two end points.
+    EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, 10);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(px[size_t((120 + i) * W + 10 + i)], 0xFFFFFFFFu) << "last pixel of line " << i;
         EXPECT_EQ(px[size_t((120 + i) * W + 11 + i)], 0xFF000000u) << "past line " << i;

@@ -206,9 +206,14 @@ public:
         chooseTarget();
         gl_.glBindFramebuffer(GL_FRAMEBUFFER, target());
         applyViewport();
+        // The window counts its rows from the bottom, the game from the top. Turning the
+        // picture over in the projection would turn the rasteriser's rule for pixels on an
+        // edge over too (a half-pixel sprite one row lower); an upper-left origin keeps it.
+        if (gl_.glClipControl)
+            gl_.glClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
         gl_.glBindVertexArray(vao_);
         programs_.forgetCurrent();
-        programs_.setScreen(pp_.width, pp_.height, direct_);
+        programs_.setScreen(pp_.width, pp_.height);
         gl_.glDisable(GL_DEPTH_TEST);
         gl_.glDisable(GL_CULL_FACE);
         gl_.glActiveTexture(GL_TEXTURE0);
@@ -486,10 +491,11 @@ private:
     // Where this frame is drawn: straight into the window when it shows the back buffer at
     // its own size in 8-bit colour (no copy at present), else into the off-screen buffer,
     // which is copied scaled and letterboxed (full screen, a window of another size, the
-    // 16-bit back buffers). PLAT_GPU_NODIRECT=1 always draws off screen.
+    // 16-bit back buffers). PLAT_GPU_NODIRECT=1 always draws off screen, and so does a
+    // driver that cannot put the window's origin at its top.
     void chooseTarget() {
         bool want = false;
-        if (SDL_Window* win = plat::sdlMainWindow(); win && allowDirect_ && !full_) {
+        if (SDL_Window* win = plat::sdlMainWindow(); win && allowDirect_ && !full_ && gl_.glClipControl) {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(win, &dw, &dh);
             bool eightBit = pp_.format == Format::X8R8G8B8 || pp_.format == Format::A8R8G8B8;
@@ -630,24 +636,14 @@ private:
     void issue(const DrawState& st, Prim prim, int first, int n) {
         uploadVertices();
         apply(st);
-        gl_.glBindVertexArray(vao_);
         gl_.glDrawArrays(glModeOf(prim), first, n);
         ++drawCalls_.thisFrame;
-        // Lines include their last pixel here: draw the end point once more. Drawn into the
-        // window, rows run the other way and the rasteriser may leave out a segment's first
-        // pixel, which the off-screen buffer always lights: draw those once more too.
+        // A line lights its first pixel and, with "last pixel" on, its last one. GL's rule
+        // leaves out the last and, at some slopes and directions, the first: light every
+        // vertex once more as a point.
         if (prim == Prim::Lines || prim == Prim::LineStrip) {
-            gl_.glDrawArrays(GL_POINTS, first + n - 1, 1);
+            gl_.glDrawArrays(GL_POINTS, first, n);
             ++drawCalls_.thisFrame;
-            if (direct_ && prim == Prim::LineStrip) { // every segment starts on a vertex
-                gl_.glDrawArrays(GL_POINTS, first, n - 1);
-                ++drawCalls_.thisFrame;
-            } else if (direct_) {
-                for (int v = first; v + 1 < first + n; v += 2) {
-                    gl_.glDrawArrays(GL_POINTS, v, 1);
-                    ++drawCalls_.thisFrame;
-                }
-            }
         }
     }
 
