@@ -58,12 +58,14 @@ void decodeRow(const sPixelRows& rows, int x, int y, int n, uint8_t* out) {
             out[2] = out[3] = uint8_t((v & 31) << 3);
         }
         break;
-    case ePixelLayout::Indexed8:
+    case ePixelLayout::Indexed8: {
+        const uint8_t* palette = rows.palette;
         for (p += x; n-- > 0; ++p, out += 4) {
-            const uint8_t* e = rows.palette + size_t(*p) * 3;
+            const uint8_t* e = palette + size_t(*p) * 3;
             out[0] = e[0], out[1] = e[1], out[2] = e[2], out[3] = e[2];
         }
         break;
+    }
     case ePixelLayout::None:
         break;
     }
@@ -103,13 +105,18 @@ template <int Bpp> uint32_t loadPixel(const uint8_t* p) {
 }
 template <int Bpp> void storePixel(uint8_t* p, uint32_t v) { std::memcpy(p, &v, Bpp); }
 
-uint32_t place(const Packer& k, int c, uint8_t v) { return (uint32_t(v >> k.drop[c]) << k.shift[c]) & k.mask[c]; }
-
-// Any format: each pixel read, its channels replaced, written back.
+// Any format: each pixel read, its channels replaced, written back. The packing is copied
+// into locals first: stores through a byte pointer could alias it and force reloads.
 template <int Bpp> void packRow(const Packer& k, const uint8_t* px, int n, uint8_t* d) {
-    for (; n-- > 0; px += 4, d += Bpp)
-        storePixel<Bpp>(d, (loadPixel<Bpp>(d) & k.keep) | place(k, 0, px[0]) | place(k, 1, px[1]) | place(k, 2, px[2]) |
-                               place(k, 3, px[3]));
+    const uint32_t keep = k.keep, m0 = k.mask[0], m1 = k.mask[1], m2 = k.mask[2], m3 = k.mask[3];
+    const int d0 = k.drop[0], d1 = k.drop[1], d2 = k.drop[2], d3 = k.drop[3];
+    const int s0 = k.shift[0], s1 = k.shift[1], s2 = k.shift[2], s3 = k.shift[3];
+    for (; n-- > 0; px += 4, d += Bpp) {
+        uint32_t v = loadPixel<Bpp>(d) & keep;
+        v |= (uint32_t(px[0] >> d0) << s0 & m0) | (uint32_t(px[1] >> d1) << s1 & m1) |
+             (uint32_t(px[2] >> d2) << s2 & m2) | (uint32_t(px[3] >> d3) << s3 & m3);
+        storePixel<Bpp>(d, v);
+    }
 }
 
 // Formats whose channels are whole bytes (the usual 32- and 24-bit ones): plain byte stores.
