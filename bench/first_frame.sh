@@ -1,40 +1,59 @@
 #!/usr/bin/env bash
 # The kit preview's first frame against the least a program must do for one (an SDL window,
 # an OpenGL 3.3 context, one textured quad: bench/minimal/first_frame_minimal.cpp). Each
-# round starts both, interleaved, headless, and times the wall clock from start to exit
-# after the first frame; the game's time therefore includes its shut-down as well.
+# round starts every program once, interleaved, headless, and times the wall clock from
+# start to exit after the first frame; the game's time therefore includes its shut-down.
 #
-#   bench/first_frame.sh [BUILD FOLDER] [ROUNDS]      (defaults: build, 20)
+#   bench/first_frame.sh [-n ROUNDS] [BUILD FOLDER...]     (defaults: 20 rounds, build)
+#
+# Several build folders (of this or another checkout) are timed side by side, each game with
+# the data of its own source tree; the minimal program comes from the first build folder.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$repo/build}" && pwd)
-rounds=${2:-20}
-game=$build/tinsel-trails
-minimal=$build/bench/first_frame_minimal
-for exe in "$game" "$minimal"; do
-  [ -x "$exe" ] || { echo "first_frame: $exe is not built" >&2; exit 1; }
-done
+rounds=20
+if [ "${1:-}" = -n ]; then rounds=$2; shift 2; fi
+[ $# -gt 0 ] || set -- "$repo/build"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# A game folder of its own: the shipped data, and a window name no other run on the machine
-# has (a second copy under one name would only raise the first and exit at once).
-mkdir "$scratch/game"
-ln -s "$repo/data" "$scratch/game/data"
-sed "s/^name=.*/name=First frame $$/" "$repo/game.ini" >"$scratch/game/game.ini"
-run_game() { (cd "$scratch/game" && "$game" --layout-preview data/menu/kit.ini --player-data "$scratch/player" "$@"); }
+games=()
+for b in "$@"; do
+  build=$(cd "$b" && pwd)
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+  [ -x "$build/tinsel-trails" ] || { echo "first_frame: $build/tinsel-trails is not built" >&2; exit 1; }
+  # A game folder of its own: the build's data, and a window name no other run on the
+  # machine has (a second copy under one name would only raise the first and exit at once).
+  folder=$scratch/game${#games[@]}
+  mkdir "$folder"
+  ln -s "$source/data" "$folder/data"
+  sed "s/^name=.*/name=First frame $$ ${#games[@]}/" "$source/game.ini" >"$folder/game.ini"
+  echo "$build/tinsel-trails" >"$folder/exe"
+  games+=("$folder")
+done
+minimal=$(cd "$1" && pwd)/bench/first_frame_minimal
+[ -x "$minimal" ] || minimal=$repo/build/bench/first_frame_minimal
+[ -x "$minimal" ] || { echo "first_frame: first_frame_minimal is not built" >&2; exit 1; }
 
-# One run that must really draw the kit: its first frame is saved and checked.
-run_game --frames 1 --screenshot "0:$scratch/first.png" >"$scratch/check.log" 2>&1 || true
-if [ ! -s "$scratch/first.png" ] || grep -q "file not found" "$scratch/check.log"; then
-  echo "first_frame: the kit preview did not draw its first frame:" >&2
-  cat "$scratch/check.log" >&2
-  exit 1
-fi
+run_game() { # folder, options...
+  local folder=$1
+  shift
+  (cd "$folder" && "$(cat exe)" --layout-preview data/menu/kit.ini --player-data "$scratch/player" "$@")
+}
 
-elapsed_ms() { # runs "$@", prints its wall-clock time in milliseconds
+# One run of each game that must really draw the kit: its first frame is saved and checked.
+for folder in "${games[@]}"; do
+  rm -rf "$scratch/player"
+  run_game "$folder" --frames 1 --screenshot "0:$folder/first.png" >"$folder/check.log" 2>&1 || true
+  if [ ! -s "$folder/first.png" ] || grep -q "file not found" "$folder/check.log"; then
+    echo "first_frame: $(cat "$folder/exe") did not draw the kit's first frame:" >&2
+    cat "$folder/check.log" >&2
+    exit 1
+  fi
+done
+
+elapsed_ms() { # runs "$@", prints its wall-clock time in microseconds
   local start end
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1
@@ -43,23 +62,25 @@ elapsed_ms() { # runs "$@", prints its wall-clock time in milliseconds
 }
 
 for ((i = 0; i < rounds; ++i)); do
-  rm -rf "$scratch/player" # fresh player data each round
-  echo "game $(elapsed_ms run_game --frames 1)" >>"$scratch/times"
+  for g in "${!games[@]}"; do
+    rm -rf "$scratch/player" # fresh player data every run
+    echo "game$g $(elapsed_ms run_game "${games[$g]}" --frames 1)" >>"$scratch/times"
+  done
   echo "minimal $(elapsed_ms "$minimal")" >>"$scratch/times"
 done
 
-awk -v rounds="$rounds" '
-  { t[$1, ++n[$1]] = $2 / 1000 }
-  function sorted(name, k, i, j, v) {
+for g in "${!games[@]}"; do echo "game$g: $(cat "${games[$g]}/exe")"; done
+awk '
+  { t[$1, ++n[$1]] = $2 / 1000; if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 } }
+  function report(name, i, j, v, s) {
     for (i = 1; i <= n[name]; ++i) s[i] = t[name, i]
     for (i = 2; i <= n[name]; ++i) { v = s[i]; for (j = i - 1; j > 0 && s[j] > v; --j) s[j + 1] = s[j]; s[j + 1] = v }
-  }
-  function report(name) {
-    sorted(name)
     med[name] = s[int((n[name] + 1) / 2)]
-    printf "%-8s median %7.1f ms   min %7.1f   max %7.1f   (%d runs)\n", name, med[name], s[1], s[n[name]], n[name]
+    printf "%-8s median %7.1f ms   quartiles %7.1f %7.1f   min %7.1f   max %7.1f   (%d runs)\n", name, med[name],
+      s[int((n[name] + 3) / 4)], s[int((3 * n[name] + 3) / 4)], s[1], s[n[name]], n[name]
   }
   END {
-    report("game"); report("minimal")
-    printf "ratio of medians: %.2f\n", med["game"] / med["minimal"]
+    for (k = 1; k <= names; ++k) report(order[k])
+    for (k = 1; k <= names; ++k)
+      if (order[k] != "minimal") printf "%s / minimal, ratio of medians: %.2f\n", order[k], med[order[k]] / med["minimal"]
   }' "$scratch/times"
