@@ -2,7 +2,8 @@
 # The kit preview's first frame against the least a program must do for one (an SDL window,
 # an OpenGL 3.3 context, one textured quad: bench/minimal/first_frame_minimal.cpp). Each
 # round starts every program once, interleaved, headless, and times the wall clock from
-# start to exit after the first frame; the game's time therefore includes its shut-down.
+# start to exit after the first frame (the game's time therefore includes its shut-down),
+# and the processor time each used (user plus system), which a busy machine disturbs less.
 #
 #   bench/first_frame.sh [-n ROUNDS] [BUILD FOLDER...]     (defaults: 20 rounds, build)
 #
@@ -53,31 +54,34 @@ for folder in "${games[@]}"; do
   fi
 done
 
-elapsed_ms() { # runs "$@", prints its wall-clock time in microseconds
-  local start end
+timed() { # name, command...: appends "name wall-µs cpu-ms" (cpu: user + system)
+  local name=$1 start end
+  shift
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
+  /usr/bin/time -f "%U %S" -o "$scratch/cpu" "$@" >/dev/null 2>&1 || true
   end=$(date +%s%N)
-  echo $(((end - start) / 1000))
+  echo "$name $(((end - start) / 1000)) $(awk '{ printf "%d", ($1 + $2) * 1000 }' "$scratch/cpu")" >>"$scratch/times"
 }
 
 for ((i = 0; i < rounds; ++i)); do
   for g in "${!games[@]}"; do
     rm -rf "$scratch/player" # fresh player data every run
-    echo "game$g $(elapsed_ms run_game "${games[$g]}" --frames 1)" >>"$scratch/times"
+    (cd "${games[$g]}" && timed "game$g" "$(cat exe)" --layout-preview data/menu/kit.ini \
+      --player-data "$scratch/player" --frames 1)
   done
-  echo "minimal $(elapsed_ms "$minimal")" >>"$scratch/times"
+  timed minimal "$minimal"
 done
 
 for g in "${!games[@]}"; do echo "game$g: $(cat "${games[$g]}/exe")"; done
 awk '
-  { t[$1, ++n[$1]] = $2 / 1000; if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 } }
+  { t[$1, ++n[$1]] = $2 / 1000; cpu[$1] += $3; if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 } }
   function report(name, i, j, v, s) {
     for (i = 1; i <= n[name]; ++i) s[i] = t[name, i]
     for (i = 2; i <= n[name]; ++i) { v = s[i]; for (j = i - 1; j > 0 && s[j] > v; --j) s[j + 1] = s[j]; s[j + 1] = v }
     med[name] = s[int((n[name] + 1) / 2)]
-    printf "%-8s median %7.1f ms   quartiles %7.1f %7.1f   min %7.1f   max %7.1f   (%d runs)\n", name, med[name],
-      s[int((n[name] + 3) / 4)], s[int((3 * n[name] + 3) / 4)], s[1], s[n[name]], n[name]
+    printf "%-8s median %7.1f ms   quartiles %7.1f %7.1f   min %7.1f   max %7.1f   (%d runs; cpu %.0f ms a run)\n",
+      name, med[name], s[int((n[name] + 3) / 4)], s[int((3 * n[name] + 3) / 4)], s[1], s[n[name]], n[name],
+      cpu[name] / n[name]
   }
   END {
     for (k = 1; k <= names; ++k) report(order[k])
