@@ -97,6 +97,8 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--player-data" && value && *value) {
             o.playerDataFolder = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.playerDataFolder = plat::currentDirectory() + "/" + o.playerDataFolder;
             ++i;
         } else {
             std::fprintf(stderr, "tinsel-trails: bad option '%s'\n%s", arg.c_str(), kUsage);
