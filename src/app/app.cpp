@@ -4,12 +4,13 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
-#include "app/random.h"
+#include "shared/game_random.h"
 #include "app/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
 #include "files/log.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -19,6 +20,7 @@
 #include "platform/window.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
+#include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
@@ -154,6 +156,7 @@ void appInit() {
     int width = userSetting("xs"), height = userSetting("ys");
     grInit(width, height, 32, a.modeFlags);
     a.root = new UIWnd();
+    Game::screenFlowSetRoot(a.root);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
@@ -211,6 +214,8 @@ void appDone() {
     rosterSave();
     delete a.root;
     a.root = nullptr;
+    Game::screenFlowSetRoot(nullptr);
+    FxManager::fxCatalogueFree(); // after the screens, whose effects are copies of it
     musicStop();
     musicRelease();
     sndUnloadScript("data/snd/sounds.ini");

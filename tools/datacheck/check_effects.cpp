@@ -1,5 +1,6 @@
 // The effect catalogue: its pictures, animations, particle settings files and sub-effects.
 #include "check_context.h"
+#include "effects.h"
 
 #include "files/file.h"
 #include "files/ini.h"
@@ -43,6 +44,8 @@ void cChecker::checkEffects() {
     }
     if (needsParticles && !fileExists(kParticles))
         finding(particlesAt, std::string("default particle picture ") + quoted(kParticles) + " not found");
+    for (const sEffectFinding& f : checkEffectKinds(kEffects, &references_))
+        finding(f.at, f.what);
 }
 
 // A particle settings file: read loose by the game, and exactly 128 bytes.
