@@ -8,7 +8,7 @@
 #include "fx/random.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
-#include "platform/gpu/fake_backend.h"
+#include "support/fake_backend.h"
 
 #include <benchmark/benchmark.h>
 
