@@ -1,6 +1,6 @@
 #include "fx/trajectory.h"
 
-#include "app/random.h"
+#include "files/random.h"
 #include "files/ini.h"
 #include "graphics/device.h"
 
