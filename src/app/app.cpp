@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
+#include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
@@ -155,6 +156,7 @@ void appInit() {
     int width = userSetting("xs"), height = userSetting("ys");
     grInit(width, height, 32, a.modeFlags);
     a.root = new UIWnd();
+    Game::screenFlowSetRoot(a.root);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
@@ -212,6 +214,7 @@ void appDone() {
     rosterSave();
     delete a.root;
     a.root = nullptr;
+    Game::screenFlowSetRoot(nullptr);
     FxManager::fxCatalogueFree(); // after the screens, whose effects are copies of it
     musicStop();
     musicRelease();

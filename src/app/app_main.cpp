@@ -4,6 +4,7 @@
 #include "app/preview.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
+#include "screens/screen_flow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +125,8 @@ int appMain(int argc, char** argv) {
     if (appCreateWindow() == 1)
         return 0; // another copy runs; it has been brought to the front
     appInit();
-    appStartPreview();
+    if (!appStartPreview())
+        Game::showLogo();
     a.inputReady = true;
     appRun();
     appDone();

@@ -391,6 +391,31 @@ const Case kCases[] = {
      "data/maps/map3.ini [Goals] gifts: a level needs a goal of at least 1 gift"},
     {"ElfWithoutItsType", [](const GameFolder& g) { g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=elf\n"); },
      "data/dwarfs/dwarfs.ini [Elf] type: type \"elf\": elves are known by the type \"dwarf\""},
+
+    // Positions and sizes the game keeps to the screen range.
+    {"LevelPositionAtTheIntEnd",
+     [](const GameFolder& g) {
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Rock]\ntype=scenery\nx=-2147483648\ny=10\n");
+     },
+     "data/maps/map1.ini [Rock] x: -2147483648 is outside -32768..32767 (the game takes -32768)"},
+    {"LevelBoundSizeTooLarge",
+     [](const GameFolder& g) {
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Pine]\ntype=tree\nboundYS=99999999999\n");
+     },
+     "data/maps/map1.ini [Pine] boundYS: 99999999999 is outside -32768..32767 (the game takes 32767)"},
+    {"LevelPositionsAtTheScreenRangeEnds",
+     [](const GameFolder& g) {
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Rock]\ntype=scenery\nx=-32768\ny=32767\n");
+     },
+     nullptr},
+    {"LayoutSizeTooLarge", [](const GameFolder& g) { g.write("data/menu/main.ini", "[Play]\nx=5\nxs=40000\n"); },
+     "data/menu/main.ini [Play] xs: 40000 is outside -32768..32767 (the game takes 32767)"},
+    {"KeyFramePositionTooFar",
+     [](const GameFolder& g) {
+         g.write("data/anim/snow.ini", "[0]\nx=-99999\n[1]\ntime=100\nx=10\n");
+         g.write("data/menu/main.ini", "[Snow]\ntype=AnimWnd\nanimkey=data/anim/snow.ini\n");
+     },
+     "data/anim/snow.ini [0] x: -99999 is outside -32768..32767 (the game takes -32768)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -415,6 +440,21 @@ TEST_P(Findings, OneLinePerFault) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Findings, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A catalogue nested too deep to parse is reported with the catalogue's own message, and
+// the check goes on (its records are then missing, which the other findings say).
+TEST(Catalogue, NestedTooDeepIsReportedAndTheCheckGoesOn) {
+    GameFolder g;
+    makeWholeFixture(g);
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<g>";
+    g.write("data/animations.xml", deep);
+    ToolRun r = g.check();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.has("data/animations.xml: elements nested deeper than 32 levels")) << r.output;
+    EXPECT_EQ(r.summary().rfind("datacheck: ", 0), 0u) << r.output;
+}
 
 TEST(Fixture, IsWhole) {
     GameFolder g;
