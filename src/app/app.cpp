@@ -4,7 +4,7 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
-#include "files/random.h"
+#include "shared/game_random.h"
 #include "app/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"

@@ -22,6 +22,7 @@ const char* const kUsage =
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
     "  --level-preview N   show level N laid out, without play\n"
+    "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
     "  --bounds            with --level-preview: draw every object's bound and name\n"
     "  --version           print the version\n"
@@ -71,6 +72,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--level-preview" && parseInt(value, 1, 999, &n)) {
             o.levelPreview = int(n);
+            ++i;
+        } else if (arg == "--level-run" && parseInt(value, 1, 999, &n)) {
+            o.levelRun = int(n);
             ++i;
         } else if (arg == "--bounds") {
             o.showBounds = true;

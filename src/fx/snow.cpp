@@ -1,6 +1,6 @@
 #include "fx/snow.h"
 
-#include "files/random.h"
+#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "graphics/device.h"

@@ -2,6 +2,7 @@
 
 #include "anim/animations.h"
 #include "game/balance.h"
+#include "game/sledge.h"
 #include "graphics/draw.h"
 
 #include <cstdio>
@@ -16,6 +17,13 @@ UILevelPreview::UILevelPreview(int level, bool showBounds) : showBounds_(showBou
     std::snprintf(path, sizeof path, "%s", file);
     loadLevel(level_, path);
     objectSort(level_.objects);
+    // Nothing moves here, so what fades in at the start of play is shown as it stands after.
+    for (cObject* o : level_.objects.Items()) {
+        if (auto* sledge = dynamic_cast<cSledge*>(o))
+            sledge->ShowSettled();
+        else if (auto* deers = dynamic_cast<cDeers*>(o))
+            deers->ShowSettled();
+    }
     std::snprintf(caption_, sizeof caption_, "%s: %d objects", path, level_.objects.Count());
 }
 

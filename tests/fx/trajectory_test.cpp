@@ -1,6 +1,6 @@
 // The trajectory and compound effects: positions at a few times against hand-worked values,
 // the hops of a jumping star, and the order of a cascade.
-#include "files/random.h"
+#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/compound.h"
 #include "fx/random.h"
