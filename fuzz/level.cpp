@@ -1,14 +1,39 @@
 // Level files from arbitrary bytes: the bytes are a level file (and the file it may
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
-// drawing walks, so every loaded bound meets every other one. Every object's section is
-// also read as a path (as the Grinch reads his) and walked both ways.
+// drawing walks, so every loaded bound meets every other one. The elf schedule runs for a
+// while on a level that wants a few gifts. Every object's section is also read as a path
+// (as the Grinch reads his) and walked both ways.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
 #include "game/path.h"
+#include "game/play_host.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// The running level as far as the spawner asks: its objects and a goal of eight gifts.
+class FuzzHost : public Game::cPlayHost {
+public:
+    explicit FuzzHost(Game::cLevel& level) : level_(level) {}
+    Game::cObjectList& Objects() override { return level_.objects; }
+    int ClientWidth() override { return 1024; }
+    int ClientHeight() override { return 768; }
+    void gameGiftDelivered(Game::cDwarf*) override {}
+    void gameElvesCollided(Game::cDwarf*, Game::cDwarf*) override {}
+    void gameBonusTaken(Game::cDwarf*, Game::cObject*) override {}
+    void AddMark(float, float, int, float) override {}
+    int GiftsStillNeeded() override { return 8 - sent_; }
+    void gameGiftsSentOut(int gifts) override { sent_ += gifts; }
+
+private:
+    Game::cLevel& level_;
+    int sent_ = 0;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fileWriteAll("map.ini", data, size);
@@ -17,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Game::cLevel level;
         level.level = 1;
+        FuzzHost host(level);
+        Game::playSetHost(&host);
         Game::loadLevel(level, "map.ini");
+        for (int step = 0; step < 200; ++step)
+            Game::spawnerUpdate(level.spawner, 100);
         if (level.house && level.objects.Count() == 0)
             std::abort();
         for (int step = 0; step < 3; ++step)
@@ -35,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     Game::pathDraw(path, reverse);
             }
         }
+        Game::playSetHost(nullptr);
     }
     iniReleaseAll();
     return 0;

@@ -53,7 +53,8 @@ void showHintArrow(sSpawner& spawner, const sSource& source) {
     spawner.owner->gameShowHintArrow(at, angleIntoTurn(angleOf(-source.direction.x, -source.direction.y)));
 }
 
-bool isSource(const cObject* o) { return plat::equalsNoCase(o->type, "source"); }
+// A spawning point of the level, or null.
+sSource* asSource(cObject* o) { return plat::equalsNoCase(o->type, "source") ? dynamic_cast<sSource*>(o) : nullptr; }
 
 } // namespace
 
@@ -155,8 +156,8 @@ sSource* chooseSource(sSpawner& spawner) {
     std::vector<sSource*> candidates;
     for (;;) {
         for (cObject* o : objects)
-            if (isSource(o) && !recent(o))
-                candidates.push_back(static_cast<sSource*>(o));
+            if (sSource* source = asSource(o); source && !recent(source))
+                candidates.push_back(source);
         if (!candidates.empty() || spawner.recentSources.empty())
             break;
         spawner.recentSources.pop_back();
@@ -173,11 +174,9 @@ sSource* chooseSource(sSpawner& spawner) {
     spawner.chosenSource = chosen;
     spawner.recentSources.assign(1, chosen);
     for (cObject* o : objects) {
-        if (o == chosen || !isSource(o))
-            continue;
-        const sSource* other = static_cast<const sSource*>(o);
-        if (intDistance(other->point, chosen->point) < kNearSourceDistance)
-            spawner.recentSources.push_back(static_cast<sSource*>(o));
+        sSource* other = asSource(o);
+        if (other && other != chosen && intDistance(other->point, chosen->point) < kNearSourceDistance)
+            spawner.recentSources.push_back(other);
     }
     return chosen;
 }
