@@ -4,13 +4,13 @@
 #include "app/app_state.h"
 #include "app/cursor.h"
 #include "app/effect_preview.h"
-#include "shared/game_random.h"
 #include "app/timer.h"
 #include "fx/catalogue.h"
 #include "fx/random.h"
 #include "game/balance.h"
 #include "game/level_preview.h"
 #include "game/level_run.h"
+#include "shared/game_random.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 #include "ui/layout_preview.h"
@@ -42,7 +42,7 @@ bool appStartPreview() {
     if (o.levelPreview > 0)
         screen = Game::makeLevelPreview(o.levelPreview, o.showBounds);
     else if (o.levelRun > 0)
-        screen = Game::makeLevelRun(o.levelRun, o.fixedSeed);
+        screen = Game::makeLevelRun(o.levelRun, o.fixedSeed, o.waves);
     else if (!o.effectPreview.empty()) {
         // At a fixed seed the particles draw the same numbers and the effect moves one step a
         // frame, so a screenshot shows the same picture on every run.

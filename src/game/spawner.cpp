@@ -250,9 +250,11 @@ void spawnerUpdate(sSpawner& spawner, int ms) {
         if (TimerAdvance(spawner.spawnTimer, ms)) {
             if (!testSwitches.Game_Freeze_Sources && needed > 0) {
                 const int type = chooseType(spawner, needed);
-                if (type >= 0 && spawner.chosenSource)
-                    spawner.giftsInBlock +=
+                if (type >= 0 && spawner.chosenSource) {
+                    const int gifts =
                         spawnElf(spawner, *spawner.chosenSource, spawner.types[size_t(type)].name.c_str());
+                    spawner.giftsInBlock = clampToInt(int64_t(spawner.giftsInBlock) + gifts);
+                }
                 const int b = spawner.currentBlock;
                 if (spawner.giftsInBlock >= spawner.blockSize[b] && b <= kSpawnerBlocks - 2 &&
                     spawner.blockSize[b + 1] > 0) {
