@@ -1,7 +1,7 @@
 #include "game/dwarf.h"
 
-#include "files/random.h"
 #include "files/ini.h"
+#include "files/random.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/object_list.h"
@@ -103,6 +103,8 @@ void cDwarf::Load(const char* file, const char* section) {
     mouseBoundXS = iniGetInt(file, section, "mouseBoundXS", 0);
     mouseBoundYS = iniGetInt(file, section, "mouseBoundYS", 0);
     speed = iniGetFloat(file, section, "speed", 0.0f);
+    if (!std::isfinite(speed))
+        speed = 0; // "inf" or "nan" would carry the elf off to no position at all
     gifts = iniGetInt(file, section, "gifts", 0);
     copyName(stepSound, sizeof stepSound, iniGetString(file, section, "stepSound", ""));
     copyName(hitSound, sizeof hitSound, iniGetString(file, section, "hitSledgeSound", ""));
