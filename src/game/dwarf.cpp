@@ -4,6 +4,7 @@
 #include "files/random.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/names.h"
 #include "game/object_list.h"
 #include "game/play_host.h"
 #include "game/sledge.h"
@@ -19,23 +20,10 @@ namespace Game {
 
 namespace {
 
+bool isType(const cObject* o, const char* name) { return sameNoCase(o->type, name); }
+
 int defaultBonusKind(cObject*) { return DWARF_BONUS_NONE; }
 BonusKindQuery g_bonusKind = defaultBonusKind;
-
-bool isType(const cObject* o, const char* name) {
-    const char* a = o->type;
-    for (;; ++a, ++name) {
-        char ca = *a, cb = *name;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (!ca)
-            return true;
-    }
-}
 
 bool running(const CAnimTimer& t) { return !(t.flags & CAnimTimer::FINISHED); }
 
