@@ -5,7 +5,7 @@
 #   scripts/build-assets.sh --out DIR  rebuild into DIR (a scratch data folder)
 #   scripts/build-assets.sh --check    rebuild into a scratch folder and compare its
 #                                      checksums with the committed data/
-#   scripts/build-assets.sh --only ui|anim|sound|music|fonts|art|icon|fx   one step only
+#   scripts/build-assets.sh --only ui|anim|sound|music|fonts|art|screens|icon|fx   one step only
 #
 # The tools come from scripts/install-asset-tools.sh. The output is deterministic: the
 # same sources give byte-identical files.
@@ -86,6 +86,11 @@ if step fonts; then
 fi
 
 if step art; then echo "== characters and scenery"; "$py" "$repo/assets/characters/build.py" "$out" "$work/svg/characters" && "$py" "$repo/assets/scenery/build.py" "$out" "$work/svg/scenery" && { [ -f "$work/anim/ui.xml" ] || "$py" "$repo/tools/assets/build_ui.py" "$repo" "$out" "$work"; } && "$py" "$repo/tools/assets/build_anim.py" "$repo" "$out" "$work" && "$py" "$repo/assets/scenery/mockup.py" "$out" "$work/sheets"; fi
+
+if step screens; then
+  echo "== logo and comic pages"
+  "$py" "$repo/assets/screens/build.py" "$out" "$work/svg/screens"
+fi
 
 if step icon; then
   echo "== program icon"

@@ -4,6 +4,7 @@
 #include "app/preview.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
+#include "screens/screen_flow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,8 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--player-data" && value && *value) {
             o.playerDataFolder = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.playerDataFolder = plat::currentDirectory() + "/" + o.playerDataFolder;
             ++i;
         } else {
             std::fprintf(stderr, "tinsel-trails: bad option '%s'\n%s", arg.c_str(), kUsage);
@@ -128,7 +131,8 @@ int appMain(int argc, char** argv) {
     if (appCreateWindow() == 1)
         return 0; // another copy runs; it has been brought to the front
     appInit();
-    appStartPreview();
+    if (!appStartPreview())
+        Game::showLogo();
     a.inputReady = true;
     appRun();
     appDone();

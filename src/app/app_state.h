@@ -68,3 +68,11 @@ void appShowSystemCursor(bool show);
 std::string playerFolderName(const std::string& name);
 // Where a window of the given size goes on a screen: values outside the screen centre it.
 int windowPlacement(int position, int screenSize, int windowSize);
+
+// The client size to make: the saved one when the device can make it (1 to 16,384 pixels
+// each way), else game.ini's, else 1024 x 768. fellBack tells whether the saved one was refused.
+struct ClientSize {
+    int width, height;
+    bool fellBack;
+};
+ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, int gameIniHeight);

@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "app/cursor.h"
 #include "app/effect_preview.h"
-#include "app/random.h"
+#include "shared/game_random.h"
 #include "app/timer.h"
 #include "fx/catalogue.h"
 #include "fx/random.h"

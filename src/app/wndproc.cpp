@@ -102,6 +102,10 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
         root->OnKeyDown(int(wParam), lParam);
         break;
     case plat::MSG_KEYUP:
+        // The screenshot key's release goes where its press went: nowhere, so no control
+        // sees a key come up that never went down.
+        if (wParam == VK_F12)
+            return;
         root->OnKeyUp(int(wParam), lParam);
         break;
     case plat::MSG_CHAR:

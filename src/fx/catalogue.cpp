@@ -14,6 +14,7 @@ namespace {
 sEffectCatalogue g_catalogue;
 bool g_built = false;
 bool g_effectsOn = true;
+constexpr float kGoneOpacity = 1e-5f;
 
 void makeEntries(sEffectCatalogue& c) {
     if (c.bonusAppear)
@@ -176,7 +177,8 @@ void cFadingObjectsManager::RemoveKept(cSimpleEffect* effect) {
 void cFadingObjectsManager::Update(float seconds) {
     for (size_t i = 0; i < marks.size();) {
         marks[i].opacity -= fadingSpeed; // per call, whatever the step's length
-        if (marks[i].opacity <= 0)
+        // A hair above 0 counts as gone: 1 - 100 x 0.01 is not quite 0 in floats.
+        if (marks[i].opacity <= kGoneOpacity)
             marks.erase(marks.begin() + long(i));
         else
             ++i;

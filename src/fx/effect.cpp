@@ -115,7 +115,7 @@ bool cSimpleEffect::IsAlive() { return emitter && emitter->alive > 0; }
 void cSimpleEffect::Stop(bool kill) {
     if (!emitter)
         return;
-    emitter->age = cParticleEmitter::kStopped;
+    emitter->Stop();
     if (kill)
         emitter->alive = 0;
 }

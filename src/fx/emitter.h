@@ -74,6 +74,8 @@ public:
     // Draws every live particle with the sprite; nothing without one.
     void Render();
 
+    // Stops making particles; the live ones go on.
+    void Stop() { age = kStopped; }
     bool IsStopped() const { return age == kStopped; }
 
     const cEffectSprite* sprite = nullptr; // not owned

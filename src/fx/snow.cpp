@@ -1,7 +1,7 @@
 #include "fx/snow.h"
 
+#include "shared/game_random.h"
 #include "files/ini.h"
-#include "files/random.h"
 #include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"

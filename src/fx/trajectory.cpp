@@ -1,7 +1,7 @@
 #include "fx/trajectory.h"
 
+#include "shared/game_random.h"
 #include "files/ini.h"
-#include "files/random.h"
 #include "graphics/device.h"
 
 #include <cmath>

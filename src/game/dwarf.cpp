@@ -1,7 +1,6 @@
 #include "game/dwarf.h"
 
 #include "files/ini.h"
-#include "files/random.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/names.h"
@@ -11,6 +10,7 @@
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "shared/game_random.h"
 
 #include <cmath>
 #include <cstdio>

@@ -31,6 +31,11 @@ CAnimState g_noSlot;
 
 void copyText(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
+// A position or size of the object's section (one of OBJ_COORD_KEYS).
+int readCoord(const char* file, const char* section, const char* key) {
+    return plat::clampScreenCoord(iniGetInt(file, section, key, 0));
+}
+
 } // namespace
 
 void objectSetAnimationLookup(AnimationLookup lookup) { g_animationLookup = lookup ? lookup : catalogueLookup; }
@@ -278,12 +283,12 @@ void cObject::DrawBound() {
 void cObject::Load(const char* file, const char* section) {
     copyText(type, sizeof type, iniGetString(file, section, "type", ""));
     copyText(sectionName, sizeof sectionName, section);
-    int px = iniGetInt(file, section, "x", 0);
-    int py = iniGetInt(file, section, "y", 0);
-    boundX = iniGetInt(file, section, "boundX", 0);
-    boundY = iniGetInt(file, section, "boundY", 0);
-    bound.boundXS = iniGetInt(file, section, "boundXS", 0);
-    bound.boundYS = iniGetInt(file, section, "boundYS", 0);
+    int px = readCoord(file, section, "x");
+    int py = readCoord(file, section, "y");
+    boundX = readCoord(file, section, "boundX");
+    boundY = readCoord(file, section, "boundY");
+    bound.boundXS = readCoord(file, section, "boundXS");
+    bound.boundYS = readCoord(file, section, "boundYS");
     bound.boundAngle = iniGetFloat(file, section, "boundAngle", 0.0f);
     bound.isCircle = iniGetInt(file, section, "isCircle", 0) != 0 ? 1 : 0;
     if (!bound.isCircle)

@@ -1,7 +1,6 @@
 #include "game/sledge.h"
 
 #include "files/ini.h"
-#include "files/random.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/fx_attachment.h"
@@ -9,6 +8,7 @@
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "shared/game_random.h"
 
 #include <cmath>
 #include <cstdio>

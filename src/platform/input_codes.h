@@ -69,4 +69,13 @@ inline int32_t packPosition(int x, int y) {
 inline int positionX(int32_t packed) { return int16_t(uint32_t(packed) & 0xFFFF); }
 inline int positionY(int32_t packed) { return int16_t(uint32_t(packed) >> 16); }
 
+// Positions and sizes read from data files (layouts, key frames, level objects) are kept
+// within the range of a packed position, so the screen arithmetic done on them (centring,
+// right and bottom edges, distances, key-frame steps) cannot overflow.
+constexpr int kScreenCoordMin = -32768;
+constexpr int kScreenCoordMax = 32767;
+inline int clampScreenCoord(int v) {
+    return v < kScreenCoordMin ? kScreenCoordMin : v > kScreenCoordMax ? kScreenCoordMax : v;
+}
+
 } // namespace plat

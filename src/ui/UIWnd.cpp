@@ -74,10 +74,10 @@ void UIWnd::Load(const char* path, const char* section) {
     copyCut(layoutPath, sizeof layoutPath, path);
     copyCut(name, sizeof name, section);
 
-    x = int16_t(iniGetInt(path, section, "x", 0));
-    y = int16_t(iniGetInt(path, section, "y", 0));
-    xs = int16_t(iniGetInt(path, section, "xs", 0));
-    ys = int16_t(iniGetInt(path, section, "ys", 0));
+    x = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "x", 0)));
+    y = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "y", 0)));
+    xs = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "xs", 0)));
+    ys = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "ys", 0)));
     copyCut(text, UI_TEXT, iniGetTranslatedText(path, section, "name"));
     flags = uint8_t((flags & ~UI_FLAG_SELECT_MASK) | ((iniGetInt(path, section, "select", 0) & 3) << 1));
     xalign = int8_t(iniGetInt(path, section, "xalign", 0));

@@ -134,8 +134,8 @@ void UIWndSprite::Load(const char* path, const char* section) {
     UIWnd::Load(path, section);
     path = orEmpty(path);
     section = orEmpty(section);
-    sprW = int16_t(iniGetInt(path, section, "xsSpr", 0));
-    sprH = int16_t(iniGetInt(path, section, "ysSpr", 0));
+    sprW = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "xsSpr", 0)));
+    sprH = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "ysSpr", 0)));
     sprXAlign = int8_t(iniGetInt(path, section, "xalignSpr", -1));
     sprYAlign = int8_t(iniGetInt(path, section, "yalignSpr", -1));
 }
@@ -260,8 +260,8 @@ int ReadKeyFrames(const char* path, sKeyFrame frames[UI_KEY_FRAMES]) {
         if (i > 0 && t == 0)
             break;
         frames[i].time = t;
-        frames[i].x = int16_t(iniGetInt(path, section, "x", 0));
-        frames[i].y = int16_t(iniGetInt(path, section, "y", 0));
+        frames[i].x = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "x", 0)));
+        frames[i].y = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "y", 0)));
         frames[i].visible = iniGetInt(path, section, "visible", 0);
         count = i + 1;
     }

@@ -3,11 +3,11 @@
 // cut at obstacles, finished at the sledge's door), deliveries, refused kinds, bonuses and
 // the freeze.
 #include "files/ini.h"
-#include "files/random.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
 #include "game/sledge.h"
 #include "platform/fs.h"
+#include "shared/game_random.h"
 #include "support/play_host_double.h"
 
 #include <gtest/gtest.h>

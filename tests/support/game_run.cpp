@@ -1,5 +1,8 @@
 #include "support/game_run.h"
 
+#include "app/app_state.h"
+#include "platform/instance.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -125,20 +128,11 @@ bool GameFolder::waitForPlayerFolder(const std::string& folder, std::chrono::sec
 
 namespace tt::test {
 
-bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) {
-    // The game listens on an abstract socket named after the window and the user.
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::string key = windowName + "." + std::to_string(getuid());
-    std::memcpy(addr.sun_path + 1, key.data(), std::min(key.size(), sizeof(addr.sun_path) - 2));
-    socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::min(key.size(), sizeof(addr.sun_path) - 2));
+bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const {
+    const std::string folder = dataHome() + "/" + playerFolderName(windowName);
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
-        if (fd >= 0)
-            close(fd);
-        if (up)
+        if (plat::instanceRunning(windowName, folder))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

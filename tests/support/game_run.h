@@ -39,8 +39,9 @@ public:
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
     bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
-    // Waits until a running copy of the game named `windowName` answers as the one copy.
-    static bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit);
+    // Waits until a running copy of the game named `windowName`, on this folder's player
+    // data, answers as the one copy.
+    bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const;
 
 private:
     ScratchFolder root_{"game"};

@@ -1,6 +1,8 @@
 // The edit box (typing, editing keys, limits, the blinking cursor) and the key-frame window.
 #include "controls_fixture.h"
 
+#include <algorithm>
+
 #include "graphics/font.h"
 #include "graphics/sprite.h"
 #include "ui/controls.h"
@@ -139,6 +141,23 @@ TEST_F(KeyFrames, ReadingStopsAtTheFirstLaterFrameWithoutTime) {
     EXPECT_EQ(f[1].time, 100);
     EXPECT_EQ(f[1].x, 10);
     EXPECT_EQ(ReadKeyFrames((folder_ + "/missing.ini").c_str(), f), 1);
+}
+
+TEST_F(KeyFrames, PositionsAreKeptToTheScreenRangeAndStillPlay) {
+    std::string path = write("anim.ini", "[0]\nx=-2147483648\ny=40000\n[1]\ntime=1000\nx=2147483647\ny=-7\n");
+    sKeyFrame f[UI_KEY_FRAMES];
+    ASSERT_EQ(ReadKeyFrames(path.c_str(), f), 2);
+    EXPECT_EQ(f[0].x, -32768);
+    EXPECT_EQ(f[0].y, 32767);
+    EXPECT_EQ(f[1].x, 32767);
+    EXPECT_EQ(f[1].y, -7);
+    UIAnimWnd w;
+    std::copy(f, f + 2, w.frames);
+    w.frameCount = 2;
+    w.time = 500; // half way: the whole range halved, no overflow on the way
+    w.Update(0);
+    EXPECT_EQ(w.x, -1);
+    EXPECT_EQ(w.y, 16380);
 }
 
 TEST_F(KeyFrames, AtMostThirtyTwoFrames) {

@@ -247,6 +247,12 @@ TEST_F(EditMode, RelativeControlsAreWrittenRelativeToTheScreen) {
     EXPECT_EQ(play->y, 91);
     EXPECT_EQ(keyInt("Play", "x"), 40);
     EXPECT_EQ(keyInt("Play", "y"), 41);
+    // Read again, the file puts the control back where the edit left it.
+    iniReleaseAll();
+    build(true);
+    UIWnd* again = screen_->FindChild("Play");
+    EXPECT_EQ(again->x, 140);
+    EXPECT_EQ(again->y, 91);
 }
 
 class Preview : public EditMode {

@@ -11,6 +11,8 @@
 #include "support/game_run.h"
 #include "support/scratch.h"
 #include "ui/UIWnd.h"
+#include "ui/controls.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -62,6 +64,31 @@ TEST_F(Layout, LoadReadsEveryKey) {
     EXPECT_EQ(std::string(w.layoutPath), path_);
     EXPECT_EQ(w.state, UI_NORMAL);
     EXPECT_EQ(w.colour, 0xFFFFFFFFu);
+}
+
+// Out-of-range positions and sizes are kept to the screen range instead of wrapping
+// round 16 bits (40000 would otherwise put a control at -25536).
+TEST_F(Layout, PositionsAndSizesAreKeptToTheScreenRange) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {{"-2147483648", -32768}, {"2147483647", 32767}, {"40000", 32767},
+                          {"-40000", -32768},      {"32767", 32767},      {"-5", -5}};
+    for (const Case& c : cases) {
+        std::string body = "[w]\r\ntype=sprite\r\n";
+        for (const char* key : UI_COORD_KEYS)
+            body += std::string(key) + "=" + c.value + "\r\n";
+        write(body);
+        UIWndSprite w;
+        w.Load(path_.c_str(), "w");
+        EXPECT_EQ(w.x, c.expected) << c.value;
+        EXPECT_EQ(w.y, c.expected) << c.value;
+        EXPECT_EQ(w.xs, c.expected) << c.value;
+        EXPECT_EQ(w.ys, c.expected) << c.value;
+        EXPECT_EQ(w.sprW, c.expected) << c.value;
+        EXPECT_EQ(w.sprH, c.expected) << c.value;
+    }
 }
 
 TEST_F(Layout, MissingSectionGivesDefaults) {

@@ -1,4 +1,4 @@
-#include "files/random.h"
+#include "shared/game_random.h"
 
 namespace {
 uint32_t g_state = 1;
