@@ -4,7 +4,8 @@
 #include "graphics/device.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "platform/gpu/fake_backend.h"
+#include "support/fake_backend.h"
+#include "support/scratch.h"
 
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>
@@ -32,8 +33,8 @@ struct Set {
 const Set& pictureSet() {
     static Set set = [] {
         Set s;
-        char tmpl[] = "/tmp/tt-bench-img-XXXXXX";
-        s.dir = mkdtemp(tmpl);
+        static tt::test::ScratchFolder folder("bench-img"); // removed when the run ends
+        s.dir = folder.path();
         uint32_t seed = 12345;
         for (int i = 0; i < 300; ++i) {
             int w = 16 + int((i * 37) % 305), h = 16 + int((i * 53) % 225);

@@ -7,6 +7,7 @@
 #include "graphics/image.h"
 #include "graphics/sprite.h"
 #include "platform/window.h"
+#include "support/scratch.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,15 +20,18 @@
 namespace {
 
 constexpr int W = 1024, H = 768;
-std::string g_dir;
 bool g_ready = false;
+
+// The pictures' folder, removed when the run ends.
+const std::string& pictureFolder() {
+    static tt::test::ScratchFolder folder("bench");
+    return folder.path();
+}
 
 bool setUp() {
     if (g_ready)
         return true;
     setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 0);
-    char tmpl[] = "/tmp/tt-bench-XXXXXX";
-    g_dir = mkdtemp(tmpl);
     if (!plat::videoInit())
         return false;
     plat::WindowDesc d;
@@ -48,7 +52,7 @@ std::vector<CSprite*> makeSprites(int kinds, int w, int h) {
     std::vector<CSprite*> out;
     for (int k = 0; k < kinds; ++k) {
         std::vector<uint32_t> px(size_t(w) * h, 0xFF000000u | uint32_t(k * 40503u));
-        std::string path = g_dir + "/s" + std::to_string(kinds) + "_" + std::to_string(k) + ".tga";
+        std::string path = pictureFolder() + "/s" + std::to_string(kinds) + "_" + std::to_string(k) + ".tga";
         cTGAImage tga;
         tga.Save(path.c_str(), px.data(), 32, w, -h);
         out.push_back(GetSprite(path.c_str()));

@@ -21,13 +21,20 @@
 namespace {
 
 constexpr int kSlots = 10;
-constexpr size_t kIndexName = 27; // longer section names are found by scanning
 constexpr size_t kRingSize = 2048;
 constexpr size_t kLineSize = 2048; // a formatted line, line end included, is shorter
 
-struct IndexEntry {
-    int pos;
-    char name[kIndexName + 1];
+// The read side's index of section headers: folded name -> the position after its ']'.
+// Built in one pass over the text on the first look-up, so finding N sections costs one
+// walk of the file, not one walk per section; the first header of a name wins, as a scan
+// from the top finds it. Every change of the text drops it.
+struct SectionIndex {
+    bool built = false;
+    std::unordered_map<std::string, int> after;
+    void clear() {
+        built = false;
+        after.clear();
+    }
 };
 
 // Key writes held back inside a write batch: new values of keys the text has, and keys new
@@ -55,7 +62,7 @@ struct CIniDocument {
     std::string text;
     bool wide = false;
     bool unsaved = false; // changed inside a write batch, not yet on disk
-    std::vector<IndexEntry> index;
+    SectionIndex index;
     // Beside the scans: the keys of sections already looked at, by the section's start
     // position, each folded key giving the value position of its first line (what the key
     // scan finds). Dropped whenever the text changes.
@@ -130,6 +137,20 @@ template <class T> struct Scan {
                 return q + 1;
         }
         return -1;
+    }
+    // Calls f(folded name, position after ']') for every section header, in file order.
+    template <class F> void eachHeader(F f) const {
+        std::string name;
+        for (int p = skipBlanks(0); p < n; p = nextLine(p)) {
+            if (t[p] != '[')
+                continue;
+            name.clear();
+            int q = p + 1;
+            for (; q < n && t[q] != ']' && t[q] != '\r' && t[q] != '\n'; ++q)
+                name.push_back(char(foldUnit(t[q])));
+            if (q < n && t[q] == ']')
+                f(name, q + 1);
+        }
     }
     int findKey(int from, const char* key) const {
         for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
@@ -284,19 +305,22 @@ CIniDocument& getDocument(const char* path) {
 }
 
 int findSection(CIniDocument& d, const char* name) {
-    for (const IndexEntry& e : d.index)
-        if (plat::equalsNoCase(e.name, name))
-            return e.pos;
-    int pos = withScan(d, [&](const auto& s) { return s.findSection(name); });
-    size_t len = std::strlen(name);
-    // A name that does not fit could never match its entry, so it is not stored.
-    if (pos >= 0 && len <= kIndexName) {
-        IndexEntry e{};
-        e.pos = pos;
-        std::memcpy(e.name, name, len + 1);
-        d.index.push_back(e);
+    // A name holding a ']' or a line end can only be found by the scan itself.
+    if (std::strpbrk(name, "]\r\n"))
+        return withScan(d, [&](const auto& s) { return s.findSection(name); });
+    SectionIndex& index = d.index;
+    if (!index.built) {
+        withScan(d, [&](const auto& s) {
+            s.eachHeader([&](const std::string& folded, int after) { index.after.emplace(folded, after); });
+            return 0;
+        });
+        index.built = true;
     }
-    return pos;
+    std::string folded;
+    for (const char* c = name; *c; ++c)
+        folded.push_back(char(foldByte(*c)));
+    auto it = index.after.find(folded);
+    return it == index.after.end() ? -1 : it->second;
 }
 
 // A key the index can answer for: the key scan matches it against a line exactly when it

@@ -1,5 +1,7 @@
 #include "platform/keymap.h"
 
+#include "platform/input_codes.h"
+
 namespace plat {
 
 int virtualKeyFor(const SDL_Keysym& key) {
@@ -14,116 +16,116 @@ int virtualKeyFor(const SDL_Keysym& key) {
     bool numLock = (key.mod & KMOD_NUM) != 0;
     switch (key.scancode) {
     case SDL_SCANCODE_BACKSPACE:
-        return 8;
+        return VK_BACKSPACE;
     case SDL_SCANCODE_TAB:
-        return 9;
+        return VK_TAB;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-        return 13;
+        return VK_ENTER;
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
-        return 16;
+        return VK_SHIFT;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
-        return 17;
+        return VK_CTRL;
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT:
-        return 18;
+        return VK_ALT;
     case SDL_SCANCODE_PAUSE:
-        return 19;
+        return VK_PAUSE;
     case SDL_SCANCODE_CAPSLOCK:
-        return 20;
+        return VK_CAPS_LOCK;
     case SDL_SCANCODE_ESCAPE:
-        return 27;
+        return VK_ESCAPE;
     case SDL_SCANCODE_SPACE:
-        return 32;
+        return VK_SPACE;
     case SDL_SCANCODE_PAGEUP:
-        return 33;
+        return VK_PAGE_UP;
     case SDL_SCANCODE_PAGEDOWN:
-        return 34;
+        return VK_PAGE_DOWN;
     case SDL_SCANCODE_END:
-        return 35;
+        return VK_END;
     case SDL_SCANCODE_HOME:
-        return 36;
+        return VK_HOME;
     case SDL_SCANCODE_LEFT:
-        return 37;
+        return VK_LEFT;
     case SDL_SCANCODE_UP:
-        return 38;
+        return VK_UP;
     case SDL_SCANCODE_RIGHT:
-        return 39;
+        return VK_RIGHT;
     case SDL_SCANCODE_DOWN:
-        return 40;
+        return VK_DOWN;
     case SDL_SCANCODE_INSERT:
-        return 45;
+        return VK_INSERT;
     case SDL_SCANCODE_DELETE:
-        return 46;
+        return VK_DELETE;
     case SDL_SCANCODE_LGUI:
-        return 91;
+        return VK_LEFT_WIN;
     case SDL_SCANCODE_RGUI:
-        return 92;
+        return VK_RIGHT_WIN;
     case SDL_SCANCODE_APPLICATION:
-        return 93;
+        return VK_APPS;
     case SDL_SCANCODE_KP_0:
-        return numLock ? 96 : 45;
+        return numLock ? VK_NUMPAD0 + 0 : VK_INSERT;
     case SDL_SCANCODE_KP_1:
-        return numLock ? 97 : 35;
+        return numLock ? VK_NUMPAD0 + 1 : VK_END;
     case SDL_SCANCODE_KP_2:
-        return numLock ? 98 : 40;
+        return numLock ? VK_NUMPAD0 + 2 : VK_DOWN;
     case SDL_SCANCODE_KP_3:
-        return numLock ? 99 : 34;
+        return numLock ? VK_NUMPAD0 + 3 : VK_PAGE_DOWN;
     case SDL_SCANCODE_KP_4:
-        return numLock ? 100 : 37;
+        return numLock ? VK_NUMPAD0 + 4 : VK_LEFT;
     case SDL_SCANCODE_KP_5:
-        return numLock ? 101 : 12;
+        return numLock ? VK_NUMPAD0 + 5 : VK_CLEAR;
     case SDL_SCANCODE_KP_6:
-        return numLock ? 102 : 39;
+        return numLock ? VK_NUMPAD0 + 6 : VK_RIGHT;
     case SDL_SCANCODE_KP_7:
-        return numLock ? 103 : 36;
+        return numLock ? VK_NUMPAD0 + 7 : VK_HOME;
     case SDL_SCANCODE_KP_8:
-        return numLock ? 104 : 38;
+        return numLock ? VK_NUMPAD0 + 8 : VK_UP;
     case SDL_SCANCODE_KP_9:
-        return numLock ? 105 : 33;
+        return numLock ? VK_NUMPAD0 + 9 : VK_PAGE_UP;
     case SDL_SCANCODE_KP_MULTIPLY:
-        return 106;
+        return VK_MULTIPLY;
     case SDL_SCANCODE_KP_PLUS:
-        return 107;
+        return VK_ADD;
     case SDL_SCANCODE_KP_MINUS:
-        return 109;
+        return VK_SUBTRACT;
     case SDL_SCANCODE_KP_PERIOD:
-        return numLock ? 110 : 46;
+        return numLock ? VK_DECIMAL : VK_DELETE;
     case SDL_SCANCODE_KP_DIVIDE:
-        return 111;
+        return VK_DIVIDE;
     case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 144;
+        return VK_NUM_LOCK;
     case SDL_SCANCODE_SCROLLLOCK:
-        return 145;
+        return VK_SCROLL_LOCK;
     case SDL_SCANCODE_SEMICOLON:
-        return 186;
+        return VK_SEMICOLON;
     case SDL_SCANCODE_EQUALS:
-        return 187;
+        return VK_EQUALS;
     case SDL_SCANCODE_COMMA:
-        return 188;
+        return VK_COMMA;
     case SDL_SCANCODE_MINUS:
-        return 189;
+        return VK_MINUS;
     case SDL_SCANCODE_PERIOD:
-        return 190;
+        return VK_PERIOD;
     case SDL_SCANCODE_SLASH:
-        return 191;
+        return VK_SLASH;
     case SDL_SCANCODE_GRAVE:
-        return 192;
+        return VK_GRAVE;
     case SDL_SCANCODE_LEFTBRACKET:
-        return 219;
+        return VK_LEFT_BRACKET;
     case SDL_SCANCODE_BACKSLASH:
-        return 220;
+        return VK_BACKSLASH;
     case SDL_SCANCODE_RIGHTBRACKET:
-        return 221;
+        return VK_RIGHT_BRACKET;
     case SDL_SCANCODE_APOSTROPHE:
-        return 222;
+        return VK_APOSTROPHE;
     default:
         break;
     }
     if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12)
-        return 112 + int(key.scancode - SDL_SCANCODE_F1);
+        return VK_F1 + int(key.scancode - SDL_SCANCODE_F1);
     // Letters and digits by position, for layouts whose keycodes are not ASCII.
     if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
         return 'A' + int(key.scancode - SDL_SCANCODE_A);

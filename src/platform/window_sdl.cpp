@@ -81,13 +81,13 @@ void push(uint32_t id, uint32_t wParam, int32_t lParam) { g_queue.push_back(Msg{
 int controlCharFor(int vk, SDL_Keymod mod) {
     bool ctrl = (mod & KMOD_CTRL) != 0;
     switch (vk) {
-    case 8:
+    case VK_BACKSPACE:
         return ctrl ? 127 : 8;
-    case 9:
-        return 9;
-    case 13:
-        return 13;
-    case 27:
+    case VK_TAB:
+        return '\t';
+    case VK_ENTER:
+        return '\r';
+    case VK_ESCAPE:
         return 27;
     default:
         break;
@@ -212,12 +212,12 @@ void translate(const SDL_Event& e) {
         uint32_t lParam = 1u | (uint32_t(e.key.keysym.scancode & 0xFF) << 16);
         if (alt)
             lParam |= KEY_ALT_BIT;
-        bool system = alt || vk == 121;
+        bool system = alt || vk == VK_F10;
         if (e.type == SDL_KEYDOWN) {
             if (e.key.repeat)
                 lParam |= KEY_PREVIOUS_BIT;
             push(system ? MSG_SYSKEYDOWN : MSG_KEYDOWN, uint32_t(vk), int32_t(lParam));
-            if (alt && vk == 115) { // Alt+F4 closes, as the system menu would
+            if (alt && vk == VK_F4) { // Alt+F4 closes, as the system menu would
                 push(MSG_CLOSE, 0, 0);
                 break;
             }

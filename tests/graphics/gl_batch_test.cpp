@@ -7,6 +7,7 @@
 #include "platform/window.h"
 
 #include "support/gl_window.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,7 @@ protected:
                                         uint32_t((y * 16) & 255) << 8 | (uint32_t((x ^ y) * 8 + seed * 120) & 255);
             }
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), px.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeTga(path, w, h, px)) << path;
         return GetSprite(path.c_str());
     }
 
@@ -199,7 +199,7 @@ TEST_F(GLBatch, UploadOfAHeldDrawsTextureKeepsItsOldPixels) {
             uint32_t green = 0xFF00FF00u;
             std::memcpy(lk.bits + size_t(p.pageY + y) * size_t(lk.pitch) + size_t(p.pageX + x) * 4, &green, 4);
         }
-    be->unlock(p.page->texture);
+    be->unlock(p.page->texture, {p.pageX, p.pageY, 16, 16});
     DrawSpriteTinted(BLEND_TEX, 40, 0, small, 0xFFFFFFFF, 0);
     std::vector<uint32_t> after = readBack();
     for (int y = 0; y < 16; ++y)

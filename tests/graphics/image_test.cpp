@@ -2,6 +2,7 @@
 #include "graphics/image.h"
 #include "graphics/texture.h"
 #include "support/fake_device.h"
+#include "support/scratch.h"
 
 #include <stb_image_write.h>
 
@@ -29,16 +30,9 @@ std::vector<uint8_t> tga(int w, int h, int bits, const std::vector<uint8_t>& pix
 
 class Pictures : public FakeDevice {
 protected:
-    std::string dir;
-    void SetUp() override {
-        FakeDevice::SetUp();
-        char tmpl[] = "/tmp/tt-img-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        FakeDevice::TearDown();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    // Also the current folder: the debug dump writes "gerr.log" and its pages beside the game.
+    tt::test::ScratchCurrentFolder scratch{"img"};
+    std::string dir = scratch.path();
     std::string put(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string p = dir + "/" + name;
         EXPECT_TRUE(fileWriteAll(p.c_str(), bytes.data(), bytes.size()));
@@ -121,9 +115,8 @@ TEST(TgaReader, RowOrderChannelsAndBadFiles) {
 }
 
 TEST(TgaWriter, HeaderAndRoundTrip) {
-    char tmpl[] = "/tmp/tt-tgaw-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    std::string path = dir + "/out.tga";
+    tt::test::ScratchFolder scratch{"tgaw"};
+    std::string path = scratch.file("out.tga");
     uint8_t px[2 * 3 * 3];
     for (int i = 0; i < 18; ++i)
         px[i] = uint8_t(i * 10);
@@ -147,7 +140,6 @@ TEST(TgaWriter, HeaderAndRoundTrip) {
     n = fileReadAll(path.c_str(), &data);
     EXPECT_EQ(data[17], 8);
     fileRelease(data);
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST_F(Pictures, ColourConversionDropsLowBitsAndHonoursThePitch) {
@@ -382,7 +374,6 @@ TEST_F(Pictures, DebugDumpListsSpritesSavesPagesAndCounters) {
     s->SetNames("dumped", path.c_str(), (dir + "/_dump.tga").c_str());
     int index = grSprites().Add(s);
     LoadSpritePixels(s);
-    std::remove("000.tga");
     grDBGOut();
     std::ifstream log("gerr.log");
     std::string text(std::istreambuf_iterator<char>(log), {});
@@ -392,7 +383,6 @@ TEST_F(Pictures, DebugDumpListsSpritesSavesPagesAndCounters) {
     std::unique_ptr<cFileImage> page(ReadImage("000.tga"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->width, 256);
-    std::remove("000.tga");
 }
 
 } // namespace

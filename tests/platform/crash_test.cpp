@@ -1,5 +1,6 @@
 // Crash reports: a child process faults on purpose, and the report it leaves is read back.
 #include "platform/crash.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,6 @@ namespace {
 __attribute__((noinline)) void writeThroughNull() { *static_cast<volatile int*>(nullptr) = 1; }
 __attribute__((noinline)) void abortOnPurpose() { std::abort(); }
 __attribute__((noinline)) void trapOnPurpose() { __builtin_trap(); }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char templ[] = "/tmp/tt-crash-XXXXXX";
-        path_ = mkdtemp(templ);
-    }
-    ~ScratchFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,7 +96,7 @@ protected:
 #endif
         unsetenv("PLAT_CRASH");
     }
-    ScratchFolder dir_;
+    tt::test::ScratchFolder dir_{"crash"};
 };
 
 struct FaultCase {
@@ -118,6 +105,8 @@ struct FaultCase {
     int signal;
     const char* function;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class CrashReportFaults : public CrashReport, public ::testing::WithParamInterface<FaultCase> {};
 

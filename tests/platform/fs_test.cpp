@@ -1,5 +1,7 @@
 #include "platform/fs.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +17,8 @@ namespace {
 
 class ScratchFolder : public ::testing::Test {
 protected:
-    std::string root;
-    void SetUp() override {
-        char tmpl[] = "/tmp/tt-fs-XXXXXX";
-        root = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+    tt::test::ScratchFolder scratch{"fs"};
+    std::string root = scratch.path();
     void write(const std::string& rel, const std::string& text) {
         std::ofstream(root + "/" + rel, std::ios::binary) << text;
     }
@@ -178,8 +176,8 @@ TEST_F(ScratchFolder, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
 }
 
 TEST(UserDataRoot, HonoursAbsoluteXdgDataHomeOnly) {
-    char tmpl[] = "/tmp/tt-xdg-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    tt::test::ScratchFolder scratch{"xdg"};
+    std::string dir = scratch.path();
     std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
@@ -190,7 +188,6 @@ TEST(UserDataRoot, HonoursAbsoluteXdgDataHomeOnly) {
     EXPECT_EQ(plat::userDataRoot(), dir + "/.local/share");
     setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
     setenv("HOME", oldHome.c_str(), 1);
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 } // namespace

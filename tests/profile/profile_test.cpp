@@ -19,6 +19,7 @@
 #include "platform/fs.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ class Profiles : public ::testing::Test {
 protected:
     void SetUp() override {
         iniReleaseAll();
-        folder_ = std::string(std::getenv("HOME")) + "/profile-tmp/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(plat::makeDirectories(folder_));
-        for (const char* f : {"/profile.ini", "/profgame.ini"})
-            std::remove((folder_ + f).c_str());
         iniSetPlayerDataFolder(folder_.c_str());
         rosterClear();
         g_volumes.clear();
@@ -53,7 +49,8 @@ protected:
         iniReleaseAll();
         return iniGetString((folder_ + "/" + file).c_str(), section, key, "<missing>");
     }
-    std::string folder_;
+    tt::test::ScratchFolder scratch_;
+    std::string folder_ = scratch_.path();
 };
 
 // --- reading stored values --------------------------------------------------------------

@@ -55,33 +55,20 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-GameFolder::GameFolder() {
-    char tmpl[] = "/tmp/tt-game-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("mkdtemp");
-    root_ = tmpl;
-    mkdir((root_ + "/home").c_str(), 0700);
-}
-
-GameFolder::~GameFolder() {
-    if (!std::getenv("TT_KEEP_TEST_FOLDERS"))
-        std::system(("rm -rf '" + root_ + "'").c_str());
-}
+GameFolder::GameFolder() { mkdir(root_.file("home").c_str(), 0700); }
 
 void GameFolder::writeGameIni(const std::string& text) const { writeFile("game.ini", text); }
 
 void GameFolder::writeFile(const std::string& relative, const std::string& bytes) const {
-    std::string full = root_ + "/" + relative;
-    std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
-    std::ofstream(full, std::ios::binary) << bytes;
+    root_.write(relative, bytes);
 }
 
-void GameFolder::copyShippedData() const { std::system(("cp -r '" TT_SOURCE_DIR "/data' '" + root_ + "/'").c_str()); }
+void GameFolder::copyShippedData() const { std::system(("cp -r '" TT_SOURCE_DIR "/data' '" + path() + "/'").c_str()); }
 
 pid_t GameFolder::start(const std::vector<std::string>& args) const {
     pid_t pid = fork();
     if (pid == 0)
-        childExec(root_, root_ + "/output.txt", args);
+        childExec(path(), root_.file("output.txt"), args);
     return pid;
 }
 
@@ -103,10 +90,10 @@ int GameFolder::wait(pid_t pid, int timeoutSeconds) const {
 }
 
 RunResult GameFolder::run(const std::vector<std::string>& args, int timeoutSeconds) const {
-    std::string out = root_ + "/run-output.txt";
+    std::string out = root_.file("run-output.txt");
     pid_t pid = fork();
     if (pid == 0)
-        childExec(root_, out, args);
+        childExec(path(), out, args);
     RunResult r;
     r.exitCode = wait(pid, timeoutSeconds);
     r.output = readFile(out);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/picture.h"
+#include "support/scratch.h"
+
 #include <sys/types.h>
 
 namespace tt::test {
@@ -18,12 +21,11 @@ struct RunResult {
 class GameFolder {
 public:
     GameFolder();
-    ~GameFolder();
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
 
-    const std::string& path() const { return root_; }
-    std::string dataHome() const { return root_ + "/home/.local/share"; }
+    const std::string& path() const { return root_.path(); }
+    std::string dataHome() const { return root_.path() + "/home/.local/share"; }
     void writeGameIni(const std::string& text) const;
     void writeFile(const std::string& relative, const std::string& bytes) const;
     // Copies the repository's data/ folder into the game folder.
@@ -42,21 +44,9 @@ public:
     bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const;
 
 private:
-    std::string root_;
+    ScratchFolder root_{"game"};
 };
 
 std::string readFile(const std::string& path);
-
-} // namespace tt::test
-
-namespace tt::test {
-
-// A decoded picture, 0xAARRGGBB, top row first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-Picture loadPng(const std::string& path);
 
 } // namespace tt::test

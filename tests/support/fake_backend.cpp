@@ -1,4 +1,4 @@
-#include "platform/gpu/fake_backend.h"
+#include "support/fake_backend.h"
 
 #include <string>
 
@@ -11,6 +11,7 @@ void FakeBackend::clearRecord() {
     textureBinds.clear();
     vbLocks.clear();
     draws.clear();
+    unlocks.clear();
     windowModes.clear();
     presents = resets = vbCreated = vbReleased = instancesCreated = clears = scenesBegun = vertexFormats = streams = 0;
 }

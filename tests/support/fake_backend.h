@@ -1,5 +1,5 @@
 #pragma once
-// A scriptable backend for unit tests: it answers as told (formats missing, a device that
+// A scriptable drawing backend for unit tests: it answers as told (formats missing, a device that
 // is lost, a reset that fails) and records what the device asked of it.
 #include "platform/gpu/backend.h"
 
@@ -46,6 +46,7 @@ public:
     std::vector<std::pair<int, TextureId>> textureBinds;
     std::vector<Lock> vbLocks;
     std::vector<Draw> draws;
+    std::vector<TextureRect> unlocks; // what each texture unlock said it changed
     std::vector<std::string> windowModes;
     int presents = 0, resets = 0, vbCreated = 0, vbReleased = 0, instancesCreated = 0, clears = 0, scenesBegun = 0,
         vertexFormats = 0, streams = 0;
@@ -87,7 +88,7 @@ public:
     TextureId createTexture(int w, int h, Format f) override { return store.create(w, h, f); }
     void releaseTexture(TextureId t) override { store.release(t); }
     TextureLock lock(TextureId t) override;
-    void unlock(TextureId) override {}
+    void unlock(TextureId, const TextureRect& changed) override { unlocks.push_back(changed); }
     bool createVertexBuffer(int n) override;
     void releaseVertexBuffer() override;
     bool hasVertexBuffer() override { return !store.vertices.empty(); }

@@ -1,4 +1,4 @@
-#include "app/random.h"
+#include "shared/game_random.h"
 
 namespace {
 uint32_t g_state = 1;
