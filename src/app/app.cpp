@@ -189,6 +189,8 @@ void appInit() {
 int appFrame() {
     AppState& a = g_app;
     float dt = timerDelta();
+    if (a.options.frameMs > 0)
+        dt = float(a.options.frameMs);
     if (dt > 300)
         dt = 300;
     a.stepAccumulator += dt;

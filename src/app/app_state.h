@@ -9,6 +9,7 @@ struct AppOptions {
     int maxFrames = 0;      // > 0: close the window after this many frames
     bool fixedSeed = false; // seed the game's random generator with `seed`
     unsigned seed = 0;
+    int frameMs = 0; // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
     struct Screenshot {

@@ -61,8 +61,8 @@ struct CIniDocument {
     std::string name;
     std::string text;
     bool wide = false;
-    bool unsaved = false; // changed inside a write batch, not yet on disk
     SectionIndex index;
+    bool unsaved = false; // changed inside a write batch, not yet on disk
     // Beside the scans: the keys of sections already looked at, by the section's start
     // position, each folded key giving the value position of its first line (what the key
     // scan finds). Dropped whenever the text changes.

@@ -2,7 +2,7 @@
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "fx/snow.h"
-#include "platform/fs.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -19,11 +18,10 @@ using namespace FxManager;
 
 class SnowFolder : public ::testing::Test {
 protected:
-    std::string dir, ini;
+    tt::test::ScratchFolder scratch{"fx"};
+    const std::string& dir = scratch.path();
+    std::string ini = scratch.file("effects.ini");
     void SetUp() override {
-        char tmpl[] = "/tmp/tt-fx-XXXXXX";
-        dir = mkdtemp(tmpl);
-        ini = dir + "/effects.ini";
         // Flakes falling at 100 px/s.
         uint8_t b[128] = {};
         float lifetime = -1, life = 5, direction = 3.14159265f, speed = 100, one = 1;
@@ -36,16 +34,11 @@ protected:
         std::memcpy(b + 36, &speed, 4);
         for (int at = 88; at < 120; at += 4)
             std::memcpy(b + at, &one, 4);
-        FILE* f = std::fopen((dir + "/flake.par").c_str(), "wb");
-        std::fwrite(b, 1, 128, f);
-        std::fclose(f);
+        scratch.write("flake.par", std::string(reinterpret_cast<const char*>(b), 128));
     }
-    void TearDown() override {
-        iniReleaseAll();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { iniReleaseAll(); }
     void write(const std::string& text) {
-        std::ofstream(ini) << text;
+        scratch.write("effects.ini", text);
         iniReleaseAll();
     }
     std::string snowSection() const {
@@ -202,16 +195,11 @@ TEST(FadingMarks, OneShotEffectsAreDeletedOnTheStepTheyFinish) {
 
 class ShippedCatalogue : public ::testing::Test {
 protected:
-    std::string previous;
-    void SetUp() override {
-        previous = plat::currentDirectory();
-        ASSERT_TRUE(plat::setCurrentDirectory(TT_SOURCE_DIR));
-        fxCatalogueBuild();
-    }
+    tt::test::CurrentFolder inSource{TT_SOURCE_DIR}; // the data names its files from there
+    void SetUp() override { fxCatalogueBuild(); }
     void TearDown() override {
         fxCatalogueFree();
         iniReleaseAll();
-        plat::setCurrentDirectory(previous);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "fx/random.h"
 #include "fx/trajectory.h"
 #include "support/fake_device.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -252,11 +253,10 @@ TEST_F(Jumping, OneJumpBuildsOneHopAndStopsOnItsFirstAdvance) {
 
 class Compound : public ::testing::Test {
 protected:
-    std::string dir, ini;
+    tt::test::ScratchFolder scratch{"fx"};
+    const std::string& dir = scratch.path();
+    std::string ini = scratch.file("effects.ini");
     void SetUp() override {
-        char tmpl[] = "/tmp/tt-fx-XXXXXX";
-        dir = mkdtemp(tmpl);
-        ini = dir + "/effects.ini";
         // A timed system of 0.1 s for the sub-effects.
         uint8_t b[128] = {};
         float lifetime = 0.1f, life = 0.2f;
@@ -264,19 +264,14 @@ protected:
         std::memcpy(b + 12, &life, 4);
         std::memcpy(b + 16, &life, 4);
         b[4] = 50;
-        FILE* f = std::fopen((dir + "/short.par").c_str(), "wb");
-        std::fwrite(b, 1, 128, f);
-        std::fclose(f);
+        scratch.write("short.par", std::string(reinterpret_cast<const char*>(b), 128));
     }
-    void TearDown() override {
-        iniReleaseAll();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { iniReleaseAll(); }
     void write(const std::string& text) {
         std::string t = text;
         for (size_t at; (at = t.find("$DIR")) != std::string::npos;)
             t.replace(at, 4, dir);
-        std::ofstream(ini) << t;
+        scratch.write("effects.ini", t);
         iniReleaseAll();
     }
 };
