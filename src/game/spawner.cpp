@@ -3,10 +3,10 @@
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
+#include "game/names.h"
 #include "game/object_list.h"
 #include "game/play_host.h"
 #include "graphics/draw.h"
-#include "platform/fs.h"
 #include "shared/game_random.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ void showHintArrow(sSpawner& spawner, const sSource& source) {
 }
 
 // A spawning point of the level, or null.
-sSource* asSource(cObject* o) { return plat::equalsNoCase(o->type, "source") ? dynamic_cast<sSource*>(o) : nullptr; }
+sSource* asSource(cObject* o) { return sameNoCase(o->type, "source") ? dynamic_cast<sSource*>(o) : nullptr; }
 
 } // namespace
 
@@ -133,7 +133,7 @@ void spawnerLoad(const char* file, sSpawner& spawner) {
         type.waiting = type.delay > 0;
         std::snprintf(key, sizeof key, "probability%d", i);
         type.probability = std::max(iniGetInt(file, section, key, 0), 0);
-        type.giftsNeeded = plat::equalsNoCase(type.name, "FatDwarf") ? 2 : 1;
+        type.giftsNeeded = sameNoCase(type.name.c_str(), "FatDwarf") ? 2 : 1;
         spawner.types.push_back(type);
     }
     for (int i = 1; i <= kSpawnerBlocks; ++i) {
