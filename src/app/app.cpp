@@ -1,13 +1,16 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
-#include "app/random.h"
+#include "shared/game_random.h"
 #include "app/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/log.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -17,9 +20,13 @@
 #include "platform/window.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
+#include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +68,8 @@ void setUpPlayerDataFolder() {
     }
     a.startDirectory = plat::currentDirectory();
     plat::makeDirectories(a.playerDataFolder);
+    // Saves cut short by a kill or a crash leave their temporary files behind.
+    plat::removeStaleTempFiles(a.playerDataFolder);
     iniSetPlayerDataFolder(a.playerDataFolder.c_str());
 }
 
@@ -90,9 +99,21 @@ std::string playerFolderName(const std::string& name) {
 }
 
 int windowPlacement(int position, int screenSize, int windowSize) {
-    if (position < 0 || position >= screenSize)
-        return (screenSize - windowSize) / 2;
-    return position;
+    if (position >= 0 && position < screenSize)
+        return position;
+    // 64 bits: a size read from a damaged file may be anything an int holds.
+    int64_t centred = (int64_t(screenSize) - windowSize) / 2;
+    return int(std::clamp<int64_t>(centred, INT_MIN, INT_MAX));
+}
+
+ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, int gameIniHeight) {
+    constexpr int kLargest = 16384; // the largest window and texture the drawing device makes
+    auto makeable = [](int w, int h) { return w > 0 && h > 0 && w <= kLargest && h <= kLargest; };
+    if (makeable(savedWidth, savedHeight))
+        return {savedWidth, savedHeight, false};
+    if (makeable(gameIniWidth, gameIniHeight))
+        return {gameIniWidth, gameIniHeight, true};
+    return {1024, 768, true};
 }
 
 int appCreateWindow() {
@@ -101,6 +122,10 @@ int appCreateWindow() {
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
+    // The log and crash reports go where the player may write: an installed game's own
+    // folder is read-only. "log=0" in game.ini turns the log off.
+    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? a.playerDataFolder + "/gerr.log" : std::string());
+    crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)
@@ -110,8 +135,13 @@ int appCreateWindow() {
 
     a.windowX = userSetting("x");
     a.windowY = userSetting("y");
-    a.clientWidth = userSetting("xs");
-    a.clientHeight = userSetting("ys");
+    ClientSize size = chooseClientSize(userSetting("xs"), userSetting("ys"), iniGetInt(kGameIni, "main", "xs", 0),
+                                       iniGetInt(kGameIni, "main", "ys", 0));
+    if (size.fellBack)
+        logWrite("Window size %dx%d cannot be made; using %dx%d\n", userSetting("xs"), userSetting("ys"), size.width,
+                 size.height);
+    a.clientWidth = size.width;
+    a.clientHeight = size.height;
     a.modeFlags = userSetting("FullScreen");
     a.alwaysActive = iniGetInt(kGameIni, "main", "AlwaysActive", 0);
     a.minimize = iniGetInt(kGameIni, "main", "Minimize", 0);
@@ -127,7 +157,7 @@ int appCreateWindow() {
     a.windowX = windowPlacement(a.windowX, screenW, a.clientWidth);
     a.windowY = windowPlacement(a.windowY, screenH, a.clientHeight);
 
-    if (!plat::instanceClaim(a.windowName))
+    if (!plat::instanceClaim(a.windowName, a.playerDataFolder))
         return 1;
 
     plat::WindowDesc desc;
@@ -145,9 +175,9 @@ int appCreateWindow() {
 
 void appInit() {
     AppState& a = g_app;
-    int width = userSetting("xs"), height = userSetting("ys");
-    grInit(width, height, 32, a.modeFlags);
+    grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags);
     a.root = new UIWnd();
+    Game::screenFlowSetRoot(a.root);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
@@ -207,6 +237,8 @@ void appDone() {
     rosterSave();
     delete a.root;
     a.root = nullptr;
+    Game::screenFlowSetRoot(nullptr);
+    FxManager::fxCatalogueFree(); // after the screens, whose effects are copies of it
     musicStop();
     musicRelease();
     sndUnloadScript("data/snd/sounds.ini");
@@ -224,11 +256,15 @@ void appDestroyWindow() {
         plat::messageBox("Program must deinited graphics with grDone()", "Program inited graphics with grInit()");
     if (!a.windowName.empty()) {
         joystickStop();
+        iniBatchBegin(); // one write of profgame.ini
         profgameSetInt("main", "FullScreen", a.modeFlags);
         profgameSetInt("main", "x", a.windowX);
         profgameSetInt("main", "y", a.windowY);
         profgameSetInt("main", "xs", a.clientWidth);
         profgameSetInt("main", "ys", a.clientHeight);
+        std::string why;
+        if (!iniBatchEnd(&why))
+            logWrite("Saving the window settings failed: %s\n", why.c_str());
         plat::destroyMainWindow();
         a.windowMade = false;
     }

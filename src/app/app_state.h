@@ -18,9 +18,11 @@ struct AppOptions {
     };
     std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
     int levelPreview = 0;                // > 0: show this level laid out, without play
+    int levelRun = 0;                    // > 0: try out this level with one elf
     bool showBounds = false;             // the level preview draws every bound
     std::string layoutPreviewFile;       // non-empty: show this layout file's controls
     std::string layoutPreviewSection;    // its screen section (empty: "Main")
+    std::string effectPreview;           // non-empty: show this named effect
 };
 
 struct AppState {
@@ -67,3 +69,11 @@ void appShowSystemCursor(bool show);
 std::string playerFolderName(const std::string& name);
 // Where a window of the given size goes on a screen: values outside the screen centre it.
 int windowPlacement(int position, int screenSize, int windowSize);
+
+// The client size to make: the saved one when the device can make it (1 to 16,384 pixels
+// each way), else game.ini's, else 1024 x 768. fellBack tells whether the saved one was refused.
+struct ClientSize {
+    int width, height;
+    bool fellBack;
+};
+ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, int gameIniHeight);

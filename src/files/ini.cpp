@@ -3,13 +3,16 @@
 #include "files/file.h"
 #include "platform/fs.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <unordered_map>
 
 // A document is the raw text of one file, scanned in place by every look-up. Positions
 // are character indices: bytes in an 8-bit document, 16-bit units (after the FF FE mark)
@@ -18,13 +21,39 @@
 namespace {
 
 constexpr int kSlots = 10;
-constexpr size_t kIndexName = 27; // longer section names are found by scanning
 constexpr size_t kRingSize = 2048;
 constexpr size_t kLineSize = 2048; // a formatted line, line end included, is shorter
 
-struct IndexEntry {
-    int pos;
-    char name[kIndexName + 1];
+// The read side's index of section headers: folded name -> the position after its ']'.
+// Built in one pass over the text on the first look-up, so finding N sections costs one
+// walk of the file, not one walk per section; the first header of a name wins, as a scan
+// from the top finds it. Every change of the text drops it.
+struct SectionIndex {
+    bool built = false;
+    std::unordered_map<std::string, int> after;
+    void clear() {
+        built = false;
+        after.clear();
+    }
+};
+
+// Key writes held back inside a write batch: new values of keys the text has, and keys new
+// to their section. They are applied in one pass (applyPending) before the text is read,
+// changed otherwise or written, giving exactly the text the writes one by one would give.
+struct PendingEdits {
+    struct Replacement {
+        int end;           // the next-line position after the old value
+        std::string value; // the new value line, line end included
+    };
+    struct NewKeys {
+        int at = 0;                     // where the section's first key line starts (or the end of the text)
+        bool lineEnd;                   // a line end goes first (the section's header ends the text)
+        std::vector<std::string> lines; // in the order they were first written
+        std::unordered_map<std::string, size_t> byKey; // folded key -> line
+    };
+    std::map<int, Replacement> replaced; // by the old value's position
+    std::map<int, NewKeys> added;        // by the section's position
+    bool empty() const { return replaced.empty() && added.empty(); }
 };
 
 struct CIniDocument {
@@ -32,7 +61,14 @@ struct CIniDocument {
     std::string name;
     std::string text;
     bool wide = false;
-    std::vector<IndexEntry> index;
+    SectionIndex index;
+    bool unsaved = false; // changed inside a write batch, not yet on disk
+    // Beside the scans: the keys of sections already looked at, by the section's start
+    // position, each folded key giving the value position of its first line (what the key
+    // scan finds). Dropped whenever the text changes.
+    std::unordered_map<int, std::unordered_map<std::string, int>> keys;
+    // Changes made inside a write batch that are not in the text yet (see deferSet).
+    PendingEdits pending;
 
     int chars() const { return wide ? int(text.size() / 2) - 1 : int(text.size()); }
     const unsigned char* units() const { return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0); }
@@ -42,6 +78,12 @@ CIniDocument g_cache[kSlots];
 int g_debug = 0;
 alignas(char16_t) char g_ring[4][kRingSize];
 int g_ringIndex = 0;
+
+// Write batches: while one is open, changed documents are written when the outermost batch
+// ends (or when they leave the cache), once each.
+int g_batchDepth = 0;
+bool g_batchFailed = false;
+std::string g_batchWhy;
 
 std::string g_playerFolder;
 std::string g_player;
@@ -96,6 +138,20 @@ template <class T> struct Scan {
         }
         return -1;
     }
+    // Calls f(folded name, position after ']') for every section header, in file order.
+    template <class F> void eachHeader(F f) const {
+        std::string name;
+        for (int p = skipBlanks(0); p < n; p = nextLine(p)) {
+            if (t[p] != '[')
+                continue;
+            name.clear();
+            int q = p + 1;
+            for (; q < n && t[q] != ']' && t[q] != '\r' && t[q] != '\n'; ++q)
+                name.push_back(char(foldUnit(t[q])));
+            if (q < n && t[q] == ']')
+                f(name, q + 1);
+        }
+    }
     int findKey(int from, const char* key) const {
         for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
             if (t[p] == '[')
@@ -112,6 +168,30 @@ template <class T> struct Scan {
             }
         }
         return -1;
+    }
+    // Every key line the key scan visits from `from`, as its folded key (the text before the
+    // first '=', blanks before the '=' dropped) and its value position; the first line of a
+    // key wins, as in findKey.
+    void indexKeys(int from, std::unordered_map<std::string, int>& out) const {
+        std::string key;
+        for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
+            if (t[p] == '[')
+                return;
+            int q = p;
+            while (q < n && t[q] != '=' && t[q] != '\r' && t[q] != '\n')
+                ++q;
+            if (q >= n || t[q] != '=')
+                continue;
+            int end = q;
+            while (end > p && (t[end - 1] == ' ' || t[end - 1] == '\t'))
+                --end;
+            key.clear();
+            for (int i = p; i < end; ++i)
+                key.push_back(char(foldUnit(t[i])));
+            while (q < n && (t[q] == '=' || t[q] == ' ' || t[q] == '\t'))
+                ++q;
+            out.emplace(key, q);
+        }
     }
     // Copies the value at v (an opening quote skipped) into out, at most max units.
     template <class C> void copyValue(int v, C* out, size_t max) const {
@@ -152,11 +232,62 @@ template <class F> auto withScan(const CIniDocument& d, F f) {
 
 bool samePath(const std::string& a, const char* b) { return plat::sameFileName(a, b); }
 
+// Puts the held-back key writes into the text, in one pass.
+void applyPending(CIniDocument& d) {
+    if (d.pending.empty())
+        return;
+    struct Edit {
+        int from, to;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    for (auto& [at, r] : d.pending.replaced)
+        edits.push_back({at, r.end, std::move(r.value)});
+    for (auto& [section, k] : d.pending.added) {
+        std::string block = k.lineEnd ? "\r\n" : "";
+        // Each new key went directly under the header, above the ones written before it.
+        for (auto line = k.lines.rbegin(); line != k.lines.rend(); ++line)
+            block += *line;
+        edits.push_back({k.at, k.at, std::move(block)});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    std::string text;
+    size_t done = 0;
+    for (const Edit& e : edits) {
+        text.append(d.text, done, size_t(e.from) - done);
+        text += e.text;
+        done = size_t(e.to);
+    }
+    text.append(d.text, done, std::string::npos);
+    d.text.swap(text);
+    d.pending = PendingEdits{};
+    d.keys.clear();
+    d.index.clear();
+}
+
+void writeDocument(CIniDocument& d) {
+    applyPending(d);
+    d.unsaved = false;
+    if (d.name.empty())
+        return;
+    std::string why;
+    if (!plat::writeFileAtomic(d.name, d.text.data(), d.text.size(), &why) && !g_batchFailed) {
+        g_batchFailed = true;
+        g_batchWhy = why;
+    }
+}
+
 CIniDocument& getDocument(const char* path) {
+    // A document changed inside a batch is the newest text of its file, debug mode or not.
+    for (int i = kSlots - 1; i >= 0; --i)
+        if (g_cache[i].unsaved && samePath(g_cache[i].name, path))
+            return g_cache[i];
     if (!g_debug)
         for (int i = kSlots - 1; i >= 0; --i)
             if (g_cache[i].used && samePath(g_cache[i].name, path))
                 return g_cache[i];
+    if (g_cache[0].unsaved)
+        writeDocument(g_cache[0]);
     for (int i = 0; i < kSlots - 1; ++i)
         g_cache[i] = std::move(g_cache[i + 1]);
     CIniDocument& d = g_cache[kSlots - 1];
@@ -174,19 +305,54 @@ CIniDocument& getDocument(const char* path) {
 }
 
 int findSection(CIniDocument& d, const char* name) {
-    for (const IndexEntry& e : d.index)
-        if (plat::equalsNoCase(e.name, name))
-            return e.pos;
-    int pos = withScan(d, [&](const auto& s) { return s.findSection(name); });
-    size_t len = std::strlen(name);
-    // A name that does not fit could never match its entry, so it is not stored.
-    if (pos >= 0 && len <= kIndexName) {
-        IndexEntry e{};
-        e.pos = pos;
-        std::memcpy(e.name, name, len + 1);
-        d.index.push_back(e);
+    // A name holding a ']' or a line end can only be found by the scan itself.
+    if (std::strpbrk(name, "]\r\n"))
+        return withScan(d, [&](const auto& s) { return s.findSection(name); });
+    SectionIndex& index = d.index;
+    if (!index.built) {
+        withScan(d, [&](const auto& s) {
+            s.eachHeader([&](const std::string& folded, int after) { index.after.emplace(folded, after); });
+            return 0;
+        });
+        index.built = true;
     }
-    return pos;
+    std::string folded;
+    for (const char* c = name; *c; ++c)
+        folded.push_back(char(foldByte(*c)));
+    auto it = index.after.find(folded);
+    return it == index.after.end() ? -1 : it->second;
+}
+
+// A key the index can answer for: the key scan matches it against a line exactly when it
+// equals the line's text before the '=' (blanks before the '=' aside).
+bool plainKey(const char* key) {
+    size_t n = std::strlen(key);
+    if (n == 0 || key[n - 1] == ' ' || key[n - 1] == '\t')
+        return false;
+    return std::strpbrk(key, "=\r\n") == nullptr;
+}
+
+std::string foldedKey(const char* key) {
+    std::string k;
+    for (const char* c = key; *c; ++c)
+        k.push_back(char(foldByte(*c)));
+    return k;
+}
+
+// The value position of the key in the section that starts at `from`, or -1.
+int findKeyFrom(CIniDocument& d, int from, const char* key) {
+    if (!plainKey(key))
+        return withScan(d, [&](const auto& s) { return s.findKey(from, key); });
+    auto it = d.keys.find(from);
+    if (it == d.keys.end()) {
+        it = d.keys.emplace(from, std::unordered_map<std::string, int>{}).first;
+        withScan(d, [&](const auto& s) {
+            s.indexKeys(from, it->second);
+            return 0;
+        });
+    }
+    auto v = it->second.find(foldedKey(key));
+    return v == it->second.end() ? -1 : v->second;
 }
 
 // The value position of the key, or -1; a null or empty section means the keys before
@@ -198,14 +364,21 @@ int findValue(CIniDocument& d, const char* section, const char* key, bool before
         if (from < 0)
             return -1;
     }
-    return withScan(d, [&](const auto& s) { return s.findKey(from, key); });
+    return findKeyFrom(d, from, key);
+}
+
+// The document with every held-back write in its text, for reading or other changes.
+CIniDocument& currentDocument(const char* path) {
+    CIniDocument& d = getDocument(path);
+    applyPending(d);
+    return d;
 }
 
 // The value of a key as 8-bit text in buf (at most size - 1 characters); false when missing.
 bool readValue(const char* file, const char* section, const char* key, char* buf, size_t size) {
     if (!file || !section || !key)
         return false;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int v = findValue(d, section, key, false);
     if (v < 0)
         return false;
@@ -222,6 +395,7 @@ unsigned lastUnit(const CIniDocument& d) {
 
 // Replaces the characters [from, to) with the 8-bit text ins (widened in a UTF-16 document).
 void splice(CIniDocument& d, int from, int to, const std::string& ins) {
+    d.keys.clear();
     std::string encoded;
     size_t unit = d.wide ? 2 : 1;
     if (d.wide) {
@@ -244,8 +418,50 @@ void splice(CIniDocument& d, int from, int to, const std::string& ins) {
 
 void save(CIniDocument& d) {
     d.index.clear();
-    if (!d.name.empty())
-        plat::writeFileAtomic(d.name, d.text.data(), d.text.size());
+    if (g_batchDepth > 0)
+        d.unsaved = true;
+    else
+        writeDocument(d);
+}
+
+// Inside a write batch, a write of a plain key and value into a section the 8-bit text
+// already has is held back (applyPending puts it in). Anything else answers false and is
+// done at once. A value starting with a blank or '=' is not held back: those characters
+// would stay in front of the value a later write of the key finds.
+bool deferSet(CIniDocument& d, const char* section, const char* key, const std::string& value) {
+    if (g_batchDepth == 0 || d.wide || !plainKey(key) || value.find_first_of("\r\n") != std::string::npos ||
+        (!value.empty() && std::strchr(" \t=", value[0])))
+        return false;
+    int sec = findSection(d, section);
+    if (sec < 0)
+        return false;
+    Scan<Narrow> scan{Narrow{d.units()}, d.chars()};
+    int v = findKeyFrom(d, sec, key);
+    if (v >= 0) {
+        // A key of the text: its first line in the section (new keys never stand in the text).
+        d.pending.replaced[v] = {scan.nextLine(v), value.substr(0, kLineSize - 1 - 2) + "\r\n"};
+    } else {
+        auto [it, fresh] = d.pending.added.try_emplace(sec);
+        PendingEdits::NewKeys& k = it->second;
+        if (fresh) {
+            k.at = scan.nextLine(sec);
+            unsigned last = lastUnit(d);
+            k.lineEnd = k.at == d.chars() && last != '\r' && last != '\n';
+        }
+        std::string folded = foldedKey(key);
+        auto line = k.byKey.find(folded);
+        size_t keyLen = std::strlen(key);
+        if (line == k.byKey.end()) {
+            k.byKey.emplace(folded, k.lines.size());
+            k.lines.push_back(key + ("=" + value.substr(0, kLineSize - 1 - keyLen - 3)) + "\r\n");
+        } else {
+            // Written again: the key keeps the spelling of its first write.
+            std::string& text = k.lines[line->second];
+            text = text.substr(0, keyLen) + "=" + value.substr(0, kLineSize - 1 - 2) + "\r\n";
+        }
+    }
+    d.unsaved = true;
+    return true;
 }
 
 std::string playerFile(const char* leaf) {
@@ -272,7 +488,7 @@ std::string profileKey(const char* prefix, const char* name) {
 const char* iniGetString(const char* file, const char* section, const char* key, const char* def) {
     if (!file || !section || !key)
         return def;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int v = findValue(d, section, key, false);
     if (v < 0)
         return def;
@@ -311,7 +527,7 @@ float iniGetFloat(const char* file, const char* section, const char* key, float 
 const char16_t* iniGetText(const char* file, const char* section, const char* key, const char16_t* def) {
     if (!file || !key || !*key)
         return def;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int v = findValue(d, section, key, true);
     if (v < 0)
         return def;
@@ -353,6 +569,9 @@ void iniSetString(const char* file, const char* section, const char* key, const 
     std::string val(value);
 
     CIniDocument& d = getDocument(file);
+    if (deferSet(d, section, key, val))
+        return;
+    applyPending(d);
     int sec = findSection(d, section);
     if (sec < 0) {
         std::string ins;
@@ -402,7 +621,7 @@ void iniSetFloat(const char* file, const char* section, const char* key, float v
 void iniDeleteSection(const char* file, const char* section) {
     if (!file || !section)
         return;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int s = findSection(d, section);
     if (s < 0)
         return;
@@ -425,32 +644,53 @@ void iniListSections(const char* file, char* out, size_t outSize) {
     out[0] = 0;
     if (!file)
         return;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     withScan(d, [&](const auto& s) { return s.listSections(out, outSize); });
 }
 
 void iniReleaseAll() {
-    for (CIniDocument& d : g_cache)
+    for (CIniDocument& d : g_cache) {
+        if (d.unsaved)
+            writeDocument(d);
         d = CIniDocument{};
+    }
+}
+
+void iniBatchBegin() {
+    if (g_batchDepth++ == 0) {
+        g_batchFailed = false;
+        g_batchWhy.clear();
+    }
+}
+
+bool iniBatchEnd(std::string* why) {
+    if (g_batchDepth == 0 || --g_batchDepth > 0)
+        return true;
+    for (CIniDocument& d : g_cache)
+        if (d.unsaved)
+            writeDocument(d);
+    if (g_batchFailed && why)
+        *why = g_batchWhy;
+    return !g_batchFailed;
 }
 
 void iniSetDebug(int debug) { g_debug = debug; }
 
 // --- the section catalogue ------------------------------------------------------------------
 
-CIniSectionList::CIniSectionList() { m_buffer[0] = 0; }
+CIniSectionList::CIniSectionList() { buffer_[0] = 0; }
 
 void CIniSectionList::Load(const char* path) {
-    m_offsets.clear();
-    m_buffer[0] = 0;
+    offsets_.clear();
+    buffer_[0] = 0;
     if (!path || !*path || !fileExists(path))
         return;
     size_t end = 0;
     auto listFrom = [&](const char* file) {
-        iniListSections(file, m_buffer + end, kBufferSize - end);
-        while (m_buffer[end]) {
-            m_offsets.push_back(uint32_t(end));
-            end += std::strlen(m_buffer + end) + 1;
+        iniListSections(file, buffer_ + end, kBufferSize - end);
+        while (buffer_[end]) {
+            offsets_.push_back(uint32_t(end));
+            end += std::strlen(buffer_ + end) + 1;
         }
     };
     std::string own = path;
@@ -466,11 +706,11 @@ void CIniSectionList::Load(const char* path) {
 }
 
 const char* CIniSectionList::Name(int i) const {
-    if (i < 0 || size_t(i) >= m_offsets.size())
+    if (i < 0 || size_t(i) >= offsets_.size())
         return nullptr;
-    if (m_offsets[size_t(i)] >= kBufferSize)
+    if (offsets_[size_t(i)] >= kBufferSize)
         return "";
-    return m_buffer + m_offsets[size_t(i)];
+    return buffer_ + offsets_[size_t(i)];
 }
 
 // --- player data -----------------------------------------------------------------------------

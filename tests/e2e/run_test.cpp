@@ -37,7 +37,7 @@ TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
     game.writeGameIni("[main]\r\nname=" + name + "\r\nxs=64\r\nys=64\r\nAlwaysActive=1\r\n");
     pid_t first = game.start({});
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(GameFolder::waitForRunningCopy(name, std::chrono::seconds(30)));
+    ASSERT_TRUE(game.waitForRunningCopy(name, std::chrono::seconds(30)));
 
     auto second = game.run({"--frames", "1"});
     EXPECT_EQ(second.exitCode, 0) << second.output;

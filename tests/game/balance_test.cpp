@@ -7,6 +7,7 @@
 #include "files/ini.h"
 #include "game/balance.h"
 #include "platform/fs.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ using Game::testSwitches;
 
 class BalanceFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        iniReleaseAll();
-        folder_ = std::string(std::getenv("HOME")) + "/balance-tmp/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(plat::makeDirectories(folder_));
-    }
+    void SetUp() override { iniReleaseAll(); }
     void TearDown() override { iniReleaseAll(); }
     std::string write(const std::string& name, const std::string& text) {
         std::string path = folder_ + "/" + name;
@@ -28,7 +24,8 @@ protected:
         iniReleaseAll();
         return path;
     }
-    std::string folder_;
+    tt::test::ScratchFolder scratch_;
+    std::string folder_ = scratch_.path();
 };
 
 // Every key gets a different value, so a key read into the wrong field shows.

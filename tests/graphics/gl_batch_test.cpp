@@ -7,6 +7,7 @@
 #include "platform/window.h"
 
 #include "support/gl_window.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ protected:
                                         uint32_t((y * 16) & 255) << 8 | (uint32_t((x ^ y) * 8 + seed * 120) & 255);
             }
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), px.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeTga(path, w, h, px)) << path;
         return GetSprite(path.c_str());
     }
 

@@ -6,6 +6,7 @@
 #include "platform/window.h"
 
 #include "support/gl_window.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -27,12 +28,8 @@ protected:
 
     // A TGA picture on disk, 32 bits, top row first; pixels 0xAARRGGBB.
     std::string writeTga(const char* name, int w, int h, const std::vector<uint32_t>& argb) {
-        std::vector<uint8_t> bgra(argb.size() * 4);
-        for (size_t i = 0; i < argb.size(); ++i)
-            std::memcpy(&bgra[i * 4], &argb[i], 4);
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), bgra.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeTga(path, w, h, argb)) << path;
         return path;
     }
 

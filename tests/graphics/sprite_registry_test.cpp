@@ -4,6 +4,7 @@
 #include "graphics/image.h"
 #include "graphics/sprite.h"
 #include "support/fake_device.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,15 @@ namespace {
 
 class Sprites : public FakeDevice {
 protected:
-    std::string dir;
+    std::string dir = scratch.path();
 
     void SetUp() override {
         FakeDevice::SetUp();
-        char tmpl[] = "/tmp/tt-spr-XXXXXX";
-        dir = mkdtemp(tmpl);
         ASSERT_EQ(grInit(640, 480, 32, 0), 0);
     }
-    void TearDown() override {
-        FakeDevice::TearDown();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
     std::string picture(const char* name, int w, int h, uint32_t argb = 0xFFFFFFFFu) {
-        std::vector<uint32_t> px(size_t(w) * h, argb);
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), px.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeSolidTga(path, w, h, argb)) << path;
         return path;
     }
     const gpu::Vertex* lastQuad() const {

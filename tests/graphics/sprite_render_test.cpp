@@ -8,6 +8,7 @@
 #include "platform/window.h"
 
 #include "support/gl_window.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ protected:
     }
     std::string picture(const char* name, int w, int h, const std::vector<uint32_t>& argb) {
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), argb.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeTga(path, w, h, argb)) << path;
         return path;
     }
     std::string solid(const char* name, int w, int h, uint32_t argb) {

@@ -10,7 +10,8 @@
 using namespace sndtest;
 
 TEST(SoundThreads, TheUpdateTheSoundThreadAndTheCallbackShareTheEntries) {
-    std::string dir = makeScratch();
+    tt::test::ScratchFolder scratch{"snd"};
+    std::string dir = scratch.path();
     std::string beep = dir + "/beep.wav", big = dir + "/big.wav";
     writeFile(beep, wavBytes(pcm16(std::vector<int16_t>(2000, 3000))));
     std::vector<int16_t> ramp(600000);
@@ -53,5 +54,4 @@ TEST(SoundThreads, TheUpdateTheSoundThreadAndTheCallbackShareTheEntries) {
     EXPECT_FALSE(sndIsInited());
     if (!device)
         GTEST_SKIP() << "no audio device";
-    removeTree(dir);
 }

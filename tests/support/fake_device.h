@@ -2,14 +2,13 @@
 // A device on the scripted backend, and the message boxes it shows, for the unit tests.
 #include "graphics/device.h"
 #include "support/fake_backend.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 inline int g_fatalCode = 0;
 inline void recordFatal(int code) { g_fatalCode = code; }
@@ -17,14 +16,10 @@ inline void recordFatal(int code) { g_fatalCode = code; }
 class FakeDevice : public ::testing::Test {
 protected:
     gpu::FakeBackend fake;
-    std::string boxes;
+    tt::test::ScratchFolder scratch{"gr"};
+    std::string boxes = scratch.file("boxes.txt");
 
     void SetUp() override {
-        char tmpl[] = "/tmp/tt-gr-XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd >= 0)
-            close(fd);
-        boxes = tmpl;
         setenv("PLAT_MSGBOX", ("capture:" + boxes).c_str(), 1);
         g_fatalCode = 0;
         grSetFatalHandler(recordFatal);
@@ -35,7 +30,6 @@ protected:
         gpu::installBackend(nullptr);
         grSetFatalHandler(nullptr);
         setenv("PLAT_MSGBOX", "stderr", 1);
-        std::remove(boxes.c_str());
     }
     // Every box shown so far, as "caption\ttext" lines.
     std::string shownBoxes() const {

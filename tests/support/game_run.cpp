@@ -1,5 +1,8 @@
 #include "support/game_run.h"
 
+#include "app/app_state.h"
+#include "platform/instance.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -52,33 +55,20 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-GameFolder::GameFolder() {
-    char tmpl[] = "/tmp/tt-game-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("mkdtemp");
-    root_ = tmpl;
-    mkdir((root_ + "/home").c_str(), 0700);
-}
-
-GameFolder::~GameFolder() {
-    if (!std::getenv("TT_KEEP_TEST_FOLDERS"))
-        std::system(("rm -rf '" + root_ + "'").c_str());
-}
+GameFolder::GameFolder() { mkdir(root_.file("home").c_str(), 0700); }
 
 void GameFolder::writeGameIni(const std::string& text) const { writeFile("game.ini", text); }
 
 void GameFolder::writeFile(const std::string& relative, const std::string& bytes) const {
-    std::string full = root_ + "/" + relative;
-    std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
-    std::ofstream(full, std::ios::binary) << bytes;
+    root_.write(relative, bytes);
 }
 
-void GameFolder::copyShippedData() const { std::system(("cp -r '" TT_SOURCE_DIR "/data' '" + root_ + "/'").c_str()); }
+void GameFolder::copyShippedData() const { std::system(("cp -r '" TT_SOURCE_DIR "/data' '" + path() + "/'").c_str()); }
 
 pid_t GameFolder::start(const std::vector<std::string>& args) const {
     pid_t pid = fork();
     if (pid == 0)
-        childExec(root_, root_ + "/output.txt", args);
+        childExec(path(), root_.file("output.txt"), args);
     return pid;
 }
 
@@ -100,10 +90,10 @@ int GameFolder::wait(pid_t pid, int timeoutSeconds) const {
 }
 
 RunResult GameFolder::run(const std::vector<std::string>& args, int timeoutSeconds) const {
-    std::string out = root_ + "/run-output.txt";
+    std::string out = root_.file("run-output.txt");
     pid_t pid = fork();
     if (pid == 0)
-        childExec(root_, out, args);
+        childExec(path(), out, args);
     RunResult r;
     r.exitCode = wait(pid, timeoutSeconds);
     r.output = readFile(out);
@@ -138,20 +128,11 @@ bool GameFolder::waitForPlayerFolder(const std::string& folder, std::chrono::sec
 
 namespace tt::test {
 
-bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) {
-    // The game listens on an abstract socket named after the window and the user.
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::string key = windowName + "." + std::to_string(getuid());
-    std::memcpy(addr.sun_path + 1, key.data(), std::min(key.size(), sizeof(addr.sun_path) - 2));
-    socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::min(key.size(), sizeof(addr.sun_path) - 2));
+bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const {
+    const std::string folder = dataHome() + "/" + playerFolderName(windowName);
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
-        if (fd >= 0)
-            close(fd);
-        if (up)
+        if (plat::instanceRunning(windowName, folder))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

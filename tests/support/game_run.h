@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/picture.h"
+#include "support/scratch.h"
+
 #include <sys/types.h>
 
 namespace tt::test {
@@ -18,12 +21,11 @@ struct RunResult {
 class GameFolder {
 public:
     GameFolder();
-    ~GameFolder();
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
 
-    const std::string& path() const { return root_; }
-    std::string dataHome() const { return root_ + "/home/.local/share"; }
+    const std::string& path() const { return root_.path(); }
+    std::string dataHome() const { return root_.path() + "/home/.local/share"; }
     void writeGameIni(const std::string& text) const;
     void writeFile(const std::string& relative, const std::string& bytes) const;
     // Copies the repository's data/ folder into the game folder.
@@ -37,25 +39,14 @@ public:
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
     bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
-    // Waits until a running copy of the game named `windowName` answers as the one copy.
-    static bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit);
+    // Waits until a running copy of the game named `windowName`, on this folder's player
+    // data, answers as the one copy.
+    bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const;
 
 private:
-    std::string root_;
+    ScratchFolder root_{"game"};
 };
 
 std::string readFile(const std::string& path);
-
-} // namespace tt::test
-
-namespace tt::test {
-
-// A decoded picture, 0xAARRGGBB, top row first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-Picture loadPng(const std::string& path);
 
 } // namespace tt::test

@@ -1,4 +1,9 @@
+#include "support/picture.h"
+
 #include "support/game_run.h"
+
+#include <algorithm>
+#include <fstream>
 
 #include <stb_image.h>
 
@@ -21,6 +26,34 @@ Picture loadPng(const std::string& path) {
     }
     stbi_image_free(data);
     return p;
+}
+
+bool writeTga(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || argb.size() != size_t(width) * size_t(height))
+        return false;
+    std::string bytes(18, '\0');
+    bytes[2] = 2; // uncompressed true colour
+    bytes[12] = char(width & 0xFF);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height & 0xFF);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28; // top row first, 8 alpha bits
+    bytes.reserve(bytes.size() + argb.size() * 4);
+    for (uint32_t px : argb) {
+        bytes.push_back(char(px & 0xFF));
+        bytes.push_back(char(px >> 8 & 0xFF));
+        bytes.push_back(char(px >> 16 & 0xFF));
+        bytes.push_back(char(px >> 24 & 0xFF));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+bool writeSolidTga(const std::string& path, int width, int height, uint32_t argb) {
+    return writeTga(path, width, height,
+                    std::vector<uint32_t>(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), argb));
 }
 
 } // namespace tt::test

@@ -1,11 +1,12 @@
-// The main of every test binary: headless defaults, and a player-data home inside the
-// build folder, so that no test can touch the real one.
+// The main of every test binary: headless defaults, and a scratch folder of its own that is
+// the player-data home and the current folder while the tests run, so that no test can touch
+// the real home or leave a file wherever it was started from.
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-#include <sys/stat.h>
 
 extern "C" const char* __asan_default_options() {
     // Mesa's software rasterizer keeps a few allocations to the end of the process.
@@ -20,11 +21,10 @@ int main(int argc, char** argv) {
         setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 0);
     }
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0); // for the game processes the tests start
-    std::string home = TT_TEST_HOME;
-    mkdir(home.c_str(), 0700);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/xdg").c_str(), 1);
     setenv("TT_TEST_DATA", TT_TEST_DATA_DIR, 1);
     ::testing::InitGoogleTest(&argc, argv);
+    tt::test::ScratchCurrentFolder home("home");
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (home.path() + "/xdg").c_str(), 1);
     return RUN_ALL_TESTS();
 }

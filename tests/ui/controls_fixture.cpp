@@ -1,30 +1,11 @@
 #include "controls_fixture.h"
 
 #include "support/game_run.h"
+#include "support/picture.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 namespace ctl {
-
-void writeTga(const std::string& path, int width, int height, uint32_t argb) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2; // uncompressed true colour
-    bytes[12] = char(width & 0xFF);
-    bytes[13] = char(width >> 8);
-    bytes[14] = char(height & 0xFF);
-    bytes[15] = char(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28; // top row first, 8 alpha bits
-    for (int i = 0; i < width * height; ++i) {
-        bytes.push_back(char(argb & 0xFF));
-        bytes.push_back(char(argb >> 8 & 0xFF));
-        bytes.push_back(char(argb >> 16 & 0xFF));
-        bytes.push_back(char(argb >> 24 & 0xFF));
-    }
-    ASSERT_TRUE(plat::writeFileAtomic(path, bytes.data(), bytes.size()));
-}
 
 namespace {
 
@@ -49,18 +30,24 @@ std::string fontDescription(int lineHeight, int glyphWidth, int* pictureWidth) {
 void writePreviewPictures(const std::string& root) {
     std::string dir = root + "/ctl-preview/";
     ASSERT_TRUE(plat::makeDirectories(dir));
-    writeTga(dir + "blue.tga", 4, 4, kBlue);
-    writeTga(dir + "green.tga", 4, 4, kGreen);
-    writeTga(dir + "red.tga", 4, 4, kRed);
-    writeTga(dir + "grey.tga", 4, 4, kGrey);
-    writeTga(dir + "yellow.tga", 4, 4, kYellow);
-    writeTga(dir + "track_empty.tga", 216, 10, kTrackEmpty);
-    writeTga(dir + "track_full.tga", 216, 10, kTrackFull);
-    writeTga(dir + "thumb.tga", 16, 16, kThumb);
-    writeTga(dir + "edit.tga", 4, 30, kEditBack);
+    const struct {
+        const char* name;
+        int width, height;
+        uint32_t argb;
+    } pictures[] = {{"blue.tga", 4, 4, kBlue},
+                    {"green.tga", 4, 4, kGreen},
+                    {"red.tga", 4, 4, kRed},
+                    {"grey.tga", 4, 4, kGrey},
+                    {"yellow.tga", 4, 4, kYellow},
+                    {"track_empty.tga", 216, 10, kTrackEmpty},
+                    {"track_full.tga", 216, 10, kTrackFull},
+                    {"thumb.tga", 16, 16, kThumb},
+                    {"edit.tga", 4, 30, kEditBack}};
+    for (const auto& p : pictures)
+        ASSERT_TRUE(tt::test::writeSolidTga(dir + p.name, p.width, p.height, p.argb)) << p.name;
     int width = 0;
     std::string fh = fontDescription(20, 10, &width);
-    writeTga(dir + "font.tga", width, 20, kGlyph);
+    ASSERT_TRUE(tt::test::writeSolidTga(dir + "font.tga", width, 20, kGlyph));
     ASSERT_TRUE(plat::writeFileAtomic(dir + "font.fh", fh.data(), fh.size()));
 }
 
@@ -74,14 +61,8 @@ std::string previewLayout() {
 
 void Scratch::SetUp() {
     iniReleaseAll();
-    // Relative to the build folder and short: picture names hold at most 63 characters.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    char hash[16];
-    std::snprintf(hash, sizeof hash, "%08zx",
-                  std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name()) & 0xFFFFFFFFu);
-    folder_ = std::string("ctmp/") + hash;
     ASSERT_TRUE(plat::makeDirectories(folder_));
-    plat::setKeyDown(UI_KEY_SHIFT, false);
+    plat::setKeyDown(VK_SHIFT, false);
     uiSetEditMode(false);
     uiSetBoundsMode(false);
     g_sounds.clear();
@@ -91,7 +72,7 @@ void Scratch::SetUp() {
 void Scratch::TearDown() {
     uiSetSoundPlayer(nullptr);
     uiSetEditMode(false);
-    plat::setKeyDown(UI_KEY_SHIFT, false);
+    plat::setKeyDown(VK_SHIFT, false);
     iniReleaseAll();
 }
 
@@ -104,7 +85,7 @@ std::string Scratch::write(const std::string& name, const std::string& text) {
 
 std::string Scratch::picture(const std::string& name, int width, int height, uint32_t argb) {
     std::string path = folder_ + "/" + name;
-    writeTga(path, width, height, argb);
+    EXPECT_TRUE(tt::test::writeSolidTga(path, width, height, argb)) << path;
     return path;
 }
 

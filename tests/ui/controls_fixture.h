@@ -10,6 +10,7 @@
 #include "files/ini.h"
 #include "platform/fs.h"
 #include "platform/input.h"
+#include "support/scratch.h"
 #include "ui/UIWnd.h"
 
 namespace ctl {
@@ -29,9 +30,6 @@ public:
 inline std::vector<std::string> g_sounds;
 inline void recordSound(const char* name, int) { g_sounds.push_back(name); }
 
-// Writes an uncompressed 32-bit TGA of one colour (0xAARRGGBB).
-void writeTga(const std::string& path, int width, int height, uint32_t argb);
-
 // The colours of the pictures the preview layout (data/preview.ini) uses.
 constexpr uint32_t kBlue = 0xFF2040C0, kGreen = 0xFF20C040, kRed = 0xFFC02020, kGrey = 0xFF606060, kYellow = 0xFFE0E020,
                    kTrackEmpty = 0xFF303030, kTrackFull = 0xFFE08020, kThumb = 0xFFFF00FF, kEditBack = 0xFF101060,
@@ -41,6 +39,9 @@ void writePreviewPictures(const std::string& root);
 // The preview layout's text.
 std::string previewLayout();
 
+// Every test runs in a scratch folder of its own, which is also the current folder (the
+// preview layout names its pictures relative to it); its files go under folder_, a short
+// relative path, since picture names hold at most 63 characters.
 class Scratch : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -53,7 +54,8 @@ protected:
     std::string font(const std::string& name, int lineHeight, int glyphWidth);
     std::string read(const std::string& path) const;
 
-    std::string folder_;
+    tt::test::ScratchCurrentFolder scratch_{"ctl"};
+    std::string folder_ = "files";
 };
 
 } // namespace ctl
