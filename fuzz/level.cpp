@@ -1,9 +1,9 @@
 // Level files from arbitrary bytes: the bytes are a level file (and the file it may
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
-// drawing walks, so every loaded bound meets every other one. Sections of type "dwarf" also
-// become elves (read as elf kinds are), which draw paths through the level towards every
-// object; every object's section is also read as a path (as the Grinch reads his) and
-// walked both ways.
+// drawing walks, so every loaded bound meets every other one. The elf schedule runs for a
+// while on a level that wants eight gifts. Sections of type "dwarf" also become elves (read
+// as elf kinds are), which draw paths through the level towards every object; every
+// object's section is also read as a path (as the Grinch reads his) and walked both ways.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -18,7 +18,8 @@
 
 namespace {
 
-// The running level as the elves see it: the loaded objects, nothing reported.
+// The running level as the elves and the spawner see it: the loaded objects, a goal of
+// eight gifts, nothing reported.
 class FuzzHost : public Game::cPlayHost {
 public:
     explicit FuzzHost(Game::cLevel& level) : level_(level) { Game::playSetHost(this); }
@@ -30,9 +31,13 @@ public:
     void gameElvesCollided(Game::cDwarf*, Game::cDwarf*) override {}
     void gameBonusTaken(Game::cDwarf*, Game::cObject*) override {}
     void AddMark(float, float, int, float) override {}
+    int GiftsStillNeeded() override { return 8 - sent_; }
+    // Every elf counts as at least one gift, so that elves without gifts still end the schedule.
+    void gameGiftsSentOut(int gifts) override { sent_ += gifts > 1 ? gifts : 1; }
 
 private:
     Game::cLevel& level_;
+    int sent_ = 0;
 };
 
 } // namespace
@@ -44,10 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Game::cLevel level;
         level.level = 1;
+        FuzzHost host(level); // before loading: the spawner's owner is the running level
         Game::loadLevel(level, "map.ini");
+        for (int step = 0; step < 200; ++step)
+            Game::spawnerUpdate(level.spawner, 100);
         if (level.house && level.objects.Count() == 0)
             std::abort();
-        FuzzHost host(level);
         std::vector<Game::cDwarf*> elves;
         for (int i = 0, n = level.objects.Count(); i < n && elves.size() < 4; ++i) {
             Game::cObject* o = level.objects[i];
