@@ -217,12 +217,32 @@ def stamp(won):
     sym = poly(star(110, 84, 26, 11), ring, stroke=None) if won else path(
         "M92,66 L128,102 M128,66 L92,102", "none", stroke=ring, sw=10)
     out += sym
-    out += text(110, 150, 38, words, ring, font=TITLE_FONT)
+    out += text(110, 150, 34, words, ring, font=TITLE_FONT)
     return group(out, "rotate(-12 110 110)")
 
 
 def score_row():
     return rect(2, 2, 356, 48, P.PARCHMENT, stroke=P.BRASS, sw=2, rx=12)
+
+
+def glow(w, h):
+    gid = "glow%dx%d" % (w, h)
+    defs = ('<radialGradient id="%s"><stop offset="0" stop-color="%s" stop-opacity="0.8"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (gid, P.SHINE, P.SHINE))
+    return defs, ellipse(w / 2, h / 2, w / 2, h / 2, "url(#%s)" % gid, stroke=None)
+
+
+def slider_pad(w, h):
+    return (rect(4, 8, w - 8, h - 8, P.NIGHT, stroke=None, rx=(h - 8) / 2, extra='fill-opacity="0.35"') +
+            rect(2, 2, w - 8, h - 8, P.NIGHT, stroke=P.INK, sw=4, rx=(h - 8) / 2))
+
+
+def options_frame(w, h):
+    out = rect(6, 6, w - 12, h - 12, "none", stroke=P.BRASS, sw=8, rx=22)
+    out += rect(6, 6, w - 12, h - 12, "none", stroke=P.GOLD, sw=4, rx=22)
+    for x, y in ((22, 22), (w - 22, 22), (22, h - 22), (w - 22, h - 22)):
+        out += circle(x - 7, y, 8, P.HOLLY, sw=2.5) + circle(x + 7, y + 2, 8, P.HOLLY, sw=2.5)
+    return out
 
 
 def santa_sledge():
@@ -258,6 +278,10 @@ def main():
     r.sheet("menu/stamp_won.png", 220, 220, [stamp(True)])
     r.sheet("menu/stamp_lost.png", 220, 220, [stamp(False)])
     r.sheet("menu/row.png", 360, 52, [score_row()])
+    defs, body = glow(260, 78)
+    r.sheet("menu/glow.png", 260, 78, [body], defs)
+    r.sheet("menu/slider_pad.png", 384, 64, [slider_pad(384, 64)])
+    r.sheet("menu/frame_options.png", 680, 500, [options_frame(680, 500)])
     r.sheet("menu/santa.png", 300, 128, [santa_sledge()])
     r.sheet("menu/elf_menu.png", 128, 150, [place(elves.elf("Elf", 0, 0.0), 0, -10, 2.0)])
     r.sheet("menu/hint_tutorial.png", 560, 260, [tutorial()])
