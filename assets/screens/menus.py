@@ -245,6 +245,10 @@ def options_frame(w, h):
     return out
 
 
+def current_marker():
+    return "".join(poly(star(x, 14, r, r * 0.45), P.GOLD, sw=2.5) for x, r in ((14, 9), (32, 12), (50, 9)))
+
+
 def santa_sledge():
     return place(sledge.reindeer(), 0, 20, 1.0) + place(sledge.sledge_frame(4), 110, 0, 1.0)
 
@@ -266,6 +270,8 @@ def main():
     defs, body = main_back()
     r.save(r.sheet("menu/main_back.png", W, H, [body], defs), "menu/main_back.png", opaque=True)
     r.sheet("menu/logo.png", 640, 180, [logo()])
+    r.sheet("menu/logo_small.png", 400, 112, [place(logo(), 0, 0, 0.625)])
+    r.sheet("menu/current.png", 64, 28, [current_marker()])
     defs, body = map_back()
     r.save(r.sheet("menu/map_back.png", W, H, [body], defs), "menu/map_back.png", opaque=True)
     for gold, name in ((False, "blue"), (True, "gold")):
