@@ -124,8 +124,8 @@ def map_back():
         if x > 720 - (y / 768.0) * 100:
             out += circle(x, y, rnd.uniform(0.8, 2.2), P.SNOW, stroke=None,
                           extra='fill-opacity="%.2f"' % rnd.uniform(0.5, 0.95))
-    out += circle(150, 110, 46, P.SHINE, stroke=P.GOLD, sw=4)              # the day sun
-    out += circle(820, 80, 36, P.PAPER, stroke=P.SHINE, sw=4)              # the night moon
+    out += circle(120, 200, 46, P.SHINE, stroke=P.GOLD, sw=4)              # the day sun
+    out += circle(850, 150, 36, P.PAPER, stroke=P.SHINE, sw=4)              # the night moon
     # the snowy land: rolling hills over the whole width
     land = "M0,470 Q180,420 360,450 T720,300 T1024,200 L1024,768 L0,768 Z"
     out += path(land, P.SNOW, stroke=P.FROST, sw=4)
