@@ -253,15 +253,28 @@ def santa_sledge():
     return place(sledge.reindeer(), 0, 20, 1.0) + place(sledge.sledge_frame(4), 110, 0, 1.0)
 
 
+def hint_board(r):
+    """The paper of the hint dialog under the kit's gold frame."""
+    from PIL import Image
+    paper = r.sheet("menu/hint_board.png", 640, 480, [rect(26, 26, 588, 428, P.PAPER, stroke=None, rx=18)])
+    paper.alpha_composite(Image.open(os.path.join(OUT, "ui", "frame_hint.png")).convert("RGBA"))
+    r.save(paper, "menu/hint_board.png")
+
+
+def separator():
+    out = line(20, 6, 250, 6, P.BRASS, 3) + line(290, 6, 520, 6, P.BRASS, 3)
+    return out + poly(star(270, 6, 6, 2.6), P.GOLD, sw=1.5)
+
+
 def tutorial():
-    out = rect(0, 0, 560, 260, P.PAPER, stroke=P.PARCHMENT, sw=4, rx=16)
-    trail = "M90,190 C170,120 260,230 340,170 S430,110 440,150"
+    out = rect(2, 2, 548, 176, P.PARCHMENT, stroke=P.BRASS, sw=2, rx=16)
+    trail = "M90,150 C170,80 260,190 340,130 S430,70 440,110"
     out += path(trail, "none", stroke=P.HOLLY, sw=6, extra='stroke-dasharray="16 10"')
-    out += place(elves.elf("Elf", 90, 0.25), 40, 100, 1.6)
-    out += place(sledge.sledge_frame(1), 380, 80, 0.85)
+    out += place(elves.elf("Elf", 90, 0.25), 40, 50, 1.6)
+    out += place(sledge.sledge_frame(1), 380, 40, 0.85)
     # the pointing mitten pressing the elf
     out += group(path("M0,0 l10,28 l6,-8 l12,14 l6,-6 l-12,-14 l10,-4 z", P.HOLLY, sw=3),
-                 "translate(104 150)")
+                 "translate(104 110)")
     return out
 
 
@@ -290,7 +303,9 @@ def main():
     r.sheet("menu/frame_options.png", 680, 500, [options_frame(680, 500)])
     r.sheet("menu/santa.png", 300, 128, [santa_sledge()])
     r.sheet("menu/elf_menu.png", 128, 150, [place(elves.elf("Elf", 0, 0.0), 0, -10, 2.0)])
-    r.sheet("menu/hint_tutorial.png", 560, 260, [tutorial()])
+    r.sheet("menu/hint_tutorial.png", 552, 180, [tutorial()])
+    hint_board(r)
+    r.sheet("menu/line.png", 540, 12, [separator()])
 
 
 if __name__ == "__main__":
