@@ -249,6 +249,38 @@ def current_marker():
     return "".join(poly(star(x, 14, r, r * 0.45), P.GOLD, sw=2.5) for x, r in ((14, 9), (32, 12), (50, 9)))
 
 
+# ---------------------------------------------------------------- the room
+LAMPS = ((300, 330), (660, 330), (930, 420))   # top-left corners of the lamp posts and their lights
+
+
+def room_back():
+    defs, out = screens.night_sky(51, ground=0.56)
+    out += circle(880, 110, 48, P.PAPER, stroke=P.SHINE, sw=4)
+    out += path("M0,560 Q300,520 620,570 T1024,540 L1024,768 L0,768 Z", P.ICE, stroke=None, extra='fill-opacity="0.45"')
+    ldefs, lamp = scenery.lamp(False)
+    for x, y in LAMPS:
+        out += place(lamp, x, y, 1.0)
+    return defs + ldefs, out
+
+
+def gift_pile():
+    out = ellipse(48, 58, 42, 6, P.NIGHT, stroke=None, extra='fill-opacity="0.25"')
+    for x, y, col in ((10, 30, (P.HOLLY, P.CANDY, P.BERRY)), (40, 28, (P.PINE, P.SPROUT, P.FIR)),
+                      (66, 32, (P.SKY, P.ICE, P.NIGHT)), (26, 6, (P.GOLD, P.SHINE, P.BRASS)), (52, 8, (P.HOLLY, P.CANDY, P.BERRY))):
+        out += elves.gift_box(x + 12, y + 13, 24, 24, col)
+    return out
+
+
+def garland(w=600):
+    out = path("M10,10 Q%g,70 %g,10" % (w / 2, w - 10), "none", stroke=P.FIR, sw=5)
+    for i in range(1, 12):
+        t = i / 12.0
+        x = (1 - t) ** 2 * 10 + 2 * (1 - t) * t * w / 2 + t * t * (w - 10)
+        y = (1 - t) ** 2 * 10 + 2 * (1 - t) * t * 70 + t * t * 10
+        out += circle(x, y + 8, 7, (P.HOLLY, P.GOLD, P.SKY, P.SPROUT)[i % 4], sw=2.5)
+    return out
+
+
 def santa_sledge():
     return place(sledge.reindeer(), 0, 20, 1.0) + place(sledge.sledge_frame(4), 110, 0, 1.0)
 
@@ -304,6 +336,14 @@ def main():
     r.sheet("menu/santa.png", 300, 128, [santa_sledge()])
     r.sheet("menu/elf_menu.png", 128, 150, [place(elves.elf("Elf", 0, 0.0), 0, -10, 2.0)])
     r.sheet("menu/hint_tutorial.png", 552, 180, [tutorial()])
+    defs, body = room_back()
+    r.save(r.sheet("menu/room_back.png", W, H, [body], defs), "menu/room_back.png", opaque=True)
+    r.sheet("menu/room_gifts.png", 96, 64, [gift_pile()])
+    r.sheet("menu/room_garland.png", 600, 96, [garland()])
+    r.sheet("menu/room_star.png", 96, 96, [poly(star(48, 50, 44, 19), P.GOLD, sw=4) + poly(star(40, 42, 12, 5), P.SHINE, stroke=None)])
+    r.sheet("menu/room_reindeer.png", 128, 100, [sledge.reindeer()])
+    for kind, name in (("FastElf", "fast"), ("FatDwarf", "heavy")):
+        r.sheet("menu/room_elf_%s.png" % name, 128, 150, [place(elves.elf(kind, 0, 0.0), 0, -10, 2.0)])
     hint_board(r)
     r.sheet("menu/line.png", 540, 12, [separator()])
 
