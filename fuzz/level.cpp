@@ -1,14 +1,41 @@
 // Level files from arbitrary bytes: the bytes are a level file (and the file it may
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
-// drawing walks, so every loaded bound meets every other one. Every object's section is
-// also read as a path (as the Grinch reads his) and walked both ways.
+// drawing walks, so every loaded bound meets every other one. Sections of type "dwarf" also
+// become elves (read as elf kinds are), which draw paths through the level towards every
+// object; every object's section is also read as a path (as the Grinch reads his) and
+// walked both ways.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "game/dwarf.h"
 #include "game/path.h"
+#include "game/play_host.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The running level as the elves see it: the loaded objects, nothing reported.
+class FuzzHost : public Game::cPlayHost {
+public:
+    explicit FuzzHost(Game::cLevel& level) : level_(level) { Game::playSetHost(this); }
+    ~FuzzHost() override { Game::playSetHost(nullptr); }
+    Game::cObjectList& Objects() override { return level_.objects; }
+    int ClientWidth() override { return 1024; }
+    int ClientHeight() override { return 768; }
+    void gameGiftDelivered(Game::cDwarf*) override {}
+    void gameElvesCollided(Game::cDwarf*, Game::cDwarf*) override {}
+    void gameBonusTaken(Game::cDwarf*, Game::cObject*) override {}
+    void AddMark(float, float, int, float) override {}
+
+private:
+    Game::cLevel& level_;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fileWriteAll("map.ini", data, size);
@@ -20,7 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Game::loadLevel(level, "map.ini");
         if (level.house && level.objects.Count() == 0)
             std::abort();
+        FuzzHost host(level);
+        std::vector<Game::cDwarf*> elves;
+        for (int i = 0, n = level.objects.Count(); i < n && elves.size() < 4; ++i) {
+            Game::cObject* o = level.objects[i];
+            if (std::strcmp(o->type, "dwarf") != 0)
+                continue;
+            auto* elf = new Game::cDwarf;
+            elf->Load("map.ini", o->sectionName);
+            elf->elfStart(o->x, o->y, float(o->bound.boundXS), float(o->bound.boundYS));
+            elves.push_back(elf);
+        }
+        for (Game::cDwarf* elf : elves)
+            level.objects.Add(elf);
         for (int step = 0; step < 3; ++step)
+            Game::objectPass(level.objects, 25, 100);
+        for (Game::cDwarf* elf : elves) {
+            elf->emerging = false;
+            elf->state = Game::DWARF_WALKING;
+            elf->OnMouseDown(Game::roundToInt(elf->x), Game::roundToInt(elf->y), true);
+            for (Game::cObject* target : level.objects.Items())
+                elf->OnMouseMove(Game::roundToInt(target->x), Game::roundToInt(target->y));
+            elf->OnMouseUp(0, 0, false);
+        }
+        for (int step = 0; step < 20; ++step)
             Game::objectPass(level.objects, 25, 100);
         Game::objectDrawLow(level.objects);
         Game::objectDrawHigh(level.objects);

@@ -426,11 +426,13 @@ void save(CIniDocument& d) {
 
 // Inside a write batch, a write of a plain key and value into a section the 8-bit text
 // already has is held back (applyPending puts it in). Anything else answers false and is
-// done at once. A value starting with a blank or '=' is not held back: those characters
-// would stay in front of the value a later write of the key finds.
+// done at once. A value starting with a blank or '=' is not held back either: those
+// characters would stay in front of the value a later write of the key finds.
 bool deferSet(CIniDocument& d, const char* section, const char* key, const std::string& value) {
-    if (g_batchDepth == 0 || d.wide || !plainKey(key) || value.find_first_of("\r\n") != std::string::npos ||
-        (!value.empty() && std::strchr(" \t=", value[0])))
+    // A new line starting with a blank or '[' would move where the next new key goes, or
+    // start a section.
+    if (g_batchDepth == 0 || d.wide || !plainKey(key) || std::strchr(" \t[", key[0]) ||
+        value.find_first_of("\r\n") != std::string::npos || (!value.empty() && std::strchr(" \t=", value[0])))
         return false;
     int sec = findSection(d, section);
     if (sec < 0)

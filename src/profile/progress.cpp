@@ -71,7 +71,7 @@ ProfileSave::~ProfileSave() {
     if (!g_playerToldOfFailedSave) {
         g_playerToldOfFailedSave = true;
         plat::messageBox("Progress not saved", "Your progress could not be saved in the player-data folder. The game "
-                                               "goes on; gerr.log in the game folder says why.");
+                                               "goes on; gerr.log in the player-data folder says why.");
     }
 }
 

@@ -2,12 +2,12 @@
 // collisions that end the level, the proximity alarm, drawing paths (walked while drawn,
 // cut at obstacles, finished at the sledge's door), deliveries, refused kinds, bonuses and
 // the freeze.
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
 #include "game/sledge.h"
 #include "platform/fs.h"
+#include "shared/game_random.h"
 #include "support/play_host_double.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +287,20 @@ TEST_F(DwarfTest, DeliversItsGiftsThroughTheDoor) {
     for (int i = 0; i < 21; ++i)
         host.Step();
     EXPECT_EQ(host.objects.Count(), before - 1); // faded into the sledge and gone
+}
+
+TEST_F(DwarfTest, APathToTheBackOfTheSledgeStopsThere) {
+    balance.iPathLenMax = 1000;
+    cSledge* s = sledge();
+    cDwarf* d = elf(900, 300, -1, 0);
+    host.Step();
+    drag(d, {{860, 300}, {820, 300}, {780, 300}, {740, 300}, {700, 300}, {660, 300}});
+    EXPECT_FALSE(d->intoSledge);
+    EXPECT_FALSE(d->drawing);
+    EXPECT_FALSE(d->extendable);
+    EXPECT_GE(pathLastNode(d->path).x, 678 + 13 - 1); // short of the sledge's back side
+    EXPECT_EQ(s->wobblePhase, -1);
+    EXPECT_EQ(d->path.blinksLeft, -1); // a blocked path keeps its end marker (the cross)
 }
 
 TEST_F(DwarfTest, TheSledgeRefusesOtherKinds) {

@@ -1,12 +1,12 @@
 // Santa's sledge and the reindeer: facing, the door and the way in, gifts, wobble and
 // shake, the fade-in, the departure and its flight, and where the two reindeer stand.
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/level.h"
 #include "game/sledge.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
+#include "shared/game_random.h"
 
 #include <gtest/gtest.h>
 
