@@ -2,7 +2,8 @@
 """Draws the pictures of the menu screens under data/menu/: the main-menu backdrop and logo,
 the level map (the journey from the village by day through the forest at dusk to the North
 Pole at night) with its level points and snowflake marker, the level display's icons, the
-results stamps and the sledge picture, the elf of the in-game menu and the tutorial page.
+results stamps and the sledge picture, the elf of the in-game menu, the hint board and the
+tutorial page, and Santa's yard with the decorations the room shows.
 The layout files that place them (data/menu/*.ini) are written by hand.
 
 usage: menus.py [out data folder] [work folder]
@@ -39,7 +40,6 @@ W, H = 1024, 768
 TITLE_FONT = screens.TITLE_FONT
 text = screens.text
 place = screens.place
-UI_SHADOW = 'fill="%s" fill-opacity="0.35"' % P.NIGHT
 
 # The thirty level points of the map, in the order of play: a winding trail from the village
 # (lower left) through the forest (middle) to the North Pole (upper right). map.ini places
@@ -304,7 +304,7 @@ def tutorial():
     out += path(trail, "none", stroke=P.HOLLY, sw=6, extra='stroke-dasharray="16 10"')
     out += place(elves.elf("Elf", 90, 0.25), 40, 50, 1.6)
     out += place(sledge.sledge_frame(1), 380, 40, 0.85)
-    # the pointing mitten pressing the elf
+    # the red pointer pressing on the elf
     out += group(path("M0,0 l10,28 l6,-8 l12,14 l6,-6 l-12,-14 l10,-4 z", P.HOLLY, sw=3),
                  "translate(104 110)")
     return out
