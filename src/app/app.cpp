@@ -5,7 +5,7 @@
 #include "app/cursor.h"
 #include "app/joystick.h"
 #include "shared/game_random.h"
-#include "app/timer.h"
+#include "shared/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -178,6 +178,9 @@ void appInit() {
     grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags);
     a.root = new UIWnd();
     Game::screenFlowSetRoot(a.root);
+    Game::screenFlowSetCursorMaker(gameCursorCreate);
+    if (a.options.fixedSeed)
+        Game::screenFlowSetFixedSeed(a.options.seed);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.

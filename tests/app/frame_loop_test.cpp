@@ -1,5 +1,5 @@
 #include "app/app_state.h"
-#include "app/timer.h"
+#include "shared/timer.h"
 #include "platform/clock.h"
 #include "ui/UIWnd.h"
 
