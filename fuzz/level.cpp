@@ -1,14 +1,18 @@
 // Level files from arbitrary bytes: the bytes are a level file (and the file it may
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
-// drawing walks, so every loaded bound meets every other one.
+// drawing walks, so every loaded bound meets every other one. Objects take their pictures
+// from the shipped animation catalogue.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "graphics/device.h"
+#include "support/fuzz_game.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::startDrawing(); // the shipped catalogue and pictures, so objects load and draw
     fileWriteAll("map.ini", data, size);
     fileWriteAll("inc.ini", data, size / 2);
     iniReleaseAll();
@@ -16,12 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Game::cLevel level;
         level.level = 1;
         Game::loadLevel(level, "map.ini");
+        fuzz::keepShippedPictures();
         if (level.house && level.objects.Count() == 0)
             std::abort();
         for (int step = 0; step < 3; ++step)
             Game::objectPass(level.objects, 25, 100);
+        grFrameStart();
         Game::objectDrawLow(level.objects);
         Game::objectDrawHigh(level.objects);
+        grFlip();
         for (Game::cObject* o : level.objects.Items())
             Game::boundContainsPoint(o->bound, {Game::roundToInt(o->x), Game::roundToInt(o->y)});
     }

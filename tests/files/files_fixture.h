@@ -1,9 +1,9 @@
 #pragma once
-// A private folder per test (ctest runs tests in parallel in one working directory), and
-// small helpers to put bytes on disk and read them back.
+// A private folder per test, removed after it, and small helpers to put bytes on disk and read them back.
 #include "files/file.h"
 #include "files/ini.h"
 #include "platform/fs.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,6 @@ protected:
         iniSetDebug(0);
         packCloseAll();
         start_ = plat::currentDirectory();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        dir_ = std::filesystem::absolute("files-tests/" + name).string();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
         iniReleaseAll();
@@ -64,7 +56,8 @@ protected:
     }
 
     std::string start_;
-    std::string dir_;
+    tt::test::ScratchFolder scratch_{"files"};
+    std::string dir_ = scratch_.path();
 };
 
 #include <zlib.h>
