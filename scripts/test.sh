@@ -4,6 +4,7 @@
 # then a clang build with AddressSanitizer + UndefinedBehaviorSanitizer that runs the same
 # tests again and every fuzz target for a bounded time. Every build treats warnings as
 # errors. At the end it checks that the runs left the working tree as they found it.
+# A failing step does not stop the later ones; the command fails at the end if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,26 +28,37 @@ else
   check_tree=0
 fi
 
+failed=()
+# Runs one step of the command, noting its failure.
+step() {
+  local name=$1
+  shift
+  if ! "$@"; then
+    echo "!! $name failed"
+    failed+=("$name")
+  fi
+}
+
 echo "== g++ build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DTT_WERROR=ON >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+step "g++ build" cmake --build build -j "$jobs"
+step "g++ tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer: the whole suite (races inside Mesa's rasterizer are suppressed)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON >/dev/null
-cmake --build build-tsan -j "$jobs"
+step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
 # All but the recording of the shipped button sounds: it plays 6,000 frames at 1024 x 768 and
 # would take many minutes here; the threads it uses are the ones the sound tests drive.
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^ShippedSounds[.]'
+  step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^ShippedSounds[.]'
 
 echo "== clang++ build with sanitizers, tests and fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DTT_SANITIZE=ON -DTT_FUZZ=ON -DTT_BENCH=OFF -DTT_WERROR=ON \
   -DTT_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
-cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+step "sanitizer build" cmake --build build-asan -j "$jobs"
+step "sanitizer tests and fuzz targets" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ "$check_tree" = 1 ]; then
   echo "== the working tree is as the tests found it"
@@ -55,6 +67,12 @@ if [ "$check_tree" = 1 ]; then
   if [ -n "$new_entries" ]; then
     echo "the test runs changed or left files in the working tree:"
     printf '%s\n' "$new_entries"
-    exit 1
+    failed+=("clean working tree")
   fi
 fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== failed: ${failed[*]}"
+  exit 1
+fi
+echo "== every step passed"
