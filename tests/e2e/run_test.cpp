@@ -27,7 +27,9 @@ TEST(WholeProgram, PlayerFolderNameKeepsOnlyLettersAndDigits) {
     game.writeGameIni("[main]\r\nname=Ti-nsel.T 2\r\nxs=64\r\nys=64\r\n");
     auto result = game.run({"--frames", "2"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_TRUE(game.playerFolderExists("Ti nsel T 2"));
+    // The folder is made before the single-copy check; its saved window settings show that
+    // this run got past it and really ran.
+    EXPECT_TRUE(game.playerFileExists("Ti nsel T 2", "profgame.ini"));
 }
 
 TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
@@ -35,9 +37,10 @@ TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
     // A name of its own, so that test runs side by side never meet.
     const std::string name = "Twice Test " + std::to_string(getpid());
     game.writeGameIni("[main]\r\nname=" + name + "\r\nxs=64\r\nys=64\r\nAlwaysActive=1\r\n");
-    pid_t first = game.start({});
+    // Its first frame's screenshot shows that the first copy holds the claim and runs.
+    pid_t first = game.start({"--screenshot", "1:" + game.path() + "/first.png"});
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(GameFolder::waitForRunningCopy(name, std::chrono::seconds(30)));
+    ASSERT_TRUE(game.waitForFile("first.png", std::chrono::seconds(30)));
 
     auto second = game.run({"--frames", "1"});
     EXPECT_EQ(second.exitCode, 0) << second.output;

@@ -1,18 +1,12 @@
 #include "support/game_run.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <thread>
 
 namespace tt::test {
@@ -97,11 +91,6 @@ RunResult GameFolder::run(const std::vector<std::string>& args, int timeoutSecon
     return r;
 }
 
-bool GameFolder::playerFolderExists(const std::string& folder) const {
-    struct stat st;
-    return stat((dataHome() + "/" + folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool GameFolder::playerFileExists(const std::string& folder, const std::string& file) const {
     struct stat st;
     return stat((dataHome() + "/" + folder + "/" + file).c_str(), &st) == 0;
@@ -111,34 +100,11 @@ std::string GameFolder::readPlayerFile(const std::string& folder, const std::str
     return readFile(dataHome() + "/" + folder + "/" + file);
 }
 
-bool GameFolder::waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const {
+bool GameFolder::waitForFile(const std::string& relative, std::chrono::seconds limit) const {
     auto deadline = std::chrono::steady_clock::now() + limit;
+    struct stat st;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (playerFolderExists(folder))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-} // namespace tt::test
-
-namespace tt::test {
-
-bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) {
-    // The game listens on an abstract socket named after the window and the user.
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::string key = windowName + "." + std::to_string(getuid());
-    std::memcpy(addr.sun_path + 1, key.data(), std::min(key.size(), sizeof(addr.sun_path) - 2));
-    socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::min(key.size(), sizeof(addr.sun_path) - 2));
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
-        if (fd >= 0)
-            close(fd);
-        if (up)
+        if (stat(root_.file(relative).c_str(), &st) == 0)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

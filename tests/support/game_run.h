@@ -1,6 +1,9 @@
 #pragma once
 // Runs the real game executable in a scratch game folder with its own player-data home,
-// capturing what it prints. For whole-program tests.
+// capturing what it prints. For whole-program tests. Every GameFolder's runs keep their player
+// data in that folder (HOME points into it), so runs of two tests, or of two test runs on one
+// machine, never share a player-data folder, whatever window names they use; runs of one
+// GameFolder share theirs, as one player's runs of the game do.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -35,12 +38,11 @@ public:
     pid_t start(const std::vector<std::string>& args) const;
     int wait(pid_t pid, int timeoutSeconds = 60) const;
 
-    bool playerFolderExists(const std::string& folder) const;
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
-    bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
-    // Waits until a running copy of the game named `windowName` answers as the one copy.
-    static bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit);
+    // Waits until the file `relative` (to the game folder) exists, e.g. a screenshot that a
+    // started copy takes once it runs.
+    bool waitForFile(const std::string& relative, std::chrono::seconds limit) const;
 
 private:
     ScratchFolder root_{"game"};
