@@ -4,7 +4,7 @@
 #include "graphics/device.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "platform/gpu/fake_backend.h"
+#include "support/fake_backend.h"
 #include "support/scratch.h"
 
 #include <benchmark/benchmark.h>

@@ -14,8 +14,8 @@
 namespace {
 
 void drive(UIWnd* screen) {
-    const int32_t points[] = {uiPackPosition(0, 0), uiPackPosition(50, 50), uiPackPosition(120, 130),
-                              uiPackPosition(300, 210), uiPackPosition(-5, 700)};
+    const int32_t points[] = {plat::packPosition(0, 0), plat::packPosition(50, 50), plat::packPosition(120, 130),
+                              plat::packPosition(300, 210), plat::packPosition(-5, 700)};
     for (int32_t p : points) {
         screen->OnMouseMove(0, p);
         screen->OnKeyDown(1, p);
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uiSetEditMode(true);
     UIWnd* screen = makeLayoutPreview(file, nullptr);
     static_cast<UILayoutPreview*>(screen)->echo = false;
-    screen->OnKeyUp(1, uiPackPosition(50, 50));
+    screen->OnKeyUp(1, plat::packPosition(50, 50));
     screen->OnKeyUp(39, 1 << 29);
     screen->OnKeyUp(113, 0);
     delete screen;

@@ -5,7 +5,7 @@
 #   scripts/build-assets.sh --out DIR  rebuild into DIR (a scratch data folder)
 #   scripts/build-assets.sh --check    rebuild into a scratch folder and compare its
 #                                      checksums with the committed data/
-#   scripts/build-assets.sh --only ui|anim|sound|music|fonts   one step only
+#   scripts/build-assets.sh --only ui|anim|sound|music|fonts|art|screens|icon|fx   one step only
 #
 # The tools come from scripts/install-asset-tools.sh. The output is deterministic: the
 # same sources give byte-identical files.
@@ -73,12 +73,29 @@ if step music; then
   "$py" "$repo/tools/assets/build_music.py" "$repo" "$out" "$work"
 fi
 
+if step fx; then
+  echo "== effect pictures and particle settings"
+  # The settings files come from their text through the game's own writer (tools/fxsettings,
+  # built in build/); without it the committed files stay as they are.
+  "$py" "$repo/tools/assets/build_fx.py" "$repo" "$out" "${FXSETTINGS:-$repo/build/fxsettings}"
+fi
+
 if step fonts; then
   echo "== fonts"
   "$repo/tools/assets/build_fonts.sh" "$repo" "$out" "$work"
 fi
 
 if step art; then echo "== characters and scenery"; "$py" "$repo/assets/characters/build.py" "$out" "$work/svg/characters" && "$py" "$repo/assets/scenery/build.py" "$out" "$work/svg/scenery" && { [ -f "$work/anim/ui.xml" ] || "$py" "$repo/tools/assets/build_ui.py" "$repo" "$out" "$work"; } && "$py" "$repo/tools/assets/build_anim.py" "$repo" "$out" "$work" && "$py" "$repo/assets/scenery/mockup.py" "$out" "$work/sheets"; fi
+
+if step screens; then
+  echo "== logo and comic pages"
+  "$py" "$repo/assets/screens/build.py" "$out" "$work/svg/screens"
+fi
+
+if step icon; then
+  echo "== program icon"
+  "$py" "$repo/assets/icon/build.py" "$out" "$work/svg/icon"
+fi
 
 if [ -z "$only" ]; then
   echo "== contact sheets (build-assets/sheets, not shipped)"

@@ -15,7 +15,7 @@ import sys
 
 # The one definition of the layers, lowest first; docs/ARCHITECTURE.md draws the same order.
 LAYERS = [
-    ["platform"],
+    ["platform", "shared"],  # shared: plain helpers every layer uses (the game's random generator)
     ["files"],
     ["graphics", "sound"],
     ["ui", "anim", "fx", "profile"],

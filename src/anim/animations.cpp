@@ -3,6 +3,9 @@
 #include "files/file.h"
 #include "files/name_hash.h"
 #include "graphics/sprite.h"
+#include "platform/msgbox.h"
+
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Core {
 
@@ -52,17 +56,63 @@ void releaseIfRegistered(CSprite* s) {
 
 bool isAlways(const sAnimRecord& r) { return r.groupHash != 0 && equalsNoCase(r.group, "always"); }
 
-} // namespace
-
-uint32_t AnimationHash(const char* id) {
-    if (!id || !id[0])
-        return 0;
-    return nameHash(id);
+// The end of the first `token` at or after i, or the end of the text.
+size_t skipPast(const std::string& text, size_t i, const char* token) {
+    size_t at = text.find(token, i);
+    return at == std::string::npos ? text.size() : at + std::strlen(token);
 }
 
-cAnimationManager::~cAnimationManager() = default; // pictures go with the graphics device
+// True when elements are nested deeper than limit. Counted on the raw text, before any
+// parsing: the XML parser descends one call per level, so a document nested thousands deep
+// would overflow the stack. Comments, CDATA, declarations and quoted attribute values are
+// stepped over; text that is not XML at all may count too deep, never too shallow.
+bool nestedDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = skipPast(text, i, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(text, i, "]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            i = skipPast(text, i, "?>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            i = skipPast(text, i, ">");
+        } else if (text.compare(i, 2, "</") == 0) {
+            --depth;
+            i = skipPast(text, i, ">");
+        } else {
+            size_t j = i + 1;
+            for (char quote = 0; j < text.size(); ++j) {
+                char c = text[j];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            bool selfClosing = j < text.size() && text[j - 1] == '/';
+            if (!selfClosing && ++depth > limit)
+                return true;
+            i = j;
+        }
+    }
+    return false;
+}
 
-bool cAnimationManager::VisitEnter(const TiXmlElement& e, const TiXmlAttribute*) {
+// Reads every "Animation" element of a document, at any depth, into the catalogue.
+class cCatalogueReader : public TiXmlVisitor {
+public:
+    explicit cCatalogueReader(cAnimationManager& catalogue) : catalogue_(catalogue) {}
+    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) override;
+    using TiXmlVisitor::VisitEnter;
+
+private:
+    cAnimationManager& catalogue_;
+};
+
+bool cCatalogueReader::VisitEnter(const TiXmlElement& e, const TiXmlAttribute*) {
     if (!equalsNoCase(e.Value(), "Animation"))
         return true;
     const char* group = e.Attribute("group");
@@ -86,8 +136,16 @@ bool cAnimationManager::VisitEnter(const TiXmlElement& e, const TiXmlAttribute*)
     setBit(r.state.drawFlags, ANIM_LOOP, intAttribute(e, "isLoop", 0) == 1);
     setBit(r.state.drawFlags, ANIM_REVERSE, intAttribute(e, "isReverse", 0) == 1);
     setBit(r.state.drawFlags, ANIM_ADDITIVE, (intAttribute(e, "isAdd", 0) & 1) != 0);
-    records_.push_back(r);
+    catalogue_.Add(r);
     return true;
+}
+
+} // namespace
+
+uint32_t AnimationHash(const char* id) {
+    if (!id || !id[0])
+        return 0;
+    return nameHash(id);
 }
 
 void cAnimationManager::Load(const char* path) {
@@ -95,15 +153,35 @@ void cAnimationManager::Load(const char* path) {
     for (sAnimRecord& r : records_)
         releaseIfRegistered(r.state.sprite);
     records_.clear();
+    loadError_.clear();
     FILE* f = fileOpen(path, 1);
     if (!f)
         return;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    if (nestedDeeperThan(text, kMaxNesting)) {
+        std::fclose(f);
+        refuse(path, "elements nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        return;
+    }
+    std::rewind(f);
     TiXmlDocument doc;
     doc.LoadFile(f);
     std::fclose(f);
-    doc.Accept(this);
+    // The elements read before a parse error still count, as they always have.
+    if (doc.Error() && !text.empty())
+        refuse(path, "line " + std::to_string(doc.ErrorRow()) + ": " + doc.ErrorDesc());
+    cCatalogueReader reader(*this);
+    doc.Accept(&reader);
     std::stable_sort(records_.begin(), records_.end(),
                      [](const sAnimRecord& a, const sAnimRecord& b) { return a.state.id < b.state.id; });
+}
+
+void cAnimationManager::refuse(const char* path, const std::string& why) {
+    loadError_ = why;
+    plat::messageBox("Warning", std::string("Animations: ") + path + ": " + why);
 }
 
 void cAnimationManager::loadPicture(sAnimRecord& r) {

@@ -4,9 +4,9 @@
 // period and drawing flags; the game asks for an id and copies the state it gets back.
 #include "graphics/anim.h"
 
-#include <tinyxml.h>
-
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Core {
@@ -19,15 +19,18 @@ struct sAnimRecord {
     char group[16] = {};
 };
 
-class cAnimationManager : public TiXmlVisitor {
+// The XML reading stays inside animations.cpp: a visitor there walks the document and
+// hands every "Animation" element to the catalogue.
+class cAnimationManager {
 public:
-    ~cAnimationManager() override;
-    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) override;
-    using TiXmlVisitor::VisitEnter;
-
     // Reads the catalogue from a file (through the game's file access), replacing what was
     // there; a missing or unreadable file leaves it empty. Records end up sorted by id hash.
+    // A document nested deeper than kMaxNesting is refused unread, and a parse error keeps
+    // what was read before it; either shows a warning and is kept in LoadError().
     void Load(const char* path);
+    static constexpr int kMaxNesting = 32;
+    // Why the last Load read nothing or only part of its file; empty when it read it all.
+    const std::string& LoadError() const { return loadError_; }
     // The record's state for an id, its picture loaded; none for an unknown id.
     CAnimState* Find(const char* id);
     int CountAlways() const;
@@ -38,9 +41,14 @@ public:
     int Count() const { return int(records_.size()); }
     const sAnimRecord& Record(int i) const { return records_[size_t(i)]; }
 
+    // Appends one record (the visitor's part); the records are sorted when loading ends.
+    void Add(const sAnimRecord& record) { records_.push_back(record); }
+
 private:
     void loadPicture(sAnimRecord& r);
+    void refuse(const char* path, const std::string& why);
     std::vector<sAnimRecord> records_;
+    std::string loadError_;
 };
 
 // The hash of an animation id (and the other hashed names of the game): MurmurHash2 with

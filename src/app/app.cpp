@@ -1,13 +1,16 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
-#include "app/random.h"
+#include "shared/game_random.h"
 #include "app/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/log.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -17,6 +20,7 @@
 #include "platform/window.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
+#include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
@@ -101,6 +105,10 @@ int appCreateWindow() {
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
+    // The log and crash reports go where the player may write: an installed game's own
+    // folder is read-only. "log=0" in game.ini turns the log off.
+    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? a.playerDataFolder + "/gerr.log" : std::string());
+    crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)
@@ -148,6 +156,7 @@ void appInit() {
     int width = userSetting("xs"), height = userSetting("ys");
     grInit(width, height, 32, a.modeFlags);
     a.root = new UIWnd();
+    Game::screenFlowSetRoot(a.root);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
@@ -205,6 +214,8 @@ void appDone() {
     rosterSave();
     delete a.root;
     a.root = nullptr;
+    Game::screenFlowSetRoot(nullptr);
+    FxManager::fxCatalogueFree(); // after the screens, whose effects are copies of it
     musicStop();
     musicRelease();
     sndUnloadScript("data/snd/sounds.ini");

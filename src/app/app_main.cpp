@@ -4,6 +4,7 @@
 #include "app/preview.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
+#include "screens/screen_flow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +13,20 @@
 
 namespace {
 
-const char* const kUsage = "Usage: tinsel-trails [options]\n"
-                           "  --frames N          run N frames, then close as if the window were closed\n"
-                           "  --seed N            seed the game's random generator with N\n"
-                           "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
-                           "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
-                           "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
-                           "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
-                           "  --level-preview N   show level N laid out, without play\n"
-                           "  --bounds            with --level-preview: draw every object's bound and name\n"
-                           "  --help              show this text\n";
+const char* const kUsage =
+    "Usage: tinsel-trails [options]\n"
+    "  --frames N          run N frames, then close as if the window were closed\n"
+    "  --seed N            seed the game's random generator with N\n"
+    "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
+    "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
+    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
+    "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
+    "  --level-preview N   show level N laid out, without play\n"
+    "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
+    "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
+    "  --bounds            with --level-preview: draw every object's bound and name\n"
+    "  --version           print the version\n"
+    "  --help              show this text\n";
 
 bool parseInt(const char* text, long long minimum, long long maximum, long long* out) {
     if (!text || !*text)
@@ -42,6 +47,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         long long n = 0;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 1;
+        } else if (arg == "--version") {
+            std::printf("tinsel-trails %s\n", TT_VERSION);
             return 1;
         } else if (arg == "--frames" && parseInt(value, 1, 1 << 30, &n)) {
             o.maxFrames = int(n);
@@ -65,6 +73,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--level-preview" && parseInt(value, 1, 999, &n)) {
             o.levelPreview = int(n);
             ++i;
+        } else if (arg == "--level-run" && parseInt(value, 1, 999, &n)) {
+            o.levelRun = int(n);
+            ++i;
         } else if (arg == "--bounds") {
             o.showBounds = true;
         } else if (arg == "--layout-preview" && value && *value) {
@@ -73,6 +84,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             o.layoutPreviewFile = v.substr(0, colon);
             if (colon != std::string::npos)
                 o.layoutPreviewSection = v.substr(colon + 1);
+            ++i;
+        } else if (arg == "--effect-preview" && value && *value) {
+            o.effectPreview = value;
             ++i;
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;
@@ -89,12 +103,13 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
 }
 
 // The game reads "game.ini" and "data/" from its folder. Started from elsewhere, it looks
-// beside the executable and one folder up (a build folder inside the game folder).
+// beside the executable, one folder up (a build folder inside the game folder) and in
+// ../share/tinsel-trails (an installed game).
 void enterGameFolder() {
     if (plat::isFile("game.ini"))
         return;
     std::string exe = plat::executableDirectory();
-    for (const std::string& dir : {exe, exe + "../"}) {
+    for (const std::string& dir : {exe, exe + "../", exe + "../share/tinsel-trails/"}) {
         if (!dir.empty() && plat::isFile(dir + "game.ini")) {
             plat::setCurrentDirectory(dir);
             return;
@@ -114,7 +129,8 @@ int appMain(int argc, char** argv) {
     if (appCreateWindow() == 1)
         return 0; // another copy runs; it has been brought to the front
     appInit();
-    appStartPreview();
+    if (!appStartPreview())
+        Game::showLogo();
     a.inputReady = true;
     appRun();
     appDone();

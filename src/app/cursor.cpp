@@ -2,6 +2,7 @@
 
 #include "anim/animations.h"
 #include "app/app_state.h"
+#include "game/play_host.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ void gameCursorCreate() {
     g_cursor->animations[0] = copyRestarted("Cursor_Normal");
     g_cursor->animations[1] = copyRestarted("Cursor_Path");
     appShowSystemCursor(false);
+    // The elves switch it to the path look while a path is being drawn.
+    Game::playSetPathCursorSwitch([](bool drawing) {
+        if (g_cursor)
+            g_cursor->current = drawing ? 1 : 0;
+    });
 }
 
 void gameCursorDestroy() {

@@ -1,19 +1,18 @@
 #include "app/wndproc.h"
 
 #include "app/app_state.h"
+#include "app/crash_report.h"
 #include "app/cursor.h"
 #include "files/file.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
+#include "platform/input_codes.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
 #include <cstring>
 
 namespace {
-
-// F12 saves a screenshot; no screen of the game uses it.
-constexpr uint32_t kScreenshotKey = 123;
 
 // The last 31 characters typed, for the developers' debug words.
 char g_typed[32];
@@ -48,8 +47,8 @@ bool debugWord(uint32_t ch) {
              uiToggleBoundsMode();
          }},
         {"showcursor", [] { appShowSystemCursor(!app().systemCursorShown); }},
-        // Meant for testing crash reports; writing one here must never fault the game.
-        {"exception", [] {}},
+        // Writes a crash report of the running game, which goes on.
+        {"exception", [] { crashReportOnRequest(); }},
     };
     for (const Word& w : kWords) {
         if (typedEndsWith(w.word)) {
@@ -92,17 +91,21 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
         return;
     switch (id) {
     case plat::MSG_KEYDOWN:
-        if (wParam == 13 && (uint32_t(lParam) & plat::KEY_ALT_BIT)) {
+        if (wParam == VK_ENTER && (uint32_t(lParam) & plat::KEY_ALT_BIT)) {
             a.fullScreenToggleRequested = true;
             return;
         }
-        if (wParam == kScreenshotKey) {
+        if (wParam == VK_F12) {
             a.screenshotRequested = true; // saved once the frame is drawn
             return;
         }
         root->OnKeyDown(int(wParam), lParam);
         break;
     case plat::MSG_KEYUP:
+        // The screenshot key's release goes where its press went: nowhere, so no control
+        // sees a key come up that never went down.
+        if (wParam == VK_F12)
+            return;
         root->OnKeyUp(int(wParam), lParam);
         break;
     case plat::MSG_CHAR:
@@ -145,22 +148,22 @@ void appWndProc(const plat::Msg& msg) {
         routed(plat::MSG_MOUSEMOVE, msg.wParam, msg.lParam);
         break;
     case plat::MSG_LBUTTONDOWN:
-        routed(plat::MSG_KEYDOWN, 1, msg.lParam);
+        routed(plat::MSG_KEYDOWN, VK_LBUTTON, msg.lParam);
         break;
     case plat::MSG_LBUTTONUP:
-        routed(plat::MSG_KEYUP, 1, msg.lParam);
+        routed(plat::MSG_KEYUP, VK_LBUTTON, msg.lParam);
         break;
     case plat::MSG_RBUTTONDOWN:
-        routed(plat::MSG_KEYDOWN, 2, msg.lParam);
+        routed(plat::MSG_KEYDOWN, VK_RBUTTON, msg.lParam);
         break;
     case plat::MSG_RBUTTONUP:
-        routed(plat::MSG_KEYUP, 2, msg.lParam);
+        routed(plat::MSG_KEYUP, VK_RBUTTON, msg.lParam);
         break;
     case plat::MSG_MBUTTONDOWN:
-        routed(plat::MSG_KEYDOWN, 4, msg.lParam);
+        routed(plat::MSG_KEYDOWN, VK_MBUTTON, msg.lParam);
         break;
     case plat::MSG_MBUTTONUP:
-        routed(plat::MSG_KEYUP, 4, msg.lParam);
+        routed(plat::MSG_KEYUP, VK_MBUTTON, msg.lParam);
         break;
     case plat::MSG_KEYDOWN:
     case plat::MSG_SYSKEYDOWN:

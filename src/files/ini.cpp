@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 // A document is the raw text of one file, scanned in place by every look-up. Positions
 // are character indices: bytes in an 8-bit document, 16-bit units (after the FF FE mark)
@@ -18,13 +19,20 @@
 namespace {
 
 constexpr int kSlots = 10;
-constexpr size_t kIndexName = 27; // longer section names are found by scanning
 constexpr size_t kRingSize = 2048;
 constexpr size_t kLineSize = 2048; // a formatted line, line end included, is shorter
 
-struct IndexEntry {
-    int pos;
-    char name[kIndexName + 1];
+// The read side's index of section headers: folded name -> the position after its ']'.
+// Built in one pass over the text on the first look-up, so finding N sections costs one
+// walk of the file, not one walk per section; the first header of a name wins, as a scan
+// from the top finds it. Every change of the text drops it.
+struct SectionIndex {
+    bool built = false;
+    std::unordered_map<std::string, int> after;
+    void clear() {
+        built = false;
+        after.clear();
+    }
 };
 
 struct CIniDocument {
@@ -32,7 +40,7 @@ struct CIniDocument {
     std::string name;
     std::string text;
     bool wide = false;
-    std::vector<IndexEntry> index;
+    SectionIndex index;
 
     int chars() const { return wide ? int(text.size() / 2) - 1 : int(text.size()); }
     const unsigned char* units() const { return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0); }
@@ -95,6 +103,20 @@ template <class T> struct Scan {
                 return q + 1;
         }
         return -1;
+    }
+    // Calls f(folded name, position after ']') for every section header, in file order.
+    template <class F> void eachHeader(F f) const {
+        std::string name;
+        for (int p = skipBlanks(0); p < n; p = nextLine(p)) {
+            if (t[p] != '[')
+                continue;
+            name.clear();
+            int q = p + 1;
+            for (; q < n && t[q] != ']' && t[q] != '\r' && t[q] != '\n'; ++q)
+                name.push_back(char(foldUnit(t[q])));
+            if (q < n && t[q] == ']')
+                f(name, q + 1);
+        }
     }
     int findKey(int from, const char* key) const {
         for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
@@ -174,19 +196,22 @@ CIniDocument& getDocument(const char* path) {
 }
 
 int findSection(CIniDocument& d, const char* name) {
-    for (const IndexEntry& e : d.index)
-        if (plat::equalsNoCase(e.name, name))
-            return e.pos;
-    int pos = withScan(d, [&](const auto& s) { return s.findSection(name); });
-    size_t len = std::strlen(name);
-    // A name that does not fit could never match its entry, so it is not stored.
-    if (pos >= 0 && len <= kIndexName) {
-        IndexEntry e{};
-        e.pos = pos;
-        std::memcpy(e.name, name, len + 1);
-        d.index.push_back(e);
+    // A name holding a ']' or a line end can only be found by the scan itself.
+    if (std::strpbrk(name, "]\r\n"))
+        return withScan(d, [&](const auto& s) { return s.findSection(name); });
+    SectionIndex& index = d.index;
+    if (!index.built) {
+        withScan(d, [&](const auto& s) {
+            s.eachHeader([&](const std::string& folded, int after) { index.after.emplace(folded, after); });
+            return 0;
+        });
+        index.built = true;
     }
-    return pos;
+    std::string folded;
+    for (const char* c = name; *c; ++c)
+        folded.push_back(char(foldByte(*c)));
+    auto it = index.after.find(folded);
+    return it == index.after.end() ? -1 : it->second;
 }
 
 // The value position of the key, or -1; a null or empty section means the keys before
@@ -438,19 +463,19 @@ void iniSetDebug(int debug) { g_debug = debug; }
 
 // --- the section catalogue ------------------------------------------------------------------
 
-CIniSectionList::CIniSectionList() { m_buffer[0] = 0; }
+CIniSectionList::CIniSectionList() { buffer_[0] = 0; }
 
 void CIniSectionList::Load(const char* path) {
-    m_offsets.clear();
-    m_buffer[0] = 0;
+    offsets_.clear();
+    buffer_[0] = 0;
     if (!path || !*path || !fileExists(path))
         return;
     size_t end = 0;
     auto listFrom = [&](const char* file) {
-        iniListSections(file, m_buffer + end, kBufferSize - end);
-        while (m_buffer[end]) {
-            m_offsets.push_back(uint32_t(end));
-            end += std::strlen(m_buffer + end) + 1;
+        iniListSections(file, buffer_ + end, kBufferSize - end);
+        while (buffer_[end]) {
+            offsets_.push_back(uint32_t(end));
+            end += std::strlen(buffer_ + end) + 1;
         }
     };
     std::string own = path;
@@ -466,11 +491,11 @@ void CIniSectionList::Load(const char* path) {
 }
 
 const char* CIniSectionList::Name(int i) const {
-    if (i < 0 || size_t(i) >= m_offsets.size())
+    if (i < 0 || size_t(i) >= offsets_.size())
         return nullptr;
-    if (m_offsets[size_t(i)] >= kBufferSize)
+    if (offsets_[size_t(i)] >= kBufferSize)
         return "";
-    return m_buffer + m_offsets[size_t(i)];
+    return buffer_ + offsets_[size_t(i)];
 }
 
 // --- player data -----------------------------------------------------------------------------

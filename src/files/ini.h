@@ -30,14 +30,14 @@ class CIniSectionList {
 public:
     CIniSectionList();
     void Load(const char* path);
-    int Count() const { return int(m_offsets.size()); }
+    int Count() const { return int(offsets_.size()); }
     // Name i, or null when i is out of range.
     const char* Name(int i) const;
 
 private:
     static constexpr size_t kBufferSize = 10000;
-    char m_buffer[kBufferSize];
-    std::vector<uint32_t> m_offsets;
+    char buffer_[kBufferSize];
+    std::vector<uint32_t> offsets_;
 };
 
 // Non-zero: every look-up reads the file again (the "debug" key of game.ini).

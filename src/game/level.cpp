@@ -1,6 +1,7 @@
 #include "game/level.h"
 
 #include "files/ini.h"
+#include "game/sledge.h"
 #include "profile/progress.h"
 
 #include <cstdio>
@@ -35,6 +36,9 @@ cObject* makeBarrier(const sObjectContext&) {
     return o;
 }
 
+cObject* makeSledge(const sObjectContext&) { return new cSledge; }
+cObject* makeDeers(const sObjectContext&) { return new cDeers; }
+
 cObject* makeBonusPlace(const sObjectContext&) {
     cObject* o = new cObject;
     o->flags |= OBJ_HIDDEN;
@@ -48,9 +52,8 @@ struct sMakerEntry {
 
 std::vector<sMakerEntry>& makers() {
     static std::vector<sMakerEntry> table = {
-        {"tree", makeTree},
-        {"barrier", makeBarrier},
-        {"bonusPlace", makeBonusPlace},
+        {"tree", makeTree},     {"barrier", makeBarrier}, {"bonusPlace", makeBonusPlace},
+        {"sledge", makeSledge}, {"deers", makeDeers},
     };
     return table;
 }

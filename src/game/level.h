@@ -25,8 +25,8 @@ using ObjectMaker = cObject* (*)(const sObjectContext& context);
 
 // Registers the maker for a type (case ignored), replacing an earlier one; a null maker
 // makes the type a plain object again. Built in: "tree" (cTree), "barrier" (collides, not
-// passable), "bonusPlace" (hidden); every other type is a plain object until its class
-// registers itself.
+// passable), "bonusPlace" (hidden), "sledge" (cSledge), "deers" (cDeers); every other type
+// is a plain object until its class registers itself.
 void levelRegisterType(const char* type, ObjectMaker maker);
 // The object for a type: the registered maker's, else a plain object; null for an empty
 // or missing type.

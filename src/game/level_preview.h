@@ -14,12 +14,12 @@ public:
     int Update(int ms) override;
     int Render() override;
 
-    const cLevel& Level() const { return m_level; }
+    const cLevel& Level() const { return level_; }
 
 private:
-    cLevel m_level;
-    bool m_showBounds;
-    char m_caption[96];
+    cLevel level_;
+    bool showBounds_;
+    char caption_[96];
 };
 
 // Reads the test switches ("data/test.ini") and, when the animation catalogue is still

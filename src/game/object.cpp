@@ -4,6 +4,7 @@
 #include "files/ini.h"
 #include "game/balance.h"
 #include "graphics/draw.h"
+#include "platform/input_codes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,11 @@ AnimationLookup g_animationLookup = catalogueLookup;
 CAnimState g_noSlot;
 
 void copyText(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+
+// A position or size of the object's section (one of OBJ_COORD_KEYS).
+int readCoord(const char* file, const char* section, const char* key) {
+    return plat::clampScreenCoord(iniGetInt(file, section, key, 0));
+}
 
 } // namespace
 
@@ -277,12 +283,12 @@ void cObject::DrawBound() {
 void cObject::Load(const char* file, const char* section) {
     copyText(type, sizeof type, iniGetString(file, section, "type", ""));
     copyText(sectionName, sizeof sectionName, section);
-    int px = iniGetInt(file, section, "x", 0);
-    int py = iniGetInt(file, section, "y", 0);
-    boundX = iniGetInt(file, section, "boundX", 0);
-    boundY = iniGetInt(file, section, "boundY", 0);
-    bound.boundXS = iniGetInt(file, section, "boundXS", 0);
-    bound.boundYS = iniGetInt(file, section, "boundYS", 0);
+    int px = readCoord(file, section, "x");
+    int py = readCoord(file, section, "y");
+    boundX = readCoord(file, section, "boundX");
+    boundY = readCoord(file, section, "boundY");
+    bound.boundXS = readCoord(file, section, "boundXS");
+    bound.boundYS = readCoord(file, section, "boundYS");
     bound.boundAngle = iniGetFloat(file, section, "boundAngle", 0.0f);
     bound.isCircle = iniGetInt(file, section, "isCircle", 0) != 0 ? 1 : 0;
     if (!bound.isCircle)
@@ -321,8 +327,8 @@ bool cObject::HitTest(int, int, float*) { return false; }
 // Level editing: the arrow keys nudge the position by a pixel, or the bound's offset
 // (moveBound), or its half sizes (resize: left/right the width, up/down the height).
 void cObject::EditKey(int, int, int key, bool resize, bool moveBound) {
-    int dx = key == 37 ? -1 : key == 39 ? 1 : 0;
-    int dy = key == 38 ? -1 : key == 40 ? 1 : 0;
+    int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+    int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
     if (!dx && !dy)
         return;
     if (resize) {

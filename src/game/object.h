@@ -25,6 +25,9 @@ constexpr uint8_t OBJ_DEFAULT_FLAGS = OBJ_LISTED | OBJ_PASSABLE;
 constexpr int OBJ_ANIM_SLOTS = 30;
 constexpr int OBJ_TYPE_LEN = 31;    // characters of `type`
 constexpr int OBJ_SECTION_LEN = 51; // characters of the section name
+// The keys of an object's section that hold positions and sizes; Load keeps each within
+// the screen range of platform/input_codes.h.
+constexpr const char* OBJ_COORD_KEYS[] = {"x", "y", "boundX", "boundY", "boundXS", "boundYS"};
 
 // The collision shape: a circle of radius boundXS, or a rectangle of half sizes boundXS by
 // boundYS turned by boundAngle, around an integer centre.

@@ -8,21 +8,21 @@ namespace Game {
 
 void cObjectList::Add(cObject* object) {
     if (object)
-        m_items.push_back(object);
+        items_.push_back(object);
 }
 
 void cObjectList::RemoveAt(int i) {
     if (i < 0 || i >= Count())
         return;
-    cObject* gone = m_items[size_t(i)];
-    m_items.erase(m_items.begin() + i);
+    cObject* gone = items_[size_t(i)];
+    items_.erase(items_.begin() + i);
     delete gone;
 }
 
 void cObjectList::Clear() {
     // Taken out first, so a destructor that looks at the list finds none of them.
     std::vector<cObject*> gone;
-    gone.swap(m_items);
+    gone.swap(items_);
     for (cObject* o : gone)
         delete o;
 }

@@ -19,20 +19,20 @@ public:
     cObjectList& operator=(const cObjectList&) = delete;
     ~cObjectList() { Clear(); }
 
-    int Count() const { return int(m_items.size()); }
-    cObject* operator[](int i) const { return m_items[size_t(i)]; }
+    int Count() const { return int(items_.size()); }
+    cObject* operator[](int i) const { return items_[size_t(i)]; }
     // Null outside 0..Count()-1.
-    cObject* At(int i) const { return i >= 0 && i < Count() ? m_items[size_t(i)] : nullptr; }
+    cObject* At(int i) const { return i >= 0 && i < Count() ? items_[size_t(i)] : nullptr; }
     // Appends at the end; null is ignored.
     void Add(cObject* object);
     // Deletes object i and closes the gap.
     void RemoveAt(int i);
     void Clear();
-    std::vector<cObject*>& Items() { return m_items; }
-    const std::vector<cObject*>& Items() const { return m_items; }
+    std::vector<cObject*>& Items() { return items_; }
+    const std::vector<cObject*>& Items() const { return items_; }
 
 private:
-    std::vector<cObject*> m_items;
+    std::vector<cObject*> items_;
 };
 
 // Sorts the list into draw order (objectDrawsBefore).

@@ -1,6 +1,6 @@
 #include "graphics/device.h"
 
-#include "app/log.h"
+#include "files/log.h"
 #include "graphics/texture.h"
 #include "platform/msgbox.h"
 

@@ -213,7 +213,8 @@ void LoadSpritePixels(CPlaneAnim* s) {
                 alphaSrc->WriteAlphaTo(r);
             else if (ownAlpha)
                 pic->WriteOwnAlpha(r);
-            be->unlock(piece.page->texture);
+            // Only the piece's own rectangle changed: the rest of the page is other pictures.
+            be->unlock(piece.page->texture, {piece.pageX, piece.pageY, piece.width, piece.height});
         }
     }
     pic.reset();
@@ -250,7 +251,7 @@ bool SavePage(CTexturePage* page, const char* path) {
                 o[2 - c] = uint8_t(bits ? (val << (8 - bits)) : 0);
             }
         }
-    be->unlock(page->texture);
+    be->unlock(page->texture, {}); // read only
     cTGAImage tga;
     return tga.Save(path, bgr.data(), 24, page->width, -page->height) == 0;
 }

@@ -16,7 +16,8 @@ namespace {
 std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
 bool g_loaded = false;
-uint32_t g_buttonsHeld = 0; // SDL button mask
+uint32_t g_buttonsHeld = 0;   // SDL button mask
+uint16_t g_modifiersHeld = 0; // SDL key modifiers of the modifier keys the script holds down
 int g_mouseX = 0, g_mouseY = 0;
 
 bool parseNumber(const std::string& word, int* out) {
@@ -48,6 +49,38 @@ uint16_t modifierNamed(const std::string& w) {
     if (w == "ctrl")
         return KMOD_LCTRL;
     return 0;
+}
+
+// The modifier keys themselves, by the same words, so a script can hold one down over
+// other events ("keydown shift" ... "keyup shift") or press a lone Alt ("key alt").
+SDL_Scancode scancodeNamed(const std::string& w) {
+    if (w == "alt")
+        return SDL_SCANCODE_LALT;
+    if (w == "shift")
+        return SDL_SCANCODE_LSHIFT;
+    if (w == "ctrl")
+        return SDL_SCANCODE_LCTRL;
+    return SDL_GetScancodeFromName(w.c_str());
+}
+
+// The modifier bit a modifier key sets while it is down; 0 for other keys.
+uint16_t modifierOfKey(int scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+        return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL:
+        return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL:
+        return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT:
+        return KMOD_LALT;
+    case SDL_SCANCODE_RALT:
+        return KMOD_RALT;
+    default:
+        return 0;
+    }
 }
 
 // One line: "<frame> <event> <arguments>"; false with a reason when it is not understood.
@@ -92,7 +125,7 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
             why = verb + " needs a key name";
             return false;
         }
-        SDL_Scancode sc = SDL_GetScancodeFromName(args[0].c_str());
+        SDL_Scancode sc = scancodeNamed(args[0]);
         if (sc == SDL_SCANCODE_UNKNOWN) {
             why = "unknown key '" + args[0] + "'";
             return false;
@@ -136,12 +169,20 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
 }
 
 void pushKey(const ScriptEvent& e, bool down) {
+    // A modifier key changes what is held from its own event on (it is set while it goes
+    // down and clear once it is up, as the keyboard reports it); every key event carries
+    // what is held, and the mouse's button flags follow the same state.
+    if (uint16_t own = modifierOfKey(e.scancode)) {
+        g_modifiersHeld = down ? uint16_t(g_modifiersHeld | own) : uint16_t(g_modifiersHeld & ~own);
+        SDL_Keymod others = SDL_Keymod(SDL_GetModState() & ~own);
+        SDL_SetModState(SDL_Keymod(others | (down ? own : 0)));
+    }
     SDL_Event ev{};
     ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     ev.key.keysym.scancode = SDL_Scancode(e.scancode);
     ev.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(e.scancode));
-    ev.key.keysym.mod = e.modifiers;
+    ev.key.keysym.mod = uint16_t(e.modifiers | g_modifiersHeld);
     SDL_PushEvent(&ev);
 }
 
@@ -242,6 +283,8 @@ bool inputScriptLoad(const std::string& path) {
         std::fprintf(stderr, "input script %s: %s\n", path.c_str(), err.c_str());
     g_events = std::move(parsed.events);
     g_next = 0;
+    g_buttonsHeld = 0;
+    g_modifiersHeld = 0;
     g_loaded = true;
     return parsed.errors.empty();
 }

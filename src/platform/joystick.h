@@ -1,6 +1,7 @@
 #pragma once
 // A joystick or game pad as a position and four buttons: axes 0..65535 with the centre at
-// 32767, buttons as bits 1, 2, 4, 8. A pad plugged in while the game runs is picked up.
+// 32767, buttons as bits 1, 2, 4, 8. A pad SDL knows the layout of is read through its
+// game-controller interface; a pad plugged in while the game runs is picked up.
 #include <cstdint>
 
 namespace plat {

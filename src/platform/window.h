@@ -3,6 +3,8 @@
 // (an id, wParam and lParam carrying virtual-key codes, key-message bits and packed mouse
 // positions), so the game's window procedure works on exactly the values it was designed
 // around and can be tested without a display.
+#include "platform/input_codes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -43,12 +45,6 @@ struct Msg {
     uint32_t wParam = 0;
     int32_t lParam = 0;
 };
-
-inline int32_t packPosition(int x, int y) {
-    return int32_t(uint32_t(uint16_t(int16_t(x))) | (uint32_t(uint16_t(int16_t(y))) << 16));
-}
-inline int positionX(int32_t packed) { return int16_t(uint32_t(packed) & 0xFFFF); }
-inline int positionY(int32_t packed) { return int16_t(uint32_t(packed) >> 16); }
 
 // --- the video system ----------------------------------------------------------------
 bool videoInit();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include <soxr.h>
 #include <vorbis/vorbisfile.h>
 
 #include "platform/fs.h"
@@ -15,11 +16,17 @@ uint32_t le32(const uint8_t* p) {
 }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The sub-format of an extensible "fmt " chunk that means PCM, as it stands in the file.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 // Formats the mixer can play, at a rate the buffers accept.
 bool playable(const sWaveFormat& f) {
-    return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) &&
-           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= plat::audio::kFrequencyMin &&
-           f.samplesPerSec <= plat::audio::kFrequencyMax;
+    return f.formatTag == kFormatPcm && (f.channels == 1 || f.channels == 2) &&
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= snd::kFrequencyMin &&
+           f.samplesPerSec <= snd::kFrequencyMax;
 }
 
 } // namespace
@@ -29,7 +36,7 @@ bool playable(const sWaveFormat& f) {
 int CFileSND::open(const char*) { return 1; }
 void CFileSND::rewind() {}
 int CFileSND::close(int code) { return code; }
-uint32_t CFileSND::readData(uint8_t*, uint32_t) { return 0; }
+uint32_t CFileSND::readData(uint8_t*, uint32_t, bool) { return 0; }
 
 void CFileSND::addSpan(uint32_t bytes, uint32_t offset, bool silence, bool afterRewind) {
     if (!recordSpans || bytes == 0)
@@ -55,7 +62,7 @@ uint32_t CFileSND::read(void* buffer, uint32_t count, bool loop) {
         uint32_t n = 0;
         if (readPos < dataSize) {
             uint32_t want = std::min(count - done, dataSize - readPos);
-            n = std::min(readData(out + done, want), want);
+            n = std::min(readData(out + done, want, loop), want);
         }
         if (n > 0) {
             addSpan(n, readPos, false, afterRewind);
@@ -67,7 +74,7 @@ uint32_t CFileSND::read(void* buffer, uint32_t count, bool loop) {
         }
         // The data has ended (or can no longer be read).
         if (loop && progressSinceRewind) {
-            rewind();
+            startNextPass();
             progressSinceRewind = false;
             afterRewind = true;
             continue;
@@ -90,47 +97,47 @@ uint32_t CFileSND::read(void* buffer, uint32_t count, bool loop) {
 CFileWAV::~CFileWAV() { close(0); }
 
 int CFileWAV::close(int code) {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
-    m_memory.clear();
-    m_inMemory = false;
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    memory_.clear();
+    inMemory_ = false;
     return code;
 }
 
 int CFileWAV::open(const char* path) {
     close(1);
-    m_file = plat::openFile(path, "rb");
-    if (!m_file)
+    file_ = plat::openFile(path, "rb");
+    if (!file_)
         return close(2);
-    if (std::fseek(m_file, 0, SEEK_END) != 0)
+    if (std::fseek(file_, 0, SEEK_END) != 0)
         return close(2);
-    long size = std::ftell(m_file);
+    long size = std::ftell(file_);
     if (size < 0)
         return close(2);
-    m_size = uint64_t(size);
+    size_ = uint64_t(size);
     return parse();
 }
 
 int CFileWAV::openMemory(const uint8_t* data, size_t size) {
     close(1);
-    m_memory.assign(data, data + size);
-    m_inMemory = true;
-    m_size = size;
+    memory_.assign(data, data + size);
+    inMemory_ = true;
+    size_ = size;
     return parse();
 }
 
 size_t CFileWAV::readAt(uint64_t offset, void* dst, size_t n) {
-    if (offset >= m_size)
+    if (offset >= size_)
         return 0;
-    n = size_t(std::min<uint64_t>(n, m_size - offset));
-    if (m_inMemory) {
-        std::memcpy(dst, m_memory.data() + offset, n);
+    n = size_t(std::min<uint64_t>(n, size_ - offset));
+    if (inMemory_) {
+        std::memcpy(dst, memory_.data() + offset, n);
         return n;
     }
-    if (!m_file || std::fseek(m_file, long(offset), SEEK_SET) != 0)
+    if (!file_ || std::fseek(file_, long(offset), SEEK_SET) != 0)
         return 0;
-    return std::fread(dst, 1, n, m_file);
+    return std::fread(dst, 1, n, file_);
 }
 
 int CFileWAV::parse() {
@@ -140,17 +147,21 @@ int CFileWAV::parse() {
     bool haveFmt = false, haveData = false;
     uint64_t dataBytes = 0;
     uint64_t off = 12;
-    while (off + 8 <= m_size && !(haveFmt && haveData)) {
+    while (off + 8 <= size_ && !(haveFmt && haveData)) {
         uint8_t ch[8];
         if (readAt(off, ch, 8) != 8)
             break;
         const uint32_t size = le32(ch + 4);
         const uint64_t body = off + 8;
         if (!haveFmt && std::memcmp(ch, "fmt ", 4) == 0 && size >= 16) {
-            uint8_t f[16];
+            uint8_t f[40];
             if (readAt(body, f, 16) != 16)
                 break;
             format.formatTag = le16(f);
+            // The extensible format names its encoding in a sub-format; PCM plays.
+            if (format.formatTag == kFormatExtensible && size >= 40 && readAt(body, f, 40) == 40 &&
+                std::memcmp(f + 24, kPcmSubFormat, 16) == 0)
+                format.formatTag = kFormatPcm;
             format.channels = le16(f + 2);
             format.samplesPerSec = le32(f + 4);
             format.avgBytesPerSec = le32(f + 8);
@@ -158,8 +169,8 @@ int CFileWAV::parse() {
             format.bitsPerSample = le16(f + 14);
             haveFmt = true;
         } else if (!haveData && std::memcmp(ch, "data", 4) == 0) {
-            m_dataOffset = body;
-            dataBytes = std::min<uint64_t>(size, m_size - std::min(body, m_size));
+            dataOffset_ = body;
+            dataBytes = std::min<uint64_t>(size, size_ - std::min(body, size_));
             haveData = true;
         }
         off = body + uint64_t(size) + (size & 1u); // chunks are padded to even sizes
@@ -171,6 +182,7 @@ int CFileWAV::parse() {
     format.blockAlign = uint16_t(format.channels * format.bitsPerSample / 8);
     format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
     dataBytes = std::min<uint64_t>(dataBytes, 0x7FFFFFFFu);
+    fileBytes = uint32_t(dataBytes);
     dataSize = uint32_t(dataBytes - dataBytes % format.blockAlign);
     if (dataSize == 0)
         return close(5);
@@ -180,20 +192,20 @@ int CFileWAV::parse() {
 
 void CFileWAV::rewind() { readPos = 0; }
 
-uint32_t CFileWAV::readData(uint8_t* out, uint32_t count) {
-    return uint32_t(readAt(m_dataOffset + readPos, out, count));
+uint32_t CFileWAV::readData(uint8_t* out, uint32_t count, bool) {
+    return uint32_t(readAt(dataOffset_ + readPos, out, count));
 }
 
 // --- CFileOGG ---------------------------------------------------------------------------
 
-CFileOGG::CFileOGG() : m_vf(std::make_unique<OggVorbis_File>()) {}
+CFileOGG::CFileOGG() : vf_(std::make_unique<OggVorbis_File>()) {}
 
 CFileOGG::~CFileOGG() { close(0); }
 
 int CFileOGG::close(int code) {
-    if (m_open)
-        ov_clear(m_vf.get()); // closes the FILE
-    m_open = false;
+    if (open_)
+        ov_clear(vf_.get()); // closes the FILE
+    open_ = false;
     return code;
 }
 
@@ -202,13 +214,13 @@ int CFileOGG::open(const char* path) {
     FILE* f = plat::openFile(path, "rb");
     if (!f)
         return close(2);
-    if (ov_open(f, m_vf.get(), nullptr, 0) < 0) {
+    if (ov_open(f, vf_.get(), nullptr, 0) < 0) {
         std::fclose(f); // a failed open leaves the file to us
         return close(2);
     }
-    m_open = true;
-    vorbis_info* vi = ov_info(m_vf.get(), 0);
-    ogg_int64_t total = ov_pcm_total(m_vf.get(), 0);
+    open_ = true;
+    vorbis_info* vi = ov_info(vf_.get(), 0);
+    ogg_int64_t total = ov_pcm_total(vf_.get(), 0);
     if (!vi || total <= 0)
         return close(3);
     format.formatTag = 1;
@@ -221,24 +233,25 @@ int CFileOGG::open(const char* path) {
     format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
     uint64_t bytes = std::min<uint64_t>(uint64_t(total) * format.blockAlign, 0x7FFFFFFFu);
     dataSize = uint32_t(bytes - bytes % format.blockAlign);
+    fileBytes = dataSize;
     rewind();
     return 0;
 }
 
 void CFileOGG::rewind() {
     readPos = 0;
-    if (m_open)
-        ov_pcm_seek(m_vf.get(), 0);
+    if (open_)
+        ov_pcm_seek(vf_.get(), 0);
 }
 
-uint32_t CFileOGG::readData(uint8_t* out, uint32_t count) {
-    if (!m_open)
+uint32_t CFileOGG::readData(uint8_t* out, uint32_t count, bool) {
+    if (!open_)
         return 0;
     uint32_t done = 0;
     int failures = 0;
     while (done < count) {
         int bitstream = 0;
-        long n = ov_read(m_vf.get(), reinterpret_cast<char*>(out + done),
+        long n = ov_read(vf_.get(), reinterpret_cast<char*>(out + done),
                          int(std::min<uint32_t>(count - done, 1u << 20)), 0, 2, 1, &bitstream);
         if (n == OV_HOLE && ++failures < 4)
             continue; // a gap in the data: go on after it
@@ -247,6 +260,114 @@ uint32_t CFileOGG::readData(uint8_t* out, uint32_t count) {
         done += uint32_t(n);
     }
     return done;
+}
+
+// --- CFileResampled ---------------------------------------------------------------------
+
+CFileResampled::CFileResampled(std::unique_ptr<CFileSND> source) : source_(std::move(source)) { setUp(); }
+
+CFileResampled::~CFileResampled() { close(0); }
+
+int CFileResampled::close(int code) {
+    if (converter_)
+        soxr_delete(converter_);
+    converter_ = nullptr;
+    if (source_)
+        source_->close(0);
+    dataSize = 0;
+    return code;
+}
+
+int CFileResampled::open(const char* path) {
+    close(1);
+    if (!source_ || source_->open(path) != 0)
+        return close(2);
+    return setUp() ? 0 : close(3);
+}
+
+bool CFileResampled::setUp() {
+    if (!source_) {
+        dataSize = 0;
+        return false;
+    }
+    const sWaveFormat& in = source_->format;
+    format = in;
+    format.samplesPerSec = snd::kOutputRate;
+    format.bitsPerSample = 16;
+    format.blockAlign = uint16_t(2 * in.channels);
+    format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
+    fileBytes = source_->fileBytes;
+    const uint64_t inFrames = source_->dataSize / std::max<uint32_t>(in.blockAlign, 1);
+    const uint64_t outFrames = inFrames * snd::kOutputRate / std::max<uint32_t>(in.samplesPerSec, 1);
+    dataSize = uint32_t(
+        std::min<uint64_t>(outFrames * format.blockAlign, 0x7FFFFFFFu / format.blockAlign * format.blockAlign));
+    if (in.samplesPerSec == snd::kOutputRate) {
+        // Nothing to convert: the source's bytes pass through as they are (8-bit too).
+        format = in;
+        dataSize = source_->dataSize;
+    } else {
+        soxr_error_t error = nullptr;
+        soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+        io.flags |= SOXR_NO_DITHER; // the same file always gives the same samples
+        soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        converter_ = soxr_create(in.samplesPerSec, snd::kOutputRate, in.channels, &error, &io, &quality, nullptr);
+        if (error)
+            converter_ = nullptr;
+    }
+    input_.clear();
+    inputUsed_ = 0;
+    readPos = 0;
+    if (!converter_ && in.samplesPerSec != snd::kOutputRate)
+        dataSize = 0; // nothing can be read
+    return dataSize > 0;
+}
+
+void CFileResampled::rewind() {
+    readPos = 0;
+    input_.clear();
+    inputUsed_ = 0;
+    if (source_)
+        source_->rewind();
+    if (converter_)
+        soxr_clear(converter_);
+}
+
+uint32_t CFileResampled::readData(uint8_t* out, uint32_t count, bool loop) {
+    if (!source_)
+        return 0;
+    if (!converter_)
+        return source_->read(out, count, loop);
+    const sWaveFormat& in = source_->format;
+    const size_t channels = in.channels;
+    const size_t frames = count / format.blockAlign;
+    output_.resize(frames * channels);
+    size_t produced = 0;
+    while (produced < frames) {
+        if (inputUsed_ == input_.size()) {
+            // The source's own read rule keeps it going: across its end when looping,
+            // with silence otherwise, which also lets the converter's tail out.
+            constexpr uint32_t kChunkFrames = 4096;
+            sourceBytes_.resize(size_t(kChunkFrames) * in.blockAlign);
+            source_->read(sourceBytes_.data(), uint32_t(sourceBytes_.size()), loop);
+            input_.resize(size_t(kChunkFrames) * channels);
+            for (size_t i = 0; i < input_.size(); ++i)
+                input_[i] = in.bitsPerSample == 8 ? int16_t((int(sourceBytes_[i]) - 128) * 256)
+                                                  : int16_t(le16(sourceBytes_.data() + 2 * i));
+            inputUsed_ = 0;
+        }
+        size_t taken = 0, made = 0;
+        if (soxr_process(converter_, input_.data() + inputUsed_, (input_.size() - inputUsed_) / channels, &taken,
+                         output_.data() + produced * channels, frames - produced, &made) ||
+            (taken == 0 && made == 0))
+            break;
+        inputUsed_ += taken * channels;
+        produced += made;
+    }
+    for (size_t i = 0; i < produced * channels; ++i) {
+        out[2 * i] = uint8_t(uint16_t(output_[i]));
+        out[2 * i + 1] = uint8_t(uint16_t(output_[i]) >> 8);
+    }
+    return uint32_t(produced * format.blockAlign);
 }
 
 // --- choosing a reader ------------------------------------------------------------------
@@ -262,4 +383,16 @@ std::unique_ptr<CFileSND> sndMakeReader(const char* path) {
     if (plat::equalsNoCase(ext, "ogg"))
         return std::make_unique<CFileOGG>();
     return nullptr;
+}
+
+std::unique_ptr<CFileSND> sndOpenReader(const char* path) {
+    std::unique_ptr<CFileSND> reader = sndMakeReader(path);
+    if (!reader || reader->open(path) != 0)
+        return nullptr;
+    if (reader->format.samplesPerSec == snd::kOutputRate)
+        return reader;
+    auto converted = std::make_unique<CFileResampled>(std::move(reader));
+    if (converted->dataSize == 0)
+        return nullptr;
+    return converted;
 }

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio/audio_device.h"
 #include "platform/fs.h"
+#include "sound/mixer.h"
 #include "sound/sound.h"
 #include "sound/sound_file.h"
 
@@ -46,8 +46,18 @@ struct sStreamSpan {
     uint64_t start; // in bytes written since the stream (re)started
     uint32_t bytes;
     uint32_t offset; // into the track's data
-    uint32_t pass;   // how often the track had been rewound when these bytes were read
+    uint32_t pass;   // how many track ends the reader had passed when these bytes were read
     bool silence;
+};
+
+// What a stream's ring was filled for: the loop flag, and the fades of every pass, which
+// are written into the samples as they are read so that they follow the track to the
+// sample wherever the update's ticks fall.
+struct sFillRule {
+    bool loop = false;
+    int passFades = 0; // kFadeInPass | kFadeOutPass
+    int periodMs = 0;
+    bool operator==(const sFillRule&) const = default;
 };
 
 } // namespace snd
@@ -56,14 +66,14 @@ struct sSoundVariant {
     int32_t r = 0;
     char file[64] = {};
     float minvolume = 0, maxvolume = 1, minfrq = 0, maxfrq = 1, pan = 0;
-    plat::audio::SoundBuffer buffer;
+    snd::SoundBuffer buffer;
     std::unique_ptr<CFileSND> stream; // kept while the variant streams
     uint64_t writePos = 0;            // bytes written since the stream (re)started
     // Streaming bookkeeping (see sStreamSpan).
     std::vector<snd::sStreamSpan> spans;
     uint32_t passesRead = 0;
     uint32_t passPlayed = 0;
-    bool filledLooping = false; // the loop flag the ring was last filled with from the start
+    snd::sFillRule filledFor; // the rule the ring was last filled with from the start
 };
 
 struct sSoundEntry {
@@ -72,6 +82,12 @@ struct sSoundEntry {
     char name[64] = {};
     int32_t fadeLeft = 0;
     SoundFadeCallback fadeCallback = nullptr;
+    // A looping stream with several variants goes on in its ring with the next variant's
+    // track where the reader reached the end of the current one; nextVariant is that
+    // variant until the play cursor gets there (-1: none). ringFollows is false when the
+    // next track's format differs, and the switch waits for the end of the pass.
+    int nextVariant = -1;
+    bool ringFollows = false;
     std::vector<sSoundVariant> variants; // 1, or 8 for an entry built from "name%d"
 
     int channel() const { return int((flags & snd::kChannelMask) >> snd::kChannelShift); }
@@ -91,7 +107,7 @@ namespace snd {
 // callbacks run inside the update and call sound operations.
 std::recursive_mutex& lock();
 std::vector<sSoundEntry*>& library();
-plat::audio::Mixer* mixer(); // null without a device
+Mixer* mixer(); // null without a device
 
 // Volume level 0 ... 1 in hundredths of a decibel, and a pan -1 ... 1 in pan units.
 int volumeToDb(float level);
@@ -100,18 +116,22 @@ int panToUnits(float q);
 // The library's own random numbers for the choice of variant.
 uint32_t nextRandom();
 void seedRandom(uint32_t state);
+uint32_t randomVariant(const sSoundEntry* e);
 void pickRandomVariant(sSoundEntry* e);
 
 // Applies a volume (the entry's, or a fade's) to the current variant's buffer.
 void applyVolume(sSoundEntry* e, float volume);
 void loadVariantSound(sSoundVariant& v, int channel, bool loop);
 bool variantStreams(const sSoundVariant& v);
+// The fill rule an entry's stream follows now.
+sFillRule fillRuleFor(const sSoundEntry* e);
 // Stream restart: rewound reader, write position 0, the whole ring refilled.
-void restartStream(sSoundVariant& v, bool loop);
-// Bytes of the track played in the current pass, and whether a pass has ended since
-// the last call.
-void streamPosition(sSoundVariant& v, uint32_t playCursor, uint32_t* posInPass, bool* passEnded);
-void fadeAndEnd(sSoundEntry* e, int elapsed, uint32_t posInPass, bool passEnded);
+void restartStream(sSoundVariant& v, const sFillRule& rule);
+// Drops a next variant the ring has started on (a stop, or the loop switched off).
+void cancelNextVariant(sSoundEntry* e);
+// Whether the play cursor has passed the end of a pass since the last call.
+bool streamPassEnded(sSoundVariant& v, uint32_t playCursor);
+void fadeAndEnd(sSoundEntry* e, int elapsed, bool passEnded);
 void finishFade(sSoundEntry* e);
 void freeEntry(sSoundEntry* e);
 void cleanUp();
@@ -133,6 +153,6 @@ void resetServiceState();
 void setPanSettings(int width, float factor);
 // Test seam: runs the service on a mixer the caller drives (no output device), with or
 // without the sound thread.
-bool initWithMixer(plat::audio::Mixer* mixer, bool startThread);
+bool initWithMixer(Mixer* mixer, bool startThread);
 
 } // namespace snd

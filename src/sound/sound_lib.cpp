@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/log.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "sound/sound_internal.h"
@@ -192,11 +192,9 @@ uint32_t nextRandom() {
 
 void seedRandom(uint32_t state) { g_random = state; }
 
-void pickRandomVariant(sSoundEntry* e) {
-    uint32_t count = uint32_t(e->variantCount());
-    uint32_t idx = (nextRandom() * count) >> 15;
-    e->setField(kVariantMask, kVariantShift, idx);
-}
+uint32_t randomVariant(const sSoundEntry* e) { return (nextRandom() * uint32_t(e->variantCount())) >> 15; }
+
+void pickRandomVariant(sSoundEntry* e) { e->setField(kVariantMask, kVariantShift, randomVariant(e)); }
 
 void applyVolume(sSoundEntry* e, float volume) {
     sSoundVariant& v = e->current();
@@ -318,7 +316,7 @@ void sndStart(sSoundEntry* e, int loop) {
     sSoundVariant& v = e->current();
     if (!v.buffer.valid())
         return;
-    if (v.buffer.status() & plat::audio::kStatusLost)
+    if (v.buffer.status() & kStatusLost)
         v.buffer.restore();
     applyVolume(e, e->volume);
     const bool streams = variantStreams(v);
@@ -326,15 +324,13 @@ void sndStart(sSoundEntry* e, int loop) {
         e->flags |= kQuant;
         uint32_t play = 0;
         v.buffer.getCurrentPosition(&play, nullptr);
-        // A stream that stands ready at its start but was filled for the other loop flag
-        // (a track shorter than the ring then holds silence, or a wrap, after its end).
-        if (!(v.buffer.status() & plat::audio::kStatusPlaying) && play == 0 && v.writePos == kStreamBytes &&
-            v.filledLooping != e->loops())
-            restartStream(v, e->loops());
-        uint32_t pos;
-        bool ended;
-        streamPosition(v, play, &pos, &ended);
-        fadeAndEnd(e, 0, pos, ended);
+        // A stream that stands ready at its start but was filled for another rule: the
+        // other loop flag (a track shorter than the ring then holds silence, or a wrap,
+        // after its end), or other fades of every pass.
+        if (!(v.buffer.status() & kStatusPlaying) && play == 0 && v.writePos == kStreamBytes &&
+            v.filledFor != fillRuleFor(e))
+            restartStream(v, fillRuleFor(e));
+        fadeAndEnd(e, 0, streamPassEnded(v, play));
     }
     sSoundVariant& now = e->current(); // the end step may have switched the variant
     now.buffer.play(e->loops() || variantStreams(now));
@@ -351,8 +347,9 @@ void sndStop(sSoundEntry* e) {
         return;
     v.buffer.stop();
     v.buffer.setCurrentPosition(0);
+    cancelNextVariant(e);
     if (variantStreams(v))
-        restartStream(v, e->loops());
+        restartStream(v, fillRuleFor(e));
     e->flags &= ~kIsPlay;
 }
 
@@ -372,7 +369,7 @@ bool sndIsPlaying(sSoundEntry* e) {
     if (!e)
         return false;
     Guard g(lock());
-    bool playing = (e->current().buffer.status() & plat::audio::kStatusPlaying) != 0;
+    bool playing = (e->current().buffer.status() & kStatusPlaying) != 0;
     e->setBits(kIsPlay, playing);
     return playing;
 }
@@ -488,7 +485,8 @@ void sndSetFade(sSoundEntry* e, int mode, SoundFadeCallback callback) {
     e->flags |= kQuant;
     e->fadeLeft = g_fadePeriod;
     e->fadeCallback = callback;
-    if (mode & (kFadeInPass | kFadeIn))
+    // The fades of every pass are in a stream's samples; a timed fade-in starts silent.
+    if (mode & kFadeIn)
         applyVolume(e, 0.0f);
 }
 

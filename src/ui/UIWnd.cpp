@@ -74,10 +74,10 @@ void UIWnd::Load(const char* path, const char* section) {
     copyCut(layoutPath, sizeof layoutPath, path);
     copyCut(name, sizeof name, section);
 
-    x = int16_t(iniGetInt(path, section, "x", 0));
-    y = int16_t(iniGetInt(path, section, "y", 0));
-    xs = int16_t(iniGetInt(path, section, "xs", 0));
-    ys = int16_t(iniGetInt(path, section, "ys", 0));
+    x = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "x", 0)));
+    y = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "y", 0)));
+    xs = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "xs", 0)));
+    ys = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "ys", 0)));
     copyCut(text, UI_TEXT, iniGetTranslatedText(path, section, "name"));
     flags = uint8_t((flags & ~UI_FLAG_SELECT_MASK) | ((iniGetInt(path, section, "select", 0) & 3) << 1));
     xalign = int8_t(iniGetInt(path, section, "xalign", 0));
@@ -371,34 +371,34 @@ void UIWnd::HoverSelect(int px, int py) {
 }
 
 int UIWnd::EditKey(int code, int32_t param) {
-    if (code == UI_KEY_LBUTTON && HitTest(uiPackedX(param), uiPackedY(param))) {
+    if (code == VK_LBUTTON && HitTest(plat::positionX(param), plat::positionY(param))) {
         flags ^= UI_FLAG_MARKED;
         return 1;
     }
     if (!IsMarked())
         return 0;
-    int step = plat::isKeyDown(UI_KEY_SHIFT) ? 10 : 1;
+    int step = plat::isKeyDown(VK_SHIFT) ? 10 : 1;
     bool alt = (uint32_t(param) & (1u << 29)) != 0;
     switch (code) {
-    case UI_KEY_F2:
+    case VK_F2:
         iniSetInt(layoutPath, name, "x", x);
         iniSetInt(layoutPath, name, "y", y);
         iniSetInt(layoutPath, name, "xs", xs);
         iniSetInt(layoutPath, name, "ys", ys);
         flags &= uint8_t(~UI_FLAG_MARKED);
         return 1;
-    case UI_KEY_LEFT:
-    case UI_KEY_RIGHT: {
-        int delta = code == UI_KEY_LEFT ? -step : step;
+    case VK_LEFT:
+    case VK_RIGHT: {
+        int delta = code == VK_LEFT ? -step : step;
         if (alt)
             xs = int16_t(xs + delta);
         else
             x = int16_t(x + delta);
         return 1;
     }
-    case UI_KEY_UP:
-    case UI_KEY_DOWN: {
-        int delta = code == UI_KEY_UP ? -step : step;
+    case VK_UP:
+    case VK_DOWN: {
+        int delta = code == VK_UP ? -step : step;
         if (alt)
             ys = int16_t(ys + delta);
         else

@@ -2,6 +2,9 @@
 // The window tree: every screen, dialog and control is a UIWnd or derived from one.
 // Input travels down to the selected child of each window; notifications travel up
 // through OnCommand. Windows own their children: removing a child deletes it.
+// Input events carry the codes and packed positions of platform/input_codes.h.
+#include "platform/input_codes.h"
+
 #include <cstdint>
 
 class CSprite;
@@ -26,21 +29,6 @@ constexpr int UI_PRESS = 3;
 constexpr uint8_t UI_FLAG_HIDDEN = 0x01;
 constexpr uint8_t UI_FLAG_SELECT_MASK = 0x06; // the select value 0..3 in bits 1-2
 constexpr uint8_t UI_FLAG_MARKED = 0x08;      // marked in layout edit mode
-
-// Virtual-key codes the tree itself reacts to.
-constexpr int UI_KEY_LBUTTON = 1;
-constexpr int UI_KEY_SHIFT = 16;
-constexpr int UI_KEY_LEFT = 37;
-constexpr int UI_KEY_UP = 38;
-constexpr int UI_KEY_RIGHT = 39;
-constexpr int UI_KEY_DOWN = 40;
-constexpr int UI_KEY_F2 = 113;
-
-// A mouse position packed into an event parameter: x in the low 16 bits, y in the high
-// 16 bits, both signed.
-inline int uiPackedX(int32_t param) { return int16_t(uint32_t(param) & 0xFFFF); }
-inline int uiPackedY(int32_t param) { return int16_t(uint32_t(param) >> 16); }
-inline int32_t uiPackPosition(int x, int y) { return int32_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); }
 
 class UIWnd {
 public:

@@ -134,8 +134,8 @@ void UIWndSprite::Load(const char* path, const char* section) {
     UIWnd::Load(path, section);
     path = orEmpty(path);
     section = orEmpty(section);
-    sprW = int16_t(iniGetInt(path, section, "xsSpr", 0));
-    sprH = int16_t(iniGetInt(path, section, "ysSpr", 0));
+    sprW = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "xsSpr", 0)));
+    sprH = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "ysSpr", 0)));
     sprXAlign = int8_t(iniGetInt(path, section, "xalignSpr", -1));
     sprYAlign = int8_t(iniGetInt(path, section, "yalignSpr", -1));
 }
@@ -146,7 +146,7 @@ int UIWndSprite::OnKeyDown(int code, int32_t param) {
     if (UIWnd::OnKeyDown(code, param))
         return 1;
     if (state == UI_ACTIVE &&
-        (code == UI_KEY_ENTER || (code == UI_KEY_LBUTTON && HitTest(uiPackedX(param), uiPackedY(param))))) {
+        (code == VK_ENTER || (code == VK_LBUTTON && HitTest(plat::positionX(param), plat::positionY(param))))) {
         SetState(UI_PRESS);
         return 1;
     }
@@ -164,7 +164,7 @@ int UIWndSprite::OnKeyUp(int code, int32_t param) {
     if (UIWnd::OnKeyUp(code, param))
         return 1;
     if (state == UI_PRESS &&
-        (code == UI_KEY_ENTER || (code == UI_KEY_LBUTTON && HitTest(uiPackedX(param), uiPackedY(param))))) {
+        (code == VK_ENTER || (code == VK_LBUTTON && HitTest(plat::positionX(param), plat::positionY(param))))) {
         state = UI_ACTIVE;
         return OnCommand(this);
     }
@@ -172,7 +172,7 @@ int UIWndSprite::OnKeyUp(int code, int32_t param) {
 }
 
 int UIWndSprite::LayoutEditKey(int code, int32_t param) {
-    if (code != UI_KEY_F2 || !IsMarked() || !placedRelative || !parent)
+    if (code != VK_F2 || !IsMarked() || !placedRelative || !parent)
         return EditKey(code, param);
     // Written back as the layout gives it: relative to the parent.
     int px = parent->x, py = parent->y;
@@ -260,8 +260,8 @@ int ReadKeyFrames(const char* path, sKeyFrame frames[UI_KEY_FRAMES]) {
         if (i > 0 && t == 0)
             break;
         frames[i].time = t;
-        frames[i].x = int16_t(iniGetInt(path, section, "x", 0));
-        frames[i].y = int16_t(iniGetInt(path, section, "y", 0));
+        frames[i].x = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "x", 0)));
+        frames[i].y = int16_t(plat::clampScreenCoord(iniGetInt(path, section, "y", 0)));
         frames[i].visible = iniGetInt(path, section, "visible", 0);
         count = i + 1;
     }
@@ -440,25 +440,25 @@ int UIEditIE::OnKeyDown(int code, int32_t) {
     int n = TextLength();
     int at = CursorPosition();
     switch (code) {
-    case UI_KEY_BACKSPACE:
+    case VK_BACKSPACE:
         if (at == 0)
             return 0;
         std::memmove(text + at - 1, text + at, sizeof(char16_t) * size_t(n - at + 1));
         cursor = int16_t(at - 1);
         return 1;
-    case UI_KEY_END:
+    case VK_END:
         cursor = int16_t(n);
         return 1;
-    case UI_KEY_HOME:
+    case VK_HOME:
         cursor = 0;
         return 1;
-    case UI_KEY_LEFT:
+    case VK_LEFT:
         cursor = int16_t(at > 0 ? at - 1 : 0);
         return 1;
-    case UI_KEY_RIGHT:
+    case VK_RIGHT:
         cursor = int16_t(at < n ? at + 1 : n);
         return 1;
-    case UI_KEY_DELETE:
+    case VK_DELETE:
         if (at >= n)
             return 0;
         std::memmove(text + at, text + at + 1, sizeof(char16_t) * size_t(n - at));
@@ -472,7 +472,7 @@ int UIEditIE::OnKeyDown(int code, int32_t) {
 int UIEditIE::OnKeyUp(int code, int32_t param) {
     if (uiEditMode())
         return LayoutEditKey(code, param);
-    return code == UI_KEY_ENTER ? OnCommand(this) : 0;
+    return code == VK_ENTER ? OnCommand(this) : 0;
 }
 
 void UIEditIE::SetValue(float value) {
@@ -536,16 +536,16 @@ void CentreAt(UIWnd* w, int px, int py) {
 void ArrowDirection(int code, int* dx, int* dy) {
     int ax = 0, ay = 0;
     switch (code) {
-    case UI_KEY_LEFT:
+    case VK_LEFT:
         ax = -1;
         break;
-    case UI_KEY_UP:
+    case VK_UP:
         ay = -1;
         break;
-    case UI_KEY_RIGHT:
+    case VK_RIGHT:
         ax = 1;
         break;
-    case UI_KEY_DOWN:
+    case VK_DOWN:
         ay = 1;
         break;
     default:

@@ -8,13 +8,6 @@
 
 #include "ui/UIWnd.h"
 
-// More virtual-key codes the controls react to.
-constexpr int UI_KEY_BACKSPACE = 8;
-constexpr int UI_KEY_ENTER = 13;
-constexpr int UI_KEY_END = 35;
-constexpr int UI_KEY_HOME = 36;
-constexpr int UI_KEY_DELETE = 46;
-
 // A picture window: draws its state picture, its text and its children.
 class UIWndSprite : public UIWnd {
 public:

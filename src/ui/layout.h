@@ -4,6 +4,11 @@
 // "progress", "switchselect", "ieEdit", "AnimWnd"; ASCII case ignored).
 #include "ui/UIWnd.h"
 
+// The keys of a layout section that hold positions and sizes, and those of a key-frame
+// file's sections; the readers keep each within the screen range of platform/input_codes.h.
+constexpr const char* UI_COORD_KEYS[] = {"x", "y", "xs", "ys", "xsSpr", "ysSpr"};
+constexpr const char* UI_KEY_FRAME_COORD_KEYS[] = {"x", "y"};
+
 // A new, unloaded control of the kind a "type" value names; none for any other value.
 UIWnd* uiNewControl(const char* type);
 

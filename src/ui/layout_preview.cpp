@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "files/ini.h"
 #include "platform/fs.h"
@@ -45,11 +47,12 @@ bool isType(const char* path, const char* section, const char* type) {
     return plat::equalsNoCase(iniGetString(path, section, "type", ""), type);
 }
 
-bool containsNoCase(const std::vector<std::string>& names, std::string_view name) {
-    for (const std::string& n : names)
-        if (plat::equalsNoCase(n, name))
-            return true;
-    return false;
+// Section names compare without regard to ASCII case.
+std::string folded(std::string_view name) {
+    std::string f(name);
+    for (char& c : f)
+        c = plat::asciiLower(c);
+    return f;
 }
 
 } // namespace
@@ -66,17 +69,17 @@ void UILayoutPreview::Build(const char* path, const char* section, bool relative
         sections.emplace_back(p);
 
     // Sections other controls load themselves.
-    std::vector<std::string> used;
+    std::unordered_set<std::string> used; // folded
     for (const std::string& s : sections) {
         const char* name = s.c_str();
         std::string prompt = iniGetString(path, name, "prompt", "");
         if (!prompt.empty())
-            used.push_back(prompt);
+            used.insert(folded(prompt));
         bool switchKind = isType(path, name, "switch") || isType(path, name, "progress");
         bool selectKind = isType(path, name, "switchselect");
         if (selectKind) {
-            used.emplace_back("left");
-            used.emplace_back("right");
+            used.insert("left");
+            used.insert("right");
         }
         if (switchKind || selectKind) {
             for (int i = 0; i < UI_SWITCH_ITEMS; ++i) {
@@ -85,12 +88,12 @@ void UILayoutPreview::Build(const char* path, const char* section, bool relative
                 std::string item = iniGetString(path, name, key, "");
                 if (item.empty())
                     break;
-                used.push_back(item);
+                used.insert(folded(item));
             }
         }
     }
     for (const std::string& s : sections) {
-        if (plat::equalsNoCase(s, section) || containsNoCase(used, s))
+        if (plat::equalsNoCase(s, section) || used.count(folded(s)))
             continue;
         CreateControl(path, s.c_str(), this, relative);
     }
@@ -98,7 +101,7 @@ void UILayoutPreview::Build(const char* path, const char* section, bool relative
 }
 
 int UILayoutPreview::OnMouseMove(int buttons, int32_t position) {
-    HoverSelect(uiPackedX(position), uiPackedY(position));
+    HoverSelect(plat::positionX(position), plat::positionY(position));
     return UIWnd::OnMouseMove(buttons, position);
 }
 

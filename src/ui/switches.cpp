@@ -91,9 +91,9 @@ int UISwitch::Render() {
 int UISwitch::OnKeyDown(int code, int32_t param) {
     if (IsHidden() || state != UI_ACTIVE)
         return 0;
-    if (code == UI_KEY_LBUTTON && !HitTest(uiPackedX(param), uiPackedY(param)))
+    if (code == VK_LBUTTON && !HitTest(plat::positionX(param), plat::positionY(param)))
         return 0;
-    if (code == UI_KEY_LBUTTON || code == UI_KEY_ENTER || code == UI_KEY_LEFT || code == UI_KEY_RIGHT) {
+    if (code == VK_LBUTTON || code == VK_ENTER || code == VK_LEFT || code == VK_RIGHT) {
         SetState(UI_PRESS);
         if (UIWnd* item = CurrentItem())
             item->state = UI_PRESS;
@@ -107,10 +107,10 @@ int UISwitch::OnKeyUp(int code, int32_t param) {
         return LayoutEditKey(code, param);
     if (IsHidden() || state != UI_PRESS)
         return 0;
-    if ((code == UI_KEY_LBUTTON && HitTest(uiPackedX(param), uiPackedY(param))) || code == UI_KEY_ENTER ||
-        code == UI_KEY_RIGHT)
+    if ((code == VK_LBUTTON && HitTest(plat::positionX(param), plat::positionY(param))) || code == VK_ENTER ||
+        code == VK_RIGHT)
         return Next();
-    if (code == UI_KEY_LEFT)
+    if (code == VK_LEFT)
         return Previous();
     state = UI_ACTIVE;
     return 0;
@@ -206,16 +206,16 @@ int UISwitchSelect::Move(int dx, int dy) {
 int UISwitchSelect::OnKeyDown(int code, int32_t param) {
     if (state != UI_ACTIVE)
         return 0;
-    int px = uiPackedX(param), py = uiPackedY(param);
-    if (code == UI_KEY_RIGHT)
-        right->OnKeyDown(UI_KEY_ENTER, 0);
-    else if (code == UI_KEY_LEFT)
-        left->OnKeyDown(UI_KEY_ENTER, 0);
-    else if (code == UI_KEY_LBUTTON) {
+    int px = plat::positionX(param), py = plat::positionY(param);
+    if (code == VK_RIGHT)
+        right->OnKeyDown(VK_ENTER, 0);
+    else if (code == VK_LEFT)
+        left->OnKeyDown(VK_ENTER, 0);
+    else if (code == VK_LBUTTON) {
         if (right->HitTest(px, py))
-            right->OnKeyDown(UI_KEY_ENTER, 0);
+            right->OnKeyDown(VK_ENTER, 0);
         else if (left->HitTest(px, py))
-            left->OnKeyDown(UI_KEY_ENTER, 0);
+            left->OnKeyDown(VK_ENTER, 0);
     }
     return UISwitch::OnKeyDown(code, param);
 }
@@ -225,13 +225,13 @@ int UISwitchSelect::OnKeyUp(int code, int32_t param) {
         return LayoutEditKey(code, param);
     if (state != UI_PRESS)
         return 0;
-    int px = uiPackedX(param), py = uiPackedY(param);
-    if (code == UI_KEY_RIGHT || (code == UI_KEY_LBUTTON && right->HitTest(px, py))) {
-        right->OnKeyUp(UI_KEY_ENTER, 0);
+    int px = plat::positionX(param), py = plat::positionY(param);
+    if (code == VK_RIGHT || (code == VK_LBUTTON && right->HitTest(px, py))) {
+        right->OnKeyUp(VK_ENTER, 0);
         return Next();
     }
-    if (code == UI_KEY_LEFT || (code == UI_KEY_LBUTTON && left->HitTest(px, py))) {
-        left->OnKeyUp(UI_KEY_ENTER, 0);
+    if (code == VK_LEFT || (code == VK_LBUTTON && left->HitTest(px, py))) {
+        left->OnKeyUp(VK_ENTER, 0);
         return Previous();
     }
     return UISwitch::OnKeyUp(code, param);
@@ -296,18 +296,18 @@ int UIProgress::OnKeyDown(int code, int32_t param) {
     if (state != UI_ACTIVE)
         return 0;
     switch (code) {
-    case UI_KEY_LBUTTON: {
-        int px = uiPackedX(param), py = uiPackedY(param);
+    case VK_LBUTTON: {
+        int px = plat::positionX(param), py = plat::positionY(param);
         if (!HitTest(px, py))
             return 1;
         value = ValueAt(px, py);
         break;
     }
-    case UI_KEY_LEFT:
+    case VK_LEFT:
         value = clamp01(value - 0.1f);
         repeatMark = -(time + 1);
         break;
-    case UI_KEY_RIGHT:
+    case VK_RIGHT:
         value = clamp01(value + 0.1f);
         repeatMark = time + 1;
         break;
@@ -322,7 +322,7 @@ int UIProgress::OnKeyDown(int code, int32_t param) {
 int UIProgress::OnKeyUp(int code, int32_t param) {
     if (uiEditMode())
         return LayoutEditKey(code, param);
-    if (code == UI_KEY_LEFT || code == UI_KEY_RIGHT)
+    if (code == VK_LEFT || code == VK_RIGHT)
         repeatMark = 0;
     return UISwitch::OnKeyUp(code, param);
 }
@@ -333,7 +333,7 @@ int UIProgress::OnMouseMove(int buttons, int32_t position) {
     if (state == UI_IGNORE)
         return 0;
     if (state == UI_PRESS)
-        value = ValueAt(uiPackedX(position), uiPackedY(position));
+        value = ValueAt(plat::positionX(position), plat::positionY(position));
     notifyParent();
     return 1;
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,72 @@ TEST_F(Catalogue, MissingOrBrokenFile) {
     load("");
     EXPECT_EQ(cat.Count(), 0);
 }
+
+std::string nested(int levels, const std::string& inner) {
+    std::string xml;
+    for (int i = 0; i < levels; ++i)
+        xml += "<g>";
+    xml += inner;
+    for (int i = 0; i < levels; ++i)
+        xml += "</g>";
+    return xml;
+}
+
+struct NestingCase {
+    const char* what;
+    std::string xml;
+    bool read; // the animation "Q" is in the catalogue
+};
+
+class CatalogueNesting : public Catalogue, public ::testing::WithParamInterface<NestingCase> {};
+
+// The XML parser descends once per level: documents nested too deep are refused before it
+// sees them (a warning, an empty catalogue), and the game goes on with the next file.
+TEST_P(CatalogueNesting, DeepDocumentsAreRefusedBeforeParsing) {
+    const NestingCase& c = GetParam();
+    std::string boxes = dir + "/boxes.txt";
+    setenv("PLAT_MSGBOX", ("capture:" + boxes).c_str(), 1);
+    load(c.xml);
+    setenv("PLAT_MSGBOX", "stderr", 1);
+    std::ifstream in(boxes);
+    std::string box((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.read) {
+        EXPECT_NE(cat.Find("Q"), nullptr) << c.what;
+        EXPECT_EQ(cat.LoadError(), "") << c.what;
+        EXPECT_EQ(box, "") << c.what;
+    } else {
+        EXPECT_EQ(cat.Count(), 0) << c.what;
+        EXPECT_NE(cat.LoadError().find("nested deeper than 32"), std::string::npos) << c.what;
+        EXPECT_NE(box.find("animations.xml: elements nested deeper than 32 levels"), std::string::npos) << box;
+    }
+    load("<a><Animation id=\"Next\"/></a>");
+    EXPECT_NE(cat.Find("Next"), nullptr) << c.what << ": the next document still reads";
+    EXPECT_EQ(cat.LoadError(), "");
+}
+
+const std::string kQ = "<Animation id=\"Q\"></Animation>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CatalogueNesting,
+    ::testing::Values(NestingCase{"32 levels", nested(31, kQ), true}, NestingCase{"33 levels", nested(32, kQ), false},
+                      NestingCase{"100,000 levels", nested(100000, kQ), false},
+                      NestingCase{"100,000 levels never closed", nested(100000, kQ).substr(0, 300000), false},
+                      NestingCase{"a self-closing element adds no level", nested(31, "<e/>" + kQ), true},
+                      NestingCase{"100,000 siblings are not deep",
+                                  "<a>" +
+                                      [] {
+                                          std::string s;
+                                          for (int i = 0; i < 100000; ++i)
+                                              s += "<e/>";
+                                          return s;
+                                      }() +
+                                      kQ + "</a>",
+                                  true},
+                      NestingCase{"brackets in comments, CDATA, declarations and values",
+                                  "<?xml version=\"1.0\"?><!DOCTYPE a><a v=\"/>\" w='>'><!-- <g><g><g> -->"
+                                  "<![CDATA[<g><g>]]>" +
+                                      nested(29, kQ) + "</a>",
+                                  true}));
 
 TEST_F(Catalogue, MissingPictureKeepsASpriteOfSizeZero) {
     load("<a><Animation id=\"Gone\" path=\"" + dir + "/gone.tga\"/></a>");

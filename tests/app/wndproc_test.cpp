@@ -76,6 +76,36 @@ TEST_F(WindowProcedure, AltEnterAsksForFullScreenAndReachesNobody) {
               (std::vector<std::string>{"down 13 1", "down 18 " + std::to_string(int32_t(1u | plat::KEY_ALT_BIT))}));
 }
 
+// F12 takes a screenshot: neither its press nor its release reaches the window tree (a
+// control must never see a key come up that did not go down); other keys pass both ways.
+TEST_F(WindowProcedure, TheScreenshotKeyReachesTheTreeNeitherDownNorUp) {
+    struct Case {
+        const char* what;
+        std::vector<Msg> messages;
+        std::vector<std::string> routed;
+        bool screenshot;
+    };
+    const int32_t alt = int32_t(1u | plat::KEY_ALT_BIT);
+    const Case cases[] = {
+        {"F12 pressed and released", {{plat::MSG_KEYDOWN, 123, 1}, {plat::MSG_KEYUP, 123, 1}}, {}, true},
+        {"F12 with Alt", {{plat::MSG_SYSKEYDOWN, 123, alt}, {plat::MSG_SYSKEYUP, 123, alt}}, {}, true},
+        {"F12 released alone", {{plat::MSG_KEYUP, 123, 1}}, {}, false},
+        {"F11 passes both ways",
+         {{plat::MSG_KEYDOWN, 122, 1}, {plat::MSG_KEYUP, 122, 1}},
+         {"down 122 1", "up 122"},
+         false},
+    };
+    for (const Case& c : cases) {
+        root->log.clear();
+        app().screenshotRequested = false;
+        for (const Msg& m : c.messages)
+            appWndProc(m);
+        EXPECT_EQ(root->log, c.routed) << c.what;
+        EXPECT_EQ(app().screenshotRequested, c.screenshot) << c.what;
+    }
+    app().screenshotRequested = false;
+}
+
 TEST_F(WindowProcedure, NothingIsRoutedBeforeStartUpIsComplete) {
     app().inputReady = false;
     appWndProc(Msg{plat::MSG_KEYDOWN, 65, 1});

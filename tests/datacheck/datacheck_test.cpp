@@ -135,6 +135,17 @@ void makeWholeFixture(const GameFolder& g) {
         g.write(kinds, readText(shippedFolder() / kinds));
     g.picture("data/fonts/f.tga", 8, 8);
     g.write("data/fonts/f.fh", "0 8 2\n48 0 0 0 4 0\n49 4 0 0 4 0\n");
+    // The effects as shipped: their pictures are small and the settings files are the data.
+    for (const auto& f : fs::directory_iterator(shippedFolder() / "data/fx"))
+        g.write("data/fx/" + f.path().filename().string(), readText(f.path()));
+}
+
+// The shipped effects file with one text replaced.
+std::string effectsWith(const std::string& from, const std::string& to) {
+    std::string text = readText(shippedFolder() / "data/fx/effects.ini");
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 // --- the shipped data ----------------------------------------------------------------------
@@ -283,24 +294,39 @@ const Case kCases[] = {
 
     // Effects.
     {"EffectSpriteMissing",
-     [](const GameFolder& g) { g.write("data/fx/effects.ini", "[Heel]\nsprite=data/fx/heel.tga\n"); },
+     [](const GameFolder& g) {
+         g.write("data/fx/effects.ini", effectsWith("sprite=data/fx/heel.png", "sprite=data/fx/heel.tga"));
+     },
      "data/fx/effects.ini [Heel] sprite: picture \"data/fx/heel.tga\" not found"},
     {"EffectParticleFileOfWrongSize",
-     [](const GameFolder& g) {
-         g.write("data/fx/p.bin", std::string(100, '\0'));
-         g.picture("data/fx/particles.tga", 32, 32);
-         g.write("data/fx/effects.ini", "[Path]\npath=data/fx/p.bin\n");
-     },
-     "data/fx/effects.ini [Path] path: particle settings file \"data/fx/p.bin\" is 100 bytes, not 128"},
-    {"EffectDefaultParticlePictureMissing",
-     [](const GameFolder& g) {
-         g.write("data/fx/p.bin", std::string(128, '\0'));
-         g.write("data/fx/effects.ini", "[Path]\npath=data/fx/p.bin\n");
-     },
-     "data/fx/effects.ini [Path] actor: default particle picture \"data/fx/particles.tga\" not found"},
+     [](const GameFolder& g) { g.write("data/fx/path_glow.par", std::string(100, '\0')); },
+     "data/fx/effects.ini [Path] path: particle settings file \"data/fx/path_glow.par\" is 100 bytes, not 128"},
+    {"EffectDefaultParticlePictureMissing", [](const GameFolder& g) { fs::remove(g.root() / "data/fx/particles.tga"); },
+     "data/fx/effects.ini [BonusAppear] actor: default particle picture \"data/fx/particles.tga\" not found"},
     {"EffectSubSectionMissing",
-     [](const GameFolder& g) { g.write("data/fx/effects.ini", "[snow]\nfxCount=2\n[snowFx0]\nx=0\n"); },
-     "data/fx/effects.ini [snow] fxCount: sub-effect section \"snowFx1\" not found"},
+     [](const GameFolder& g) { g.write("data/fx/effects.ini", effectsWith("[snow]\nfxCount=2", "[snow]\nfxCount=3")); },
+     "data/fx/effects.ini [snow] fxCount: sub-effect section \"snowFx2\" not found"},
+    {"EffectWaveNeverEnds",
+     [](const GameFolder& g) { g.write("data/fx/effects.ini", effectsWith("scaleSpeed=2\n", "scaleSpeed=0\n")); },
+     "data/fx/effects.ini [LoseWave] scaleSpeed: must be above 0: the effect would never end"},
+    {"EffectSnowStartsOnScreen",
+     [](const GameFolder& g) { g.write("data/fx/effects.ini", effectsWith("y=-120", "y=50")); },
+     "data/fx/effects.ini [snowFx0] y: above -100: the flakes would start at (0, -1000) and die at once"},
+    {"EffectPartTypeInTheWrongCase",
+     [](const GameFolder& g) {
+         g.write("data/fx/effects.ini",
+                 effectsWith("[RoomItemAppearFx0]\ntype=spread", "[RoomItemAppearFx0]\ntype=Spread"));
+     },
+     "data/fx/effects.ini [RoomItemAppearFx0] type: \"Spread\" is not \"spread\" (case matters): a plain effect"},
+    {"EffectParticlesWithoutLife",
+     [](const GameFolder& g) {
+         std::string bytes(128, '\0');
+         bytes[4] = 10;                                  // ten a second
+         bytes[10] = char(0x80), bytes[11] = char(0xBF); // lifetime -1: endless
+         g.write("data/fx/star_trail.par", bytes);
+     },
+     "data/fx/effects.ini [SecretFoundStarTrail] path: the settings' particle life must be above 0, its maximum at "
+     "least its minimum"},
 
     // Layouts.
     {"SwitchItemMissing",
@@ -365,6 +391,31 @@ const Case kCases[] = {
      "data/maps/map3.ini [Goals] gifts: a level needs a goal of at least 1 gift"},
     {"ElfWithoutItsType", [](const GameFolder& g) { g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=elf\n"); },
      "data/dwarfs/dwarfs.ini [Elf] type: type \"elf\": elves are known by the type \"dwarf\""},
+
+    // Positions and sizes the game keeps to the screen range.
+    {"LevelPositionAtTheIntEnd",
+     [](const GameFolder& g) {
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Rock]\ntype=scenery\nx=-2147483648\ny=10\n");
+     },
+     "data/maps/map1.ini [Rock] x: -2147483648 is outside -32768..32767 (the game takes -32768)"},
+    {"LevelBoundSizeTooLarge",
+     [](const GameFolder& g) {
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Pine]\ntype=tree\nboundYS=99999999999\n");
+     },
+     "data/maps/map1.ini [Pine] boundYS: 99999999999 is outside -32768..32767 (the game takes 32767)"},
+    {"LevelPositionsAtTheScreenRangeEnds",
+     [](const GameFolder& g) {
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Rock]\ntype=scenery\nx=-32768\ny=32767\n");
+     },
+     nullptr},
+    {"LayoutSizeTooLarge", [](const GameFolder& g) { g.write("data/menu/main.ini", "[Play]\nx=5\nxs=40000\n"); },
+     "data/menu/main.ini [Play] xs: 40000 is outside -32768..32767 (the game takes 32767)"},
+    {"KeyFramePositionTooFar",
+     [](const GameFolder& g) {
+         g.write("data/anim/snow.ini", "[0]\nx=-99999\n[1]\ntime=100\nx=10\n");
+         g.write("data/menu/main.ini", "[Snow]\ntype=AnimWnd\nanimkey=data/anim/snow.ini\n");
+     },
+     "data/anim/snow.ini [0] x: -99999 is outside -32768..32767 (the game takes -32768)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -389,6 +440,21 @@ TEST_P(Findings, OneLinePerFault) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Findings, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A catalogue nested too deep to parse is reported with the catalogue's own message, and
+// the check goes on (its records are then missing, which the other findings say).
+TEST(Catalogue, NestedTooDeepIsReportedAndTheCheckGoesOn) {
+    GameFolder g;
+    makeWholeFixture(g);
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<g>";
+    g.write("data/animations.xml", deep);
+    ToolRun r = g.check();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.has("data/animations.xml: elements nested deeper than 32 levels")) << r.output;
+    EXPECT_EQ(r.summary().rfind("datacheck: ", 0), 0u) << r.output;
+}
 
 TEST(Fixture, IsWhole) {
     GameFolder g;

@@ -71,10 +71,18 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
 }
 
 const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
+// An effect of the catalogue at a fixed seed: it moves one step a frame, so frame N is fixed.
+std::vector<std::string> effect(const char* name) { return {"--effect-preview", name, "--seed", "1"}; }
 
 INSTANTIATE_TEST_SUITE_P(ShippedData, GoldenScreens,
                          ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"},
                                            Golden{"level1", {"--level-preview", "1"}, 3, nullptr, "level1"},
+                                           // An elf walks the path the script drags towards the sledge.
+                                           Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr,
+                                                  "level1_path"},
+                                           Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
+                                           Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
+                                           Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
                                            // The device is lost in the middle: a reset keeps every picture...
                                            Golden{"kit_menu", kKit, 9, "lost@5", "kit_menu_after_lost_device"},
                                            // ...and when the reset fails, every picture is loaded again from its file.

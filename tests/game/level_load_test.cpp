@@ -85,6 +85,35 @@ struct TypeCase {
     bool tree;
 };
 
+// Positions and sizes at the ends of the int range would overflow the drawing and bound
+// arithmetic; they are kept to the screen range, and values inside it stay as written.
+TEST_F(LevelLoad, PositionsAndSizesAreKeptToTheScreenRange) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"-2147483648", -32768}, {"2147483647", 32767}, {"99999999999", 32767}, {"-40000", -32768}, {"-32768", -32768},
+        {"32767", 32767},        {"-17", -17}};
+    for (const Case& c : cases) {
+        std::string body;
+        for (const char* key : OBJ_COORD_KEYS)
+            body += std::string(key) + "=" + c.value + "\r\n";
+        std::string file = write("map.ini", "[Rock]\r\ntype=rock\r\n" + body);
+        RecordingLevel loaded;
+        loadLevel(loaded, file.c_str());
+        ASSERT_EQ(loaded.objects.Count(), 1) << c.value;
+        const cObject* rock = loaded.objects[0];
+        EXPECT_FLOAT_EQ(rock->x, float(c.expected)) << c.value;
+        EXPECT_FLOAT_EQ(rock->y, float(c.expected)) << c.value;
+        EXPECT_EQ(rock->boundX, c.expected) << c.value;
+        EXPECT_EQ(rock->boundY, c.expected) << c.value;
+        EXPECT_EQ(rock->bound.boundXS, c.expected) << c.value;
+        EXPECT_EQ(rock->bound.boundYS, c.expected) << c.value;
+        EXPECT_EQ(rock->bound.centre.x, 2 * c.expected) << c.value;
+    }
+}
+
 TEST_F(LevelLoad, TypesInAnyCase) {
     const TypeCase cases[] = {
         {"tree", OBJ_LISTED | OBJ_COLLIDES, true},

@@ -199,7 +199,7 @@ TEST_F(GLBatch, UploadOfAHeldDrawsTextureKeepsItsOldPixels) {
             uint32_t green = 0xFF00FF00u;
             std::memcpy(lk.bits + size_t(p.pageY + y) * size_t(lk.pitch) + size_t(p.pageX + x) * 4, &green, 4);
         }
-    be->unlock(p.page->texture);
+    be->unlock(p.page->texture, {p.pageX, p.pageY, 16, 16});
     DrawSpriteTinted(BLEND_TEX, 40, 0, small, 0xFFFFFFFF, 0);
     std::vector<uint32_t> after = readBack();
     for (int y = 0; y < 16; ++y)

@@ -182,6 +182,37 @@ TEST_F(GLDevice, PictureWiderThanAPageDrawsWithoutASeam) {
     EXPECT_EQ(bad, 0);
 }
 
+// An unlock uploads only the rectangle it names: texels written outside it stay on the CPU.
+TEST_F(GLDevice, UnlockUploadsOnlyTheChangedRectangle) {
+    CPlaneAnim* s = loadSprite(writeTga("white4.tga", 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF)));
+    const sSpritePiece& p = s->pieces[0];
+    ASSERT_EQ(p.page->format.bytesPerPixel, 4);
+    gpu::TextureLock lk = grBackend()->lock(p.page->texture);
+    ASSERT_NE(lk.bits, nullptr);
+    for (int y = 0; y < p.page->height; ++y)
+        for (int x = 0; x < p.page->width; ++x) {
+            uint32_t green = 0xFF00FF00u;
+            std::memcpy(lk.bits + size_t(y) * size_t(lk.pitch) + size_t(x) * 4, &green, 4);
+        }
+    grBackend()->unlock(p.page->texture, {p.pageX + 1, p.pageY + 1, 2, 2});
+    // The page from the piece's corner, 8 x 8 texels 1:1 at (10, 10).
+    gpu::Vertex* v = grBeginBatch(4, BLEND_TEX, p.page->texture);
+    ASSERT_NE(v, nullptr);
+    float u0 = p.pageX / 256.0f, v0 = p.pageY / 256.0f, u1 = (p.pageX + 8) / 256.0f, v1 = (p.pageY + 8) / 256.0f;
+    v[0] = {9.5f, 9.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, u0, v0};
+    v[1] = {17.5f, 9.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, u1, v0};
+    v[2] = {9.5f, 17.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, u0, v1};
+    v[3] = {17.5f, 17.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, u1, v1};
+    grDrawBatch(gpu::Prim::TriangleStrip, 2);
+    std::vector<uint32_t> f = frame();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            bool inside = x >= 1 && x < 3 && y >= 1 && y < 3;
+            EXPECT_EQ(f[size_t(10 + y) * W + 10 + x], inside ? 0xFF00FF00u : 0xFFFFFFFFu) << x << "," << y;
+        }
+    EXPECT_EQ(f[size_t(15) * W + 15], 0xFF000000u) << "an empty cell of the page was never uploaded";
+}
+
 TEST_F(GLDevice, LinesIncludeTheirLastPixel) {
     gpu::Vertex* v = grBeginBatch(2, BLEND_FLAT, 0);
     ASSERT_NE(v, nullptr);
@@ -263,7 +294,7 @@ TEST_F(GLDevice, SixteenBitTexturesUploadWithinTolerance) {
         r.format = &s->pieces[0].page->format;
         img->WriteColourTo(r);
         img->WriteAlphaTo(r);
-        grBackend()->unlock(s->pieces[0].page->texture);
+        grBackend()->unlock(s->pieces[0].page->texture, {s->pieces[0].pageX, s->pieces[0].pageY, 4, 4});
         draw(s, float(x), 0, 0xFFFFFFFF, BLEND_TEX);
         x += 8;
     }

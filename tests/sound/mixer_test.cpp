@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/audio_device.h"
+#include "sound/mixer.h"
 #include "sound/sound_internal.h"
 
-using namespace plat::audio;
+using namespace snd;
 
 namespace {
 

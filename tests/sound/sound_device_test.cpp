@@ -90,7 +90,7 @@ TEST_F(DiskAudio, AScriptPlaysAWavAtTheExpectedLevelAndPan) {
     size_t start = firstSound(s);
     ASSERT_LT(start + frames, s.size() / 2);
     int32_t gl, gr;
-    plat::audio::channelGains(snd::volumeToDb(0.5f), snd::panToUnits(0.25f), &gl, &gr);
+    snd::channelGains(snd::volumeToDb(0.5f), snd::panToUnits(0.25f), &gl, &gr);
     const int16_t wantL = int16_t((16000 * int64_t(gl)) >> 16), wantR = int16_t((16000 * int64_t(gr)) >> 16);
     EXPECT_NEAR(wantR, 16000 * 0.555, 20);         // -5.12 dB
     EXPECT_NEAR(wantL, 16000 * 0.555 * 0.787, 20); // and -2.08 dB more on the left
@@ -110,7 +110,7 @@ TEST_F(DiskAudio, OggMusicStreamsAndLoopsWithoutAGapOrAClick) {
     ASSERT_EQ(n, 44100u);
     musicPlay(ogg.c_str(), 0, 1, nullptr);
     ASSERT_TRUE(musicIsPlaying());
-    runUntil(size_t(2.5 * n) + 10000);
+    runUntil(framesWritten() + size_t(2.5 * n) + 10000);
     auto s = output();
     size_t first = firstSound(s);
     size_t lead = firstSound(track);
@@ -136,7 +136,7 @@ TEST_F(DiskAudio, AMusicFadeEndsInSilence) {
     open(10);
     std::string ogg = fixture("tone441.ogg");
     musicPlay(ogg.c_str(), 0, 1, nullptr);
-    runUntil(20000);
+    runUntil(framesWritten() + 20000); // counted from the start of the music, on a slow machine too
     musicStop(8);
     size_t fadeFrom = framesWritten();
     for (int i = 0; i < 3000 && musicIsPlaying(); ++i) {
@@ -163,4 +163,35 @@ TEST_F(DiskAudio, AMusicFadeEndsInSilence) {
     EXPECT_GT(frames - end, 10000u);
     EXPECT_LT(peak(end - 2205, 2205), before / 3);
     EXPECT_GT(end, fadeFrom + 44100 / 2); // it took about the fade period, not an instant
+}
+
+TEST_F(DiskAudio, TheShippedMenuMusicLoopsWithoutAClick) {
+    open(10);
+    // The shipped script names its files from the game folder; the music's stream keeps
+    // its file open once it plays.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(TT_SOURCE_DIR), 0);
+    sndLoadScript(snd::kMusicScript);
+    auto track = decodeAll("data/music/menu.ogg");
+    musicPlay("menu", 0, 1, nullptr);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_TRUE(musicIsPlaying());
+    const size_t n = track.size() / 2;
+    ASSERT_GT(n, 44100u * 10);
+    runUntil(framesWritten() + n + 44100);
+    auto s = output();
+    const size_t start = firstSound(s) - firstSound(track);
+    ASSERT_LT(start + n + 22050, s.size() / 2);
+    // As the player hears it: the track sample for sample, through the loop point.
+    for (size_t i = 0; i < n + 22050; ++i) {
+        ASSERT_EQ(s[2 * (start + i)], track[2 * (i % n)]) << "frame " << i;
+        ASSERT_EQ(s[2 * (start + i) + 1], track[2 * (i % n) + 1]) << "frame " << i;
+    }
+    // And the track's own end joins its start no harder than the music moves anyway.
+    int maxStep = 0;
+    for (size_t i = 1; i < n; ++i)
+        maxStep = std::max(maxStep, std::abs(track[2 * i] - track[2 * (i - 1)]));
+    EXPECT_LE(std::abs(track[0] - track[2 * (n - 1)]), maxStep);
+    musicRelease();
 }

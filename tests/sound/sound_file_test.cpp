@@ -2,7 +2,9 @@
 // loops or pads with silence without ever spinning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "sound/sound_file.h"
 #include "sound_test_util.h"
@@ -38,6 +40,37 @@ TEST(WavReader, ReadsFormatAndDataWithChunksInAnyOrder) {
     EXPECT_EQ(out, ramp(8));
 }
 
+TEST(WavReader, PcmInTheExtensibleFormatPlays) {
+    struct Case {
+        uint16_t channels, bits;
+    } cases[] = {{2, 16}, {1, 16}, {1, 8}};
+    for (const Case& c : cases) {
+        WavSpec s;
+        s.channels = c.channels;
+        s.bits = c.bits;
+        s.extensibleSubFormat = 1;
+        auto bytes = wavBytes(ramp(12), s);
+        CFileWAV w;
+        ASSERT_EQ(w.openMemory(bytes.data(), bytes.size()), 0) << c.channels << " x " << c.bits;
+        EXPECT_EQ(w.format.formatTag, 1);
+        EXPECT_EQ(w.format.channels, c.channels);
+        EXPECT_EQ(w.format.bitsPerSample, c.bits);
+        EXPECT_EQ(w.dataSize, 24u);
+        std::vector<uint8_t> out(24);
+        EXPECT_EQ(w.read(out.data(), 24, false), 24u);
+        EXPECT_EQ(out, ramp(12));
+    }
+}
+
+TEST(WavReader, FileBytesIsTheDataChunkAsItStands) {
+    // 16-bit mono with an odd byte: the reader keeps whole frames, but the file holds 11.
+    auto bytes = wavBytes(std::vector<uint8_t>(11, 7));
+    CFileWAV w;
+    ASSERT_EQ(w.openMemory(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(w.dataSize, 10u);
+    EXPECT_EQ(w.fileBytes, 11u);
+}
+
 TEST(WavReader, RejectsWhatItCannotPlay) {
     struct Case {
         const char* what;
@@ -52,6 +85,11 @@ TEST(WavReader, RejectsWhatItCannotPlay) {
         {"empty", {}},
         {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
         {"float samples", with([](WavSpec& s) { s.tag = 3; })},
+        {"extensible float", with([](WavSpec& s) {
+             s.bits = 32;
+             s.extensibleSubFormat = 3;
+         })},
+        {"extensible, not PCM", with([](WavSpec& s) { s.extensibleSubFormat = 3; })},
         {"24-bit", with([](WavSpec& s) { s.bits = 24; })},
         {"six channels", with([](WavSpec& s) { s.channels = 6; })},
         {"rate 0", with([](WavSpec& s) { s.rate = 0; })},
@@ -117,7 +155,7 @@ TEST(SoundReader, AReaderThatGivesNothingNeverSpins) {
             ++rewinds;
             readPos = 0;
         }
-        uint32_t readData(uint8_t*, uint32_t) override { return 0; }
+        uint32_t readData(uint8_t*, uint32_t, bool) override { return 0; }
     } r;
     r.format.blockAlign = 2;
     r.format.bitsPerSample = 16;
@@ -126,6 +164,40 @@ TEST(SoundReader, AReaderThatGivesNothingNeverSpins) {
     EXPECT_EQ(r.read(out.data(), 64, true), 64u);
     EXPECT_EQ(r.rewinds, 1);
     EXPECT_EQ(out, std::vector<uint8_t>(64, 0));
+}
+
+TEST(SoundReader, AConvertedLoopRunsOnWithoutASeam) {
+    // A second of 1 kHz at 11025 Hz fits in whole cycles: read as three passes at 44100 Hz
+    // it must be the same sine throughout, the loop points included.
+    WavSpec spec;
+    spec.rate = 11025;
+    auto image = wavBytes(pcm16(tone(1000, 11025, 11025)), spec);
+    auto wav = std::make_unique<CFileWAV>();
+    ASSERT_EQ(wav->openMemory(image.data(), image.size()), 0);
+    CFileResampled r(std::move(wav));
+    EXPECT_EQ(r.format.samplesPerSec, 44100u);
+    EXPECT_EQ(r.format.bitsPerSample, 16);
+    EXPECT_EQ(r.dataSize, 44100u * 2);
+    std::vector<int16_t> out(3 * 44100);
+    r.recordSpans = true;
+    for (size_t done = 0; done < out.size(); done += 10000) { // pieces that straddle the ends
+        const uint32_t n = uint32_t(std::min<size_t>(10000, out.size() - done));
+        ASSERT_EQ(r.read(out.data() + done, 2 * n, true), 2 * n);
+    }
+    const auto ideal = tone(1000, 44100, out.size());
+    int worst = 0;
+    size_t at = 0;
+    for (size_t k = 500; k < out.size(); ++k) // past the converter's start
+        if (std::abs(out[k] - ideal[k]) > worst) {
+            worst = std::abs(out[k] - ideal[k]);
+            at = k;
+        }
+    EXPECT_LT(worst, 16) << "at frame " << at; // -60 dB of the tone
+    // A rewind starts the track again from its first sample.
+    r.rewind();
+    std::vector<int16_t> again(1000);
+    ASSERT_EQ(r.read(again.data(), 2000, true), 2000u);
+    EXPECT_EQ(0, std::memcmp(again.data(), out.data(), 2000));
 }
 
 TEST(SoundReader, ChosenByExtensionInAnyCase) {

@@ -17,7 +17,7 @@ namespace {
 class SoundScript : public ::testing::Test {
 protected:
     FakeClock clock{5000};
-    plat::audio::Mixer mixer{1024};
+    snd::Mixer mixer{1024};
     // Also the current folder: the dump for the log goes to "gerr.log" beside the game.
     tt::test::ScratchCurrentFolder scratch{"snd"};
     std::string dir = scratch.path(), script, boxes;
@@ -222,6 +222,48 @@ TEST_F(SoundScript, LoopingMusicWithVariantsPicksOneAtTheEndOfEveryPass) {
     for (size_t i = 1; i < left.size(); ++i)
         switches += left[i] != left[i - 1];
     EXPECT_GE(switches, 3u);
+    musicStop(0);
+    musicRelease();
+}
+
+TEST_F(SoundScript, LoopingMusicWithVariantsPlaysWholeTracksBackToBack) {
+    // One track shorter than the stream's ring, one longer; every sample tells which
+    // track it comes from (the sign) and where in it (the value).
+    auto track = [](size_t frames, int sign) {
+        std::vector<int16_t> v(frames);
+        for (size_t k = 0; k < frames; ++k)
+            v[k] = int16_t(sign * int(1 + k % 30000));
+        return v;
+    };
+    const std::vector<int16_t> a = track(20000, 1), b = track(50000, -1);
+    writeFile(dir + "/a.wav", wavBytes(pcm16(a)));
+    writeFile(dir + "/b.wav", wavBytes(pcm16(b)));
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\n[m]\nname0=A\nname1=B\nmode=1\nloop=1\n[A]\nname=" + dir +
+                         "/a.wav\n[B]\nname=" + dir + "/b.wav\n");
+    sndLoadScript(music.c_str());
+    musicPlay("m", 0, 1, nullptr);
+    std::vector<int16_t> left, out(2 * 2205);
+    while (left.size() < 30 * 20000) {
+        mixer.mix(out.data(), 2205);
+        for (size_t i = 0; i < 2205; ++i)
+            left.push_back(out[2 * i]);
+        clock.now += 50;
+        sndTick(0);
+    }
+    // Walk the output pass by pass: each starts at its track's first sample and runs to
+    // its last, with nothing of another pass in between.
+    size_t passes[2] = {0, 0}, i = 0;
+    while (i + 50000 < left.size()) {
+        const std::vector<int16_t>& t = left[i] > 0 ? a : b;
+        for (size_t k = 0; k < t.size(); ++k)
+            ASSERT_EQ(left[i + k], t[k]) << "pass " << passes[0] + passes[1] << " of " << (left[i] > 0 ? "A" : "B")
+                                         << ", frame " << k << " of the track, output frame " << i + k;
+        ++passes[left[i] > 0 ? 0 : 1];
+        i += t.size();
+    }
+    EXPECT_GE(passes[0], 3u);
+    EXPECT_GE(passes[1], 3u);
     musicStop(0);
     musicRelease();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "sound/sound_internal.h"
 #include "sound_test_util.h"
@@ -16,7 +17,7 @@ int16_t rampValue(size_t k) { return int16_t(int(k % 30011) - 15000); }
 class SoundService : public ::testing::Test {
 protected:
     FakeClock clock{100000};
-    plat::audio::Mixer mixer{1024};
+    snd::Mixer mixer{1024};
     tt::test::ScratchFolder scratch{"snd"};
     std::string dir = scratch.path();
     std::vector<int16_t> left; // everything mixed so far, left channel
@@ -193,6 +194,81 @@ TEST_F(SoundService, FadePeriodIsRoundedToFiftyMilliseconds) {
     EXPECT_TRUE(sndIsPlaying(e));
 }
 
+TEST_F(SoundService, FadesOfEveryPassFollowTheTrackToTheSample) {
+    // mode, then the gain at a frame of the pass: a fade in over the first fade period,
+    // a fade out over the last, full volume in between, on every pass of a loop.
+    const size_t frames = 50000, window = 4410; // 100 ms
+    const int16_t level = 20000;
+    std::string m = constWav("m.wav", frames, level);
+    for (int mode : {int(snd::kFadeInPass), int(snd::kFadeOutPass), snd::kFadeInPass | snd::kFadeOutPass}) {
+        left.clear();
+        sndSetFadePeriod(100);
+        musicPlay(m.c_str(), mode, 1, nullptr);
+        while (left.size() < 3 * frames + 10000)
+            step();
+        size_t bad = 0;
+        for (size_t i = 0; i < 3 * frames; ++i) {
+            const size_t f = i % frames;
+            double gain = 1;
+            if ((mode & snd::kFadeInPass) && f < window)
+                gain = double(f) / window;
+            else if ((mode & snd::kFadeOutPass) && f >= frames - window)
+                gain = double(frames - f) / window;
+            if (std::abs(left[i] - level * gain) > 1 && bad++ < 3)
+                ADD_FAILURE() << "mode " << mode << ", pass " << i / frames << ", frame " << f << ": " << left[i]
+                              << " for a gain of " << gain;
+        }
+        EXPECT_EQ(bad, 0u) << "mode " << mode;
+        musicStop(0);
+        musicRelease();
+    }
+}
+
+TEST_F(SoundService, FilesAtOtherRatesAreConvertedWithoutAudibleAliases) {
+    // A second of a tone at the file's rate, as a static sound and as a looping stream
+    // (the tone fits the second in whole cycles, so the loop is seamless too).
+    struct Case {
+        uint32_t rate;
+        double toneHz, aliasHz;
+        bool toneKept; // below the output's half rate
+    } cases[] = {{96000, 30000, 14100, false}, {11025, 4000, 7025, true}, {22050, 1000, 21050, true}};
+    const double amp = 16000, floor40dB = amp / 100;
+    int n = 0;
+    for (const Case& c : cases) {
+        for (int channel : {0, 1}) {
+            left.clear();
+            WavSpec spec;
+            spec.rate = c.rate;
+            std::string p = dir + "/t" + std::to_string(n++) + ".wav";
+            writeFile(p, wavBytes(pcm16(tone(c.toneHz, c.rate, c.rate, amp)), spec));
+            sSoundEntry* e = sndGet(p.c_str(), channel);
+            ASSERT_NE(e, nullptr);
+            ASSERT_TRUE(e->current().buffer.valid());
+            EXPECT_EQ(e->current().buffer.format().samplesPerSec, 44100u);
+            EXPECT_EQ(e->current().buffer.frequency(), 44100u);
+            if (channel == 0)
+                EXPECT_EQ(e->current().buffer.size(), 44100u * 2);
+            else
+                EXPECT_EQ(e->current().stream->dataSize, 44100u * 2);
+            sndStart(e, channel == 1 ? 1 : 0);
+            while (left.size() < 44100 * 5 / 2)
+                step();
+            // Away from the sound's edges; across the loop point for the stream.
+            const size_t from = channel == 1 ? 22050 : 2000, count = channel == 1 ? 44100 : 40000;
+            std::vector<int16_t> window(left.begin() + std::ptrdiff_t(from),
+                                        left.begin() + std::ptrdiff_t(from + count));
+            const std::string what = std::to_string(c.rate) + " Hz file, channel " + std::to_string(channel);
+            EXPECT_LT(amplitudeAt(window, c.aliasHz, 44100), floor40dB) << what;
+            if (c.toneKept)
+                EXPECT_NEAR(amplitudeAt(window, c.toneHz, 44100), amp, amp * 0.11) << what; // within 1 dB
+            else
+                EXPECT_LT(amplitudeAt(window, c.toneHz, 44100), floor40dB) << what;
+            sndStop(e);
+            sndRelease(e);
+        }
+    }
+}
+
 TEST_F(SoundService, FinishAtTheEndOfTheTrackCallsBackOnceWhenThePassEnds) {
     const size_t frames = 40000;
     sSoundEntry* e = sndGet(rampWav("m.wav", frames).c_str(), 1);
@@ -267,21 +343,24 @@ TEST_F(SoundService, OneShotsPlayAsSimultaneousCopiesAndFreeThemselves) {
 }
 
 TEST_F(SoundService, StaticVersusStreamingAtOneMebibyte) {
+    // The data chunk's size decides, whole frames or not.
     struct Case {
         uint32_t bytes;
+        uint16_t bits;
         int channel;
         bool streams;
-    } cases[] = {{1048576, 0, false}, {1048577, 0, true}, {1000, 1, true}, {1000, 0, false}};
+    } cases[] = {{1048576, 8, 0, false}, {1048577, 8, 0, true}, {1048576, 16, 0, false},
+                 {1048577, 16, 0, true}, {1000, 8, 1, true},    {1000, 8, 0, false}};
     int n = 0;
     for (const Case& c : cases) {
         WavSpec s;
-        s.bits = 8;
+        s.bits = c.bits;
         std::string p = dir + "/t" + std::to_string(n++) + ".wav";
         writeFile(p, wavBytes(std::vector<uint8_t>(c.bytes, 128), s));
         sSoundEntry* e = sndGet(p.c_str(), c.channel);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(snd::variantStreams(e->current()), c.streams) << c.bytes << " on " << c.channel;
-        EXPECT_EQ(e->current().buffer.size(), c.streams ? snd::kStreamBytes : c.bytes);
+        EXPECT_EQ(e->current().buffer.size(), c.streams ? snd::kStreamBytes : c.bytes - c.bytes % (c.bits / 8));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the sound tests: scratch folders, WAV files written byte by byte, and a
 // clock the test moves by hand.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,9 @@ struct WavSpec {
     // declared data size; ~0u means the size of the samples
     uint32_t declaredData = ~0u;
     bool listBeforeFmt = false; // an odd-sized chunk in front of "fmt "
+    // The extensible "fmt " chunk (format tag 0xFFFE) with this sub-format (1 PCM, 3 float);
+    // 0 writes the plain 16-byte chunk.
+    uint16_t extensibleSubFormat = 0;
 };
 
 // A RIFF WAVE image with the given raw sample bytes.
@@ -48,14 +52,22 @@ inline std::vector<uint8_t> wavBytes(const std::vector<uint8_t>& samples, const 
         b.insert(b.end(), {'a', 'b', 'c', 0}); // odd size plus the pad byte
     }
     putTag(b, "fmt ");
-    put32(b, 16);
+    put32(b, s.extensibleSubFormat ? 40 : 16);
     uint16_t align = uint16_t(s.channels * s.bits / 8);
-    put16(b, s.tag);
+    put16(b, s.extensibleSubFormat ? 0xFFFE : s.tag);
     put16(b, s.channels);
     put32(b, s.rate);
     put32(b, s.rate * align);
     put16(b, align);
     put16(b, s.bits);
+    if (s.extensibleSubFormat) {
+        put16(b, 22);                      // bytes that follow
+        put16(b, s.bits);                  // valid bits per sample
+        put32(b, s.channels == 2 ? 3 : 4); // speaker positions
+        put16(b, s.extensibleSubFormat);   // the sub-format's first field...
+        for (uint8_t g : {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71})
+            b.push_back(g); // ...and the rest of its identifier
+    }
     putTag(b, "data");
     put32(b, s.declaredData == ~0u ? uint32_t(samples.size()) : s.declaredData);
     for (uint8_t v : samples)
@@ -81,6 +93,28 @@ inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes
 }
 inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// A sine tone of amplitude amp at hz, sampled at rate.
+inline std::vector<int16_t> tone(double hz, uint32_t rate, size_t frames, double amp = 16000) {
+    std::vector<int16_t> v(frames);
+    for (size_t k = 0; k < frames; ++k)
+        v[k] = int16_t(std::lround(amp * std::sin(2 * M_PI * hz * double(k) / rate)));
+    return v;
+}
+
+// The amplitude of the hz component of samples taken at rate (Goertzel, Hann window).
+inline double amplitudeAt(const std::vector<int16_t>& s, double hz, uint32_t rate) {
+    const size_t n = s.size();
+    const double w = 2 * M_PI * hz / rate;
+    double re = 0, im = 0, windowSum = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(k) / double(n - 1));
+        re += s[k] * hann * std::cos(w * double(k));
+        im -= s[k] * hann * std::sin(w * double(k));
+        windowSum += hann;
+    }
+    return 2 * std::sqrt(re * re + im * im) / windowSum;
 }
 
 inline std::vector<uint8_t> readFile(const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // A device on the scripted backend, and the message boxes it shows, for the unit tests.
 #include "graphics/device.h"
-#include "platform/gpu/fake_backend.h"
+#include "support/fake_backend.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -62,7 +62,7 @@ std::string previewLayout() {
 void Scratch::SetUp() {
     iniReleaseAll();
     ASSERT_TRUE(plat::makeDirectories(folder_));
-    plat::setKeyDown(UI_KEY_SHIFT, false);
+    plat::setKeyDown(VK_SHIFT, false);
     uiSetEditMode(false);
     uiSetBoundsMode(false);
     g_sounds.clear();
@@ -72,7 +72,7 @@ void Scratch::SetUp() {
 void Scratch::TearDown() {
     uiSetSoundPlayer(nullptr);
     uiSetEditMode(false);
-    plat::setKeyDown(UI_KEY_SHIFT, false);
+    plat::setKeyDown(VK_SHIFT, false);
     iniReleaseAll();
 }
 

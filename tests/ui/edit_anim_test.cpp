@@ -1,6 +1,8 @@
 // The edit box (typing, editing keys, limits, the blinking cursor) and the key-frame window.
 #include "controls_fixture.h"
 
+#include <algorithm>
+
 #include "graphics/font.h"
 #include "graphics/sprite.h"
 #include "ui/controls.h"
@@ -37,7 +39,7 @@ TEST_F(Edit, TypingInsertsAtTheCursor) {
     UIEditIE* b = box();
     EXPECT_EQ(type(b, u"abd"), 3);
     EXPECT_EQ(b->cursor, 3);
-    b->OnKeyDown(UI_KEY_LEFT, 0);
+    b->OnKeyDown(VK_LEFT, 0);
     EXPECT_EQ(type(b, u"c"), 1);
     EXPECT_EQ(std::u16string(b->text), u"abcd");
     EXPECT_EQ(b->cursor, 3);
@@ -45,9 +47,9 @@ TEST_F(Edit, TypingInsertsAtTheCursor) {
 
 TEST_F(Edit, RefusedCharacters) {
     UIEditIE* b = box();
-    EXPECT_EQ(b->OnChar('#', 1), 0);              // not in the font
-    EXPECT_EQ(b->OnChar(UI_KEY_BACKSPACE, 1), 0); // keys that also come as characters
-    EXPECT_EQ(b->OnChar(UI_KEY_ENTER, 1), 0);
+    EXPECT_EQ(b->OnChar('#', 1), 0);          // not in the font
+    EXPECT_EQ(b->OnChar(VK_BACKSPACE, 1), 0); // keys that also come as characters
+    EXPECT_EQ(b->OnChar(VK_ENTER, 1), 0);
     EXPECT_EQ(b->OnChar(0x1F600, 1), 0);
     EXPECT_EQ(b->text[0], 0);
     // 200 wide: 19 letters (190) fit, the 20th would reach the edge.
@@ -73,12 +75,11 @@ TEST_F(Edit, EditingKeys) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {2, UI_KEY_BACKSPACE, 1, 1, u"acd"}, {0, UI_KEY_BACKSPACE, 0, 0, u"abcd"},
-        {1, UI_KEY_DELETE, 1, 1, u"acd"},    {4, UI_KEY_DELETE, 0, 4, u"abcd"},
-        {1, UI_KEY_END, 1, 4, u"abcd"},      {3, UI_KEY_HOME, 1, 0, u"abcd"},
-        {0, UI_KEY_LEFT, 1, 0, u"abcd"},     {4, UI_KEY_RIGHT, 1, 4, u"abcd"},
-        {2, UI_KEY_RIGHT, 1, 3, u"abcd"},    {2, 'A', 0, 2, u"abcd"},
-        {9, UI_KEY_BACKSPACE, 1, 3, u"abc"}, // a cursor set beyond the end stands at the end
+        {2, VK_BACKSPACE, 1, 1, u"acd"}, {0, VK_BACKSPACE, 0, 0, u"abcd"}, {1, VK_DELETE, 1, 1, u"acd"},
+        {4, VK_DELETE, 0, 4, u"abcd"},   {1, VK_END, 1, 4, u"abcd"},       {3, VK_HOME, 1, 0, u"abcd"},
+        {0, VK_LEFT, 1, 0, u"abcd"},     {4, VK_RIGHT, 1, 4, u"abcd"},     {2, VK_RIGHT, 1, 3, u"abcd"},
+        {2, 'A', 0, 2, u"abcd"},         {9, VK_BACKSPACE, 1, 3, u"abc"}, // a cursor set beyond the end stands at the
+                                                                          // end
     };
     for (const Case& c : cases) {
         UIEditIE* b = box();
@@ -95,7 +96,7 @@ TEST_F(Edit, EnterReleaseSendsTheCommand) {
     UIEditIE* b = box();
     EXPECT_EQ(b->OnKeyUp('A', 0), 0);
     EXPECT_TRUE(parent_.commands.empty());
-    EXPECT_EQ(b->OnKeyUp(UI_KEY_ENTER, 0), 1);
+    EXPECT_EQ(b->OnKeyUp(VK_ENTER, 0), 1);
     EXPECT_EQ(parent_.commands, std::vector<std::string>{"EditPlayer"});
 }
 
@@ -140,6 +141,23 @@ TEST_F(KeyFrames, ReadingStopsAtTheFirstLaterFrameWithoutTime) {
     EXPECT_EQ(f[1].time, 100);
     EXPECT_EQ(f[1].x, 10);
     EXPECT_EQ(ReadKeyFrames((folder_ + "/missing.ini").c_str(), f), 1);
+}
+
+TEST_F(KeyFrames, PositionsAreKeptToTheScreenRangeAndStillPlay) {
+    std::string path = write("anim.ini", "[0]\nx=-2147483648\ny=40000\n[1]\ntime=1000\nx=2147483647\ny=-7\n");
+    sKeyFrame f[UI_KEY_FRAMES];
+    ASSERT_EQ(ReadKeyFrames(path.c_str(), f), 2);
+    EXPECT_EQ(f[0].x, -32768);
+    EXPECT_EQ(f[0].y, 32767);
+    EXPECT_EQ(f[1].x, 32767);
+    EXPECT_EQ(f[1].y, -7);
+    UIAnimWnd w;
+    std::copy(f, f + 2, w.frames);
+    w.frameCount = 2;
+    w.time = 500; // half way: the whole range halved, no overflow on the way
+    w.Update(0);
+    EXPECT_EQ(w.x, -1);
+    EXPECT_EQ(w.y, 16380);
 }
 
 TEST_F(KeyFrames, AtMostThirtyTwoFrames) {

@@ -16,7 +16,7 @@ using ctl::Recorder;
 
 class LayoutReader : public ctl::Scratch {
 protected:
-    static int32_t at(int x, int y) { return uiPackPosition(x, y); }
+    static int32_t at(int x, int y) { return plat::packPosition(x, y); }
 };
 
 TEST_F(LayoutReader, TypeChoosesTheControl) {
@@ -87,7 +87,7 @@ TEST_F(LayoutReader, StageSelectAndIsIgnore) {
     EXPECT_EQ(parent.SelectedChild(), live);
     parent.HoverSelect(5, 5);
     EXPECT_EQ(parent.SelectedChild(), live);
-    EXPECT_EQ(plain->OnKeyDown(UI_KEY_LBUTTON, at(5, 5)), 0);
+    EXPECT_EQ(plain->OnKeyDown(VK_LBUTTON, at(5, 5)), 0);
 }
 
 TEST_F(LayoutReader, AControlHasItsOwnFontOrElseItsParents) {
@@ -180,23 +180,23 @@ TEST_F(EditMode, MarkNudgeAndWriteBack) {
     UIWnd* play = screen_->FindChild("Play");
     ASSERT_NE(play, nullptr);
     uiSetEditMode(true);
-    key(UI_KEY_LBUTTON, at(50, 50));
+    key(VK_LBUTTON, at(50, 50));
     EXPECT_TRUE(play->IsMarked());
     EXPECT_EQ(play->state, UI_NORMAL) << "no press in edit mode";
-    key(UI_KEY_RIGHT);
-    key(UI_KEY_RIGHT);
-    key(UI_KEY_UP);
-    plat::setKeyDown(UI_KEY_SHIFT, true);
-    key(UI_KEY_DOWN);
-    plat::setKeyDown(UI_KEY_SHIFT, false);
-    key(UI_KEY_RIGHT, int32_t(1u << 29)); // Alt: wider
-    key(UI_KEY_UP, int32_t(1u << 29));    // Alt: lower
+    key(VK_RIGHT);
+    key(VK_RIGHT);
+    key(VK_UP);
+    plat::setKeyDown(VK_SHIFT, true);
+    key(VK_DOWN);
+    plat::setKeyDown(VK_SHIFT, false);
+    key(VK_RIGHT, int32_t(1u << 29)); // Alt: wider
+    key(VK_UP, int32_t(1u << 29));    // Alt: lower
     EXPECT_EQ(play->x, 42);
     EXPECT_EQ(play->y, 49);
     EXPECT_EQ(play->xs, 121);
     EXPECT_EQ(play->ys, 39);
     EXPECT_EQ(screen_->FindChild("Name")->x, 40) << "only the marked control moves";
-    key(UI_KEY_F2);
+    key(VK_F2);
     EXPECT_FALSE(play->IsMarked());
     EXPECT_EQ(keyInt("Play", "x"), 42);
     EXPECT_EQ(keyInt("Play", "y"), 49);
@@ -207,7 +207,7 @@ TEST_F(EditMode, MarkNudgeAndWriteBack) {
     EXPECT_EQ(keyInt("Volume", "xs"), 216);
     EXPECT_EQ(std::string(iniGetString(path_.c_str(), "Play", "press", "")), "ctl-preview/red.tga");
     // Unmarked: the arrows do nothing.
-    key(UI_KEY_RIGHT);
+    key(VK_RIGHT);
     EXPECT_EQ(play->x, 42);
 }
 
@@ -221,12 +221,12 @@ TEST_F(EditMode, EveryKindTakesTheEditKeys) {
     for (Case c : {Case{"Sound", 45, 125}, Case{"Volume", 45, 205}, Case{"Name", 45, 265}}) {
         UIWnd* w = screen_->FindChild(c.name);
         ASSERT_NE(w, nullptr) << c.name;
-        key(UI_KEY_LBUTTON, at(c.x, c.y));
+        key(VK_LBUTTON, at(c.x, c.y));
         ASSERT_TRUE(w->IsMarked()) << c.name;
         int x = w->x;
-        key(UI_KEY_RIGHT);
+        key(VK_RIGHT);
         EXPECT_EQ(w->x, x + 1) << c.name;
-        key(UI_KEY_F2);
+        key(VK_F2);
         EXPECT_EQ(keyInt(c.name, "x"), x + 1) << c.name;
     }
 }
@@ -239,14 +239,20 @@ TEST_F(EditMode, RelativeControlsAreWrittenRelativeToTheScreen) {
     UIWnd* play = screen_->FindChild("Play");
     ASSERT_EQ(play->x, 140);
     uiSetEditMode(true);
-    key(UI_KEY_LBUTTON, at(150, 100));
+    key(VK_LBUTTON, at(150, 100));
     ASSERT_TRUE(play->IsMarked());
-    key(UI_KEY_DOWN);
-    key(UI_KEY_F2);
+    key(VK_DOWN);
+    key(VK_F2);
     EXPECT_EQ(play->x, 140);
     EXPECT_EQ(play->y, 91);
     EXPECT_EQ(keyInt("Play", "x"), 40);
     EXPECT_EQ(keyInt("Play", "y"), 41);
+    // Read again, the file puts the control back where the edit left it.
+    iniReleaseAll();
+    build(true);
+    UIWnd* again = screen_->FindChild("Play");
+    EXPECT_EQ(again->x, 140);
+    EXPECT_EQ(again->y, 91);
 }
 
 class Preview : public EditMode {
@@ -286,20 +292,20 @@ TEST_F(Preview, CommandsArriveInOrder) {
     // Hover and click the button.
     move(60, 60);
     EXPECT_EQ(screen_->FindChild("Play")->state, UI_ACTIVE);
-    key(UI_KEY_LBUTTON, at(60, 60));
+    key(VK_LBUTTON, at(60, 60));
     // The switch: a click steps from its last item to the first.
     move(60, 130);
-    key(UI_KEY_LBUTTON, at(60, 130));
+    key(VK_LBUTTON, at(60, 130));
     // The slider: press at its middle, drag to three quarters, release.
     move(148, 210);
-    screen_->OnKeyDown(UI_KEY_LBUTTON, at(148, 210));
+    screen_->OnKeyDown(VK_LBUTTON, at(148, 210));
     move(198, 210, 1);
-    screen_->OnKeyUp(UI_KEY_LBUTTON, at(198, 210));
+    screen_->OnKeyUp(VK_LBUTTON, at(198, 210));
     // The edit box: type and confirm.
     move(60, 270);
     for (char16_t c : std::u16string(u"Ab1"))
         screen_->OnChar(c, 1);
-    key(UI_KEY_ENTER);
+    key(VK_ENTER);
     EXPECT_EQ(screen_->commands, (std::vector<std::string>{
                                      "command Play",
                                      "command Sound item=0",

@@ -111,4 +111,45 @@ TEST(PreviewRun, ControlsReactToMouseAndKeys) {
     EXPECT_EQ(rgb(typed.at(90, 275)), rgb(ctl::kEditBack));
 }
 
+// Layout edit mode driven by a script as a data author would: mark the button, hold Shift
+// for the 10-pixel step (Alt resizes), let go for single pixels, F2 writes it back. The
+// screen stands at (100, 50) and the file's positions are relative to it, so the written
+// numbers are too, and a second run shows the button where the first left it.
+TEST(PreviewRun, LayoutEditModeTakesShiftStepsFromAScriptAndWritesThemBack) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Preview Edit\r\nxs=320\r\nys=320\r\nx=-1\r\ny=-1\r\nAlwaysActive=1\r\n");
+    std::string layout = ctl::previewLayout();
+    layout.replace(layout.find("x=0\ny=0"), 7, "x=100\ny=50");
+    game.writeFile("data/menu/preview.ini", layout);
+    ctl::writePreviewPictures(game.path());
+    game.writeFile("input.txt", "2 text uiedit\n"
+                                "4 click left 150 100\n"
+                                "6 keydown shift\n"
+                                "8 key Right\n"
+                                "9 key Down\n"
+                                "10 key Left alt\n"
+                                "12 keyup shift\n"
+                                "14 key Right\n"
+                                "16 key F2\n");
+    const std::string dir = game.path() + "/";
+    auto edit = game.run({"--layout-preview", "data/menu/preview.ini", "--frames", "20", "--input", dir + "input.txt"});
+    ASSERT_EQ(edit.exitCode, 0) << edit.output;
+    const std::string file = dir + "data/menu/preview.ini";
+    iniReleaseAll();
+    EXPECT_EQ(iniGetInt(file.c_str(), "Play", "x", 0), 51) << "40 + 10 + 1, relative to the screen";
+    EXPECT_EQ(iniGetInt(file.c_str(), "Play", "y", 0), 50) << "40 + 10";
+    EXPECT_EQ(iniGetInt(file.c_str(), "Play", "xs", 0), 110) << "120 - 10 with Alt";
+    EXPECT_EQ(iniGetInt(file.c_str(), "Play", "ys", 0), 40);
+    iniReleaseAll();
+
+    // The written file puts the button back where the edit left it: (251, 100) on screen.
+    auto again = game.run(
+        {"--layout-preview", "data/menu/preview.ini", "--frames", "4", "--screenshot", "2:" + dir + "again.png"});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    Picture shot = tt::test::loadPng(dir + "again.png");
+    ASSERT_EQ(shot.width, 320) << again.output;
+    EXPECT_EQ(rgb(shot.at(100 + 51 + 5, 50 + 50 + 5)), rgb(ctl::kBlue)) << "inside the moved button";
+    EXPECT_NE(rgb(shot.at(100 + 40 + 5, 50 + 40 + 5)), rgb(ctl::kBlue)) << "where it stood before";
+}
+
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(Drawing, EditCursorBlinksAfterTheText) {
     auto* e = static_cast<UIEditIE*>(screen_->FindChild("E"));
     for (char16_t c : std::u16string(u"abc"))
         e->OnChar(c, 1);
-    e->OnKeyDown(UI_KEY_LEFT, 0);
+    e->OnKeyDown(VK_LEFT, 0);
     e->time = 600;
     draw();
     EXPECT_EQ(at(31, 25), 0xFF0000u); // after two letters: x + 20

@@ -24,20 +24,20 @@ protected:
         b->state = uint8_t(state);
         return b;
     }
-    static int32_t at(int x, int y) { return uiPackPosition(x, y); }
+    static int32_t at(int x, int y) { return plat::packPosition(x, y); }
 };
 
 TEST_F(SpriteButton, EnterPressesOnlyASelectedButtonAndReleaseSendsOneCommand) {
     Recorder parent;
     UIWndSprite* b = addButton(parent, UI_NORMAL);
-    EXPECT_EQ(b->OnKeyDown(UI_KEY_ENTER, 0), 0);
+    EXPECT_EQ(b->OnKeyDown(VK_ENTER, 0), 0);
     EXPECT_EQ(b->state, UI_NORMAL);
 
     b->state = UI_ACTIVE;
-    EXPECT_EQ(b->OnKeyDown(UI_KEY_ENTER, 0), 1);
+    EXPECT_EQ(b->OnKeyDown(VK_ENTER, 0), 1);
     EXPECT_EQ(b->state, UI_PRESS);
     EXPECT_TRUE(parent.commands.empty());
-    EXPECT_EQ(b->OnKeyUp(UI_KEY_ENTER, 0), 1); // the parent's answer
+    EXPECT_EQ(b->OnKeyUp(VK_ENTER, 0), 1); // the parent's answer
     EXPECT_EQ(b->state, UI_ACTIVE);
     EXPECT_EQ(parent.commands, std::vector<std::string>{"btnPlay"});
 }
@@ -45,12 +45,12 @@ TEST_F(SpriteButton, EnterPressesOnlyASelectedButtonAndReleaseSendsOneCommand) {
 TEST_F(SpriteButton, MouseNeedsToHitTheButton) {
     Recorder parent;
     UIWndSprite* b = addButton(parent, UI_ACTIVE);
-    EXPECT_EQ(b->OnKeyDown(UI_KEY_LBUTTON, at(99, 60)), 0);
+    EXPECT_EQ(b->OnKeyDown(VK_LBUTTON, at(99, 60)), 0);
     EXPECT_EQ(b->state, UI_ACTIVE);
-    EXPECT_EQ(b->OnKeyDown(UI_KEY_LBUTTON, at(179, 79)), 1);
+    EXPECT_EQ(b->OnKeyDown(VK_LBUTTON, at(179, 79)), 1);
     EXPECT_EQ(b->state, UI_PRESS);
     // Released outside: no command, the press stays until the mouse moves off.
-    EXPECT_EQ(b->OnKeyUp(UI_KEY_LBUTTON, at(300, 60)), 0);
+    EXPECT_EQ(b->OnKeyUp(VK_LBUTTON, at(300, 60)), 0);
     EXPECT_EQ(b->state, UI_PRESS);
     EXPECT_TRUE(parent.commands.empty());
     parent.HoverSelect(300, 60);
@@ -64,17 +64,17 @@ TEST_F(SpriteButton, PressPlaysTheActiveToPressSoundReleasePlaysNothing) {
     std::snprintf(b->sndNormalActive, sizeof b->sndNormalActive, "hover");
     std::snprintf(b->sndActivePress, sizeof b->sndActivePress, "click");
     parent.Select(0, 0);
-    b->OnKeyDown(UI_KEY_ENTER, 0);
-    b->OnKeyUp(UI_KEY_ENTER, 0);
+    b->OnKeyDown(VK_ENTER, 0);
+    b->OnKeyUp(VK_ENTER, 0);
     EXPECT_EQ(ctl::g_sounds, (std::vector<std::string>{"hover", "click"}));
 }
 
 TEST_F(SpriteButton, IgnoredButtonTakesNoInput) {
     Recorder parent;
     UIWndSprite* b = addButton(parent, UI_IGNORE);
-    EXPECT_EQ(b->OnKeyDown(UI_KEY_ENTER, 0), 0);
+    EXPECT_EQ(b->OnKeyDown(VK_ENTER, 0), 0);
     b->state = UI_IGNORE;
-    EXPECT_EQ(b->OnKeyUp(UI_KEY_ENTER, 0), 0);
+    EXPECT_EQ(b->OnKeyUp(VK_ENTER, 0), 0);
     EXPECT_TRUE(parent.commands.empty());
 }
 
@@ -85,10 +85,10 @@ TEST_F(SpriteButton, KeysGoToTheSelectedChildFirst) {
     inner->SetName("inner");
     outer->AddChild(inner);
     inner->state = UI_ACTIVE;
-    EXPECT_EQ(outer->OnKeyDown(UI_KEY_ENTER, 0), 1);
+    EXPECT_EQ(outer->OnKeyDown(VK_ENTER, 0), 1);
     EXPECT_EQ(inner->state, UI_PRESS);
     EXPECT_EQ(outer->state, UI_ACTIVE); // handled below, the outer button is not pressed
-    EXPECT_EQ(outer->OnKeyUp(UI_KEY_ENTER, 0), 1);
+    EXPECT_EQ(outer->OnKeyUp(VK_ENTER, 0), 1);
     EXPECT_EQ(parent.commands, std::vector<std::string>{"inner"}); // through outer to the parent
 }
 

@@ -19,7 +19,7 @@ protected:
         parent_.AddChild(w);
         return w;
     }
-    static int32_t at(int x, int y) { return uiPackPosition(x, y); }
+    static int32_t at(int x, int y) { return plat::packPosition(x, y); }
     // Press and release of a key on a control in state 2.
     int tap(UIWnd* w, int code, int32_t param = 0) {
         w->OnKeyDown(code, param);
@@ -49,19 +49,19 @@ TEST_F(Switches, EnterStepsThroughTheItemsOnceSelected) {
     auto* s = load<UISwitch>(kTwoItems, "Sound");
     s->SetName("Sound");
     s->state = UI_NORMAL;
-    EXPECT_EQ(tap(s, UI_KEY_ENTER), 0);
+    EXPECT_EQ(tap(s, VK_ENTER), 0);
     EXPECT_EQ(s->Current(), 1);
     parent_.Select(0, 0);
     ASSERT_EQ(s->state, UI_ACTIVE);
 
-    EXPECT_EQ(s->OnKeyDown(UI_KEY_ENTER, 0), 1);
+    EXPECT_EQ(s->OnKeyDown(VK_ENTER, 0), 1);
     EXPECT_EQ(s->state, UI_PRESS);
     EXPECT_EQ(s->CurrentItem()->state, UI_PRESS);
-    EXPECT_EQ(s->OnKeyUp(UI_KEY_ENTER, 0), 1);
+    EXPECT_EQ(s->OnKeyUp(VK_ENTER, 0), 1);
     EXPECT_EQ(s->Current(), 0);
     EXPECT_EQ(s->state, UI_ACTIVE);
     EXPECT_EQ(s->CurrentItem()->state, UI_ACTIVE);
-    tap(s, UI_KEY_ENTER);
+    tap(s, VK_ENTER);
     EXPECT_EQ(s->Current(), 1);
     EXPECT_EQ(parent_.commands, (std::vector<std::string>{"Sound", "Sound"}));
 }
@@ -69,11 +69,11 @@ TEST_F(Switches, EnterStepsThroughTheItemsOnceSelected) {
 TEST_F(Switches, LeftStepsBackAndWraps) {
     auto* s = load<UISwitch>("[S]\n0=a\n1=b\n2=c\n[a]\n[b]\n[c]\n", "S");
     s->state = UI_ACTIVE;
-    tap(s, UI_KEY_RIGHT);
+    tap(s, VK_RIGHT);
     EXPECT_EQ(s->Current(), 0);
-    tap(s, UI_KEY_LEFT);
+    tap(s, VK_LEFT);
     EXPECT_EQ(s->Current(), 2);
-    tap(s, UI_KEY_LEFT);
+    tap(s, VK_LEFT);
     EXPECT_EQ(s->Current(), 1);
     EXPECT_EQ(parent_.commands.size(), 3u);
 }
@@ -81,13 +81,13 @@ TEST_F(Switches, LeftStepsBackAndWraps) {
 TEST_F(Switches, OtherKeysAndClicksOutsideOnlyEndThePress) {
     auto* s = load<UISwitch>(kTwoItems, "Sound");
     s->state = UI_ACTIVE;
-    EXPECT_EQ(s->OnKeyDown(UI_KEY_LBUTTON, at(90, 45)), 0); // outside
+    EXPECT_EQ(s->OnKeyDown(VK_LBUTTON, at(90, 45)), 0); // outside
     EXPECT_EQ(s->state, UI_ACTIVE);
-    EXPECT_EQ(s->OnKeyDown(UI_KEY_LBUTTON, at(110, 45)), 1);
-    EXPECT_EQ(s->OnKeyUp(UI_KEY_LBUTTON, at(300, 45)), 0);
+    EXPECT_EQ(s->OnKeyDown(VK_LBUTTON, at(110, 45)), 1);
+    EXPECT_EQ(s->OnKeyUp(VK_LBUTTON, at(300, 45)), 0);
     EXPECT_EQ(s->state, UI_ACTIVE);
     EXPECT_EQ(s->Current(), 1);
-    s->OnKeyDown(UI_KEY_ENTER, 0);
+    s->OnKeyDown(VK_ENTER, 0);
     EXPECT_EQ(s->OnKeyUp('X', 0), 0);
     EXPECT_EQ(s->state, UI_ACTIVE);
     EXPECT_TRUE(parent_.commands.empty());
@@ -107,7 +107,7 @@ TEST_F(Switches, HiddenSwitchDoesNotAdvanceOrReact) {
     s->Update(25);
     EXPECT_EQ(s->time, 0);
     EXPECT_EQ(s->CurrentItem()->time, 0);
-    EXPECT_EQ(s->OnKeyDown(UI_KEY_ENTER, 0), 0);
+    EXPECT_EQ(s->OnKeyDown(VK_ENTER, 0), 0);
     s->SetHidden(false);
     s->Update(25);
     EXPECT_EQ(s->time, 25);
@@ -152,19 +152,19 @@ TEST_F(Switches, ReleasingAnArrowSendsTwoCommands) {
     parent_.Select(0, 0);
     ASSERT_EQ(s->state, UI_ACTIVE);
     // A click on the right arrow.
-    EXPECT_EQ(s->OnKeyDown(UI_KEY_LBUTTON, at(290, 60)), 1);
+    EXPECT_EQ(s->OnKeyDown(VK_LBUTTON, at(290, 60)), 1);
     EXPECT_EQ(s->right->state, UI_PRESS);
-    EXPECT_EQ(s->OnKeyUp(UI_KEY_LBUTTON, at(290, 60)), 1);
+    EXPECT_EQ(s->OnKeyUp(VK_LBUTTON, at(290, 60)), 1);
     EXPECT_EQ(parent_.commands, (std::vector<std::string>{"right", "Level"}));
     EXPECT_EQ(s->Current(), 0);
     // The left arrow key.
     parent_.commands.clear();
-    tap(s, UI_KEY_LEFT);
+    tap(s, VK_LEFT);
     EXPECT_EQ(parent_.commands, (std::vector<std::string>{"left", "Level"}));
     EXPECT_EQ(s->Current(), 1);
     // A click on the value itself steps on, from the switch alone.
     parent_.commands.clear();
-    tap(s, UI_KEY_LBUTTON, at(200, 60));
+    tap(s, VK_LBUTTON, at(200, 60));
     EXPECT_EQ(parent_.commands, (std::vector<std::string>{"Level"}));
     EXPECT_EQ(s->Current(), 0);
 }
@@ -204,7 +204,7 @@ TEST_F(Slider, ClickSetsTheValue) {
     };
     for (Case c : {Case{108, 0.0f}, Case{308, 1.0f}, Case{208, 0.5f}, Case{315, 1.0f}, Case{100, 0.0f}}) {
         UIProgress* s = slider();
-        EXPECT_EQ(s->OnKeyDown(UI_KEY_LBUTTON, at(c.x, 45)), 1);
+        EXPECT_EQ(s->OnKeyDown(VK_LBUTTON, at(c.x, 45)), 1);
         EXPECT_FLOAT_EQ(s->GetValue(), c.value) << c.x;
         EXPECT_EQ(s->state, UI_PRESS);
         parent_.RemoveChild(s);
@@ -214,7 +214,7 @@ TEST_F(Slider, ClickSetsTheValue) {
 TEST_F(Slider, ClickOutsideIsTakenButChangesNothing) {
     UIProgress* s = slider();
     s->SetValue(0.3f);
-    EXPECT_EQ(s->OnKeyDown(UI_KEY_LBUTTON, at(400, 45)), 1);
+    EXPECT_EQ(s->OnKeyDown(VK_LBUTTON, at(400, 45)), 1);
     EXPECT_FLOAT_EQ(s->GetValue(), 0.3f);
     EXPECT_EQ(s->state, UI_ACTIVE);
     EXPECT_TRUE(parent_.commands.empty());
@@ -223,7 +223,7 @@ TEST_F(Slider, ClickOutsideIsTakenButChangesNothing) {
 TEST_F(Slider, DraggingFollowsThePointerWithTheLeftButtonOnly) {
     UIProgress* s = slider();
     s->SetName("Volume");
-    s->OnKeyDown(UI_KEY_LBUTTON, at(108, 45));
+    s->OnKeyDown(VK_LBUTTON, at(108, 45));
     EXPECT_EQ(s->OnMouseMove(1, at(158, 45)), 1);
     EXPECT_FLOAT_EQ(s->GetValue(), 0.25f);
     EXPECT_EQ(s->OnMouseMove(2, at(258, 45)), 1); // right button: nothing
@@ -231,7 +231,7 @@ TEST_F(Slider, DraggingFollowsThePointerWithTheLeftButtonOnly) {
     EXPECT_EQ(s->OnMouseMove(3, at(258, 45)), 1); // both buttons: nothing
     EXPECT_FLOAT_EQ(s->GetValue(), 0.25f);
     // Click, one move with the left button, then the release: four commands in all.
-    s->OnKeyUp(UI_KEY_LBUTTON, at(158, 45));
+    s->OnKeyUp(VK_LBUTTON, at(158, 45));
     EXPECT_EQ(s->state, UI_ACTIVE);
     EXPECT_EQ(parent_.commands.size(), 3u);
     // Not pressed: moves report but do not change the value.
@@ -243,7 +243,7 @@ TEST_F(Slider, DraggingFollowsThePointerWithTheLeftButtonOnly) {
 TEST_F(Slider, HeldRightKeyClampsAtOne) {
     UIProgress* s = slider(); // pressed at time 0
     s->SetValue(0.95f);
-    s->OnKeyDown(UI_KEY_RIGHT, 0);
+    s->OnKeyDown(VK_RIGHT, 0);
     EXPECT_FLOAT_EQ(s->GetValue(), 1.0f);
     EXPECT_EQ(parent_.commands.size(), 1u);
     hold(s, 450);
@@ -255,7 +255,7 @@ TEST_F(Slider, HeldLeftKeyRepeatsEvery200Milliseconds) {
     UIProgress* s = slider();
     s->Update(25); // a while after the start
     s->SetValue(0.5f);
-    s->OnKeyDown(UI_KEY_LEFT, 0);
+    s->OnKeyDown(VK_LEFT, 0);
     EXPECT_NEAR(s->GetValue(), 0.4f, 1e-5);
     std::vector<float> seen;
     for (int t = 0; t < 650; t += 25) {
@@ -266,7 +266,7 @@ TEST_F(Slider, HeldLeftKeyRepeatsEvery200Milliseconds) {
     EXPECT_NEAR(seen[8], 0.3f, 1e-5);  // the first step
     EXPECT_NEAR(seen[16], 0.2f, 1e-5); // the second
     EXPECT_NEAR(seen.back(), 0.1f, 1e-5);
-    s->OnKeyUp(UI_KEY_LEFT, 0);
+    s->OnKeyUp(VK_LEFT, 0);
     EXPECT_EQ(s->repeatMark, 0);
     float after = s->GetValue();
     hold(s, 500);
@@ -276,7 +276,7 @@ TEST_F(Slider, HeldLeftKeyRepeatsEvery200Milliseconds) {
 TEST_F(Slider, VerticalSliderFillsFromTheBottom) {
     auto* s = load<UIProgress>("[V]\nx=10\ny=100\nxs=20\nys=200\nvertical=1\n0=E\n[E]\n", "V");
     s->state = UI_ACTIVE;
-    s->OnKeyDown(UI_KEY_LBUTTON, at(15, 150));
+    s->OnKeyDown(VK_LBUTTON, at(15, 150));
     EXPECT_FLOAT_EQ(s->GetValue(), 0.75f);
     s->OnMouseMove(1, at(15, 299));
     EXPECT_NEAR(s->GetValue(), 0.005f, 1e-6);
@@ -285,10 +285,10 @@ TEST_F(Slider, VerticalSliderFillsFromTheBottom) {
 TEST_F(Slider, ATrackNoLongerThanTheThumbGivesEitherEnd) {
     auto* s = load<UIProgress>("[P]\nx=0\nxs=16\nys=16\n0=E\n1=F\n2=T\n[E]\n[F]\n[T]\nxs=16\n", "P");
     s->state = UI_ACTIVE;
-    s->OnKeyDown(UI_KEY_LBUTTON, at(3, 3));
+    s->OnKeyDown(VK_LBUTTON, at(3, 3));
     EXPECT_FLOAT_EQ(s->GetValue(), 0.0f);
     s->state = UI_ACTIVE;
-    s->OnKeyDown(UI_KEY_LBUTTON, at(12, 3));
+    s->OnKeyDown(VK_LBUTTON, at(12, 3));
     EXPECT_FLOAT_EQ(s->GetValue(), 1.0f);
 }
 

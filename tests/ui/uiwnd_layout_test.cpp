@@ -11,6 +11,8 @@
 #include "support/game_run.h"
 #include "support/scratch.h"
 #include "ui/UIWnd.h"
+#include "ui/controls.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -19,12 +21,12 @@ protected:
     void SetUp() override {
         iniReleaseAll();
         path_ = folder_ + "/menu.ini";
-        plat::setKeyDown(UI_KEY_SHIFT, false);
+        plat::setKeyDown(VK_SHIFT, false);
         uiSetEditMode(false);
     }
     void TearDown() override {
         iniReleaseAll();
-        plat::setKeyDown(UI_KEY_SHIFT, false);
+        plat::setKeyDown(VK_SHIFT, false);
     }
     void write(const std::string& text) {
         ASSERT_TRUE(plat::writeFileAtomic(path_, text.data(), text.size()));
@@ -62,6 +64,31 @@ TEST_F(Layout, LoadReadsEveryKey) {
     EXPECT_EQ(std::string(w.layoutPath), path_);
     EXPECT_EQ(w.state, UI_NORMAL);
     EXPECT_EQ(w.colour, 0xFFFFFFFFu);
+}
+
+// Out-of-range positions and sizes are kept to the screen range instead of wrapping
+// round 16 bits (40000 would otherwise put a control at -25536).
+TEST_F(Layout, PositionsAndSizesAreKeptToTheScreenRange) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {{"-2147483648", -32768}, {"2147483647", 32767}, {"40000", 32767},
+                          {"-40000", -32768},      {"32767", 32767},      {"-5", -5}};
+    for (const Case& c : cases) {
+        std::string body = "[w]\r\ntype=sprite\r\n";
+        for (const char* key : UI_COORD_KEYS)
+            body += std::string(key) + "=" + c.value + "\r\n";
+        write(body);
+        UIWndSprite w;
+        w.Load(path_.c_str(), "w");
+        EXPECT_EQ(w.x, c.expected) << c.value;
+        EXPECT_EQ(w.y, c.expected) << c.value;
+        EXPECT_EQ(w.xs, c.expected) << c.value;
+        EXPECT_EQ(w.ys, c.expected) << c.value;
+        EXPECT_EQ(w.sprW, c.expected) << c.value;
+        EXPECT_EQ(w.sprH, c.expected) << c.value;
+    }
 }
 
 TEST_F(Layout, MissingSectionGivesDefaults) {
@@ -119,14 +146,14 @@ TEST_F(Layout, F2WritesThePositionBackAndClearsTheMark) {
     w.Load(path_.c_str(), "btnPlay");
     w.xs = 64;
     w.ys = 16;
-    ASSERT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(125, 35)), 1);
+    ASSERT_EQ(w.EditKey(VK_LBUTTON, plat::packPosition(125, 35)), 1);
     ASSERT_TRUE(w.IsMarked());
-    plat::setKeyDown(UI_KEY_SHIFT, true);
-    w.EditKey(UI_KEY_RIGHT, 0);                // x += 10
-    w.EditKey(UI_KEY_DOWN, int32_t(1u << 29)); // ys += 10
-    plat::setKeyDown(UI_KEY_SHIFT, false);
-    w.EditKey(UI_KEY_UP, 0); // y -= 1
-    EXPECT_EQ(w.EditKey(UI_KEY_F2, 0), 1);
+    plat::setKeyDown(VK_SHIFT, true);
+    w.EditKey(VK_RIGHT, 0);                // x += 10
+    w.EditKey(VK_DOWN, int32_t(1u << 29)); // ys += 10
+    plat::setKeyDown(VK_SHIFT, false);
+    w.EditKey(VK_UP, 0); // y -= 1
+    EXPECT_EQ(w.EditKey(VK_F2, 0), 1);
     EXPECT_FALSE(w.IsMarked());
 
     iniReleaseAll();
@@ -140,7 +167,7 @@ TEST_F(Layout, F2WritesThePositionBackAndClearsTheMark) {
     EXPECT_NE(read().find("; main menu"), std::string::npos);
 
     // Unmarked again: keys are no longer taken.
-    EXPECT_EQ(w.EditKey(UI_KEY_F2, 0), 0);
+    EXPECT_EQ(w.EditKey(VK_F2, 0), 0);
 }
 
 } // namespace

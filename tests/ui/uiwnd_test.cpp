@@ -88,13 +88,13 @@ protected:
         uiSetSoundPlayer(recordSound);
         uiSetEditMode(false);
         uiSetBoundsMode(false);
-        plat::setKeyDown(UI_KEY_SHIFT, false);
+        plat::setKeyDown(VK_SHIFT, false);
     }
     void TearDown() override {
         uiSetSoundPlayer(nullptr);
         uiSetEditMode(false);
         uiSetBoundsMode(false);
-        plat::setKeyDown(UI_KEY_SHIFT, false);
+        plat::setKeyDown(VK_SHIFT, false);
     }
     // Adds n probes named c0, c1, ... and returns them.
     std::vector<Probe*> addProbes(UIWnd& parent, int n, CallLog* log = nullptr) {
@@ -619,20 +619,20 @@ protected:
 };
 
 TEST_F(EditKeys, AClickInsideTogglesTheMark) {
-    EXPECT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(110, 60)), 1);
+    EXPECT_EQ(w.EditKey(VK_LBUTTON, plat::packPosition(110, 60)), 1);
     EXPECT_TRUE(w.IsMarked());
-    EXPECT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(110, 60)), 1);
+    EXPECT_EQ(w.EditKey(VK_LBUTTON, plat::packPosition(110, 60)), 1);
     EXPECT_FALSE(w.IsMarked());
     // outside and unmarked: not taken
-    EXPECT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(10, 60)), 0);
-    EXPECT_EQ(w.EditKey(UI_KEY_LEFT, 0), 0);
+    EXPECT_EQ(w.EditKey(VK_LBUTTON, plat::packPosition(10, 60)), 0);
+    EXPECT_EQ(w.EditKey(VK_LEFT, 0), 0);
     EXPECT_EQ(w.x, 100);
 }
 
 TEST_F(EditKeys, PackedPositionsAreSigned) {
     w.x = -20;
     w.y = -10;
-    EXPECT_EQ(w.EditKey(UI_KEY_LBUTTON, uiPackPosition(-5, -3)), 1);
+    EXPECT_EQ(w.EditKey(VK_LBUTTON, plat::packPosition(-5, -3)), 1);
     EXPECT_TRUE(w.IsMarked());
 }
 
@@ -647,7 +647,7 @@ class ArrowTable : public EditKeys, public ::testing::WithParamInterface<ArrowCa
 TEST_P(ArrowTable, MoveOrResizeTheMarkedWindow) {
     const ArrowCase& c = GetParam();
     w.flags |= UI_FLAG_MARKED;
-    plat::setKeyDown(UI_KEY_SHIFT, c.shift);
+    plat::setKeyDown(VK_SHIFT, c.shift);
     EXPECT_EQ(w.EditKey(c.code, c.alt ? int32_t(1u << 29) : 0), 1);
     EXPECT_EQ(w.x, c.x);
     EXPECT_EQ(w.y, c.y);
@@ -656,15 +656,13 @@ TEST_P(ArrowTable, MoveOrResizeTheMarkedWindow) {
     EXPECT_TRUE(w.IsMarked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArrowTable,
-                         ::testing::Values(ArrowCase{UI_KEY_LEFT, false, false, 99, 50, 40, 20},
-                                           ArrowCase{UI_KEY_RIGHT, true, false, 110, 50, 40, 20},
-                                           ArrowCase{UI_KEY_UP, false, false, 100, 49, 40, 20},
-                                           ArrowCase{UI_KEY_DOWN, true, false, 100, 60, 40, 20},
-                                           ArrowCase{UI_KEY_LEFT, false, true, 100, 50, 39, 20},
-                                           ArrowCase{UI_KEY_RIGHT, true, true, 100, 50, 50, 20},
-                                           ArrowCase{UI_KEY_UP, true, true, 100, 50, 40, 10},
-                                           ArrowCase{UI_KEY_DOWN, false, true, 100, 50, 40, 21},
-                                           ArrowCase{'Q', true, true, 100, 50, 40, 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArrowTable,
+    ::testing::Values(ArrowCase{VK_LEFT, false, false, 99, 50, 40, 20},
+                      ArrowCase{VK_RIGHT, true, false, 110, 50, 40, 20},
+                      ArrowCase{VK_UP, false, false, 100, 49, 40, 20}, ArrowCase{VK_DOWN, true, false, 100, 60, 40, 20},
+                      ArrowCase{VK_LEFT, false, true, 100, 50, 39, 20},
+                      ArrowCase{VK_RIGHT, true, true, 100, 50, 50, 20}, ArrowCase{VK_UP, true, true, 100, 50, 40, 10},
+                      ArrowCase{VK_DOWN, false, true, 100, 50, 40, 21}, ArrowCase{'Q', true, true, 100, 50, 40, 20}));
 
 } // namespace

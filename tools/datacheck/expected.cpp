@@ -31,7 +31,7 @@ const std::vector<sFeature>& features() {
         {Feature::Balance, "the balance numbers", false},
         {Feature::Elves, "the elves", true},
         {Feature::Bonuses, "the bonuses", true},
-        {Feature::Effects, "the effects", false},
+        {Feature::Effects, "the effects", true},
         {Feature::Levels, "the levels", false},
         {Feature::LevelPlay, "the level play screen", false},
         {Feature::Logo, "the logo screen", false},
@@ -121,7 +121,6 @@ const std::vector<sExpected>& expectedNames() {
          "SecretFoundStar SecretFoundStarTrail SledgeDisappear SledgeFly RoomItemAppear snow LoseWave "
          "RocketDeer HouseAppear snowManager",
          nullptr},
-        {F::Effects, N::File, nullptr, nullptr, "data/fx/particles.tga", nullptr},
 
         // --- screens ---------------------------------------------------------------------------
         {F::LevelPlay, N::Section, "data/menu/interface.ini", nullptr,

@@ -4,6 +4,7 @@
 #include "checker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,9 @@ const char* kUsage = "Usage: datacheck [--pack FILE] [FOLDER]\n"
 } // namespace
 
 int main(int argc, char** argv) {
+    // A command-line tool: the warnings the game's readers show in a box (a catalogue that
+    // cannot be read) become lines on standard error, beside the findings.
+    setenv("PLAT_MSGBOX", "stderr", 0);
     datacheck::sOptions options;
     bool folderGiven = false;
     for (int i = 1; i < argc; ++i) {

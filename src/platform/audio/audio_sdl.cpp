@@ -1,6 +1,6 @@
-// The SDL output: a 44100 Hz, 16-bit, stereo device whose callback runs the mixer. SDL
-// converts to whatever the hardware wants, so the mixer always sees that one format.
-#include "platform/audio/audio_device.h"
+// The SDL output: a 16-bit stereo device whose callback runs the game's fill function.
+// SDL converts to whatever the hardware wants, so the caller always sees that one format.
+#include "platform/audio/audio_output.h"
 
 #include <SDL.h>
 
@@ -9,13 +9,15 @@ namespace plat::audio {
 namespace {
 SDL_AudioDeviceID g_device = 0;
 bool g_subsystem = false;
+FillCallback g_fill = nullptr;
+void* g_user = nullptr;
 
-void SDLCALL callback(void* userdata, Uint8* stream, int len) {
-    static_cast<Mixer*>(userdata)->mix(reinterpret_cast<int16_t*>(stream), uint32_t(len) / 4);
+void SDLCALL callback(void*, Uint8* stream, int len) {
+    g_fill(g_user, reinterpret_cast<int16_t*>(stream), uint32_t(len) / 4);
 }
 } // namespace
 
-bool openOutput(Mixer& mixer, const std::string& appName) {
+bool openOutput(FillCallback fill, void* user, uint32_t rate, uint32_t framesPerBlock, const std::string& appName) {
     if (g_device)
         return true;
     if (!appName.empty())
@@ -24,12 +26,13 @@ bool openOutput(Mixer& mixer, const std::string& appName) {
         return false;
     g_subsystem = true;
     SDL_AudioSpec want{};
-    want.freq = int(kOutputRate);
+    g_fill = fill;
+    g_user = user;
+    want.freq = int(rate);
     want.format = AUDIO_S16LSB;
     want.channels = 2;
-    want.samples = Uint16(mixer.framesPerBlock());
+    want.samples = Uint16(framesPerBlock);
     want.callback = callback;
-    want.userdata = &mixer;
     SDL_AudioSpec have{};
     g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!g_device) {

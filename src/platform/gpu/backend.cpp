@@ -1,6 +1,6 @@
 #include "platform/gpu/backend.h"
 
-#include "platform/gpu/window_mode.h"
+#include "platform/gpu/fault_backend.h"
 #include "platform/window.h"
 
 #include <cstdlib>
@@ -109,108 +109,12 @@ size_t ShadowStore::liveCount() const {
 
 void ShadowStore::releaseAll() { textures_.clear(); }
 
-// --- window placement shared by the real backends ----------------------------------------
-
-void applyMainWindowMode(bool fullScreen, int width, int height) {
-    if (!plat::hasMainWindow())
-        return;
-    if (fullScreen) {
-        plat::setMainWindowFullScreen(true);
-        return;
-    }
-    plat::setMainWindowFullScreen(false);
-    int dw = 0, dh = 0;
-    plat::desktopSize(&dw, &dh);
-    // Leaving full screen the size must be set again explicitly: without a window manager
-    // the window keeps the desktop size otherwise.
-    plat::placeMainWindow((dw - width) / 2, (dh - height) / 2, width, height);
-}
-
-// --- the null backend --------------------------------------------------------------------
-
 namespace {
-
-class NullBackend final : public Backend {
-public:
-    bool hasWindow() override { return plat::hasMainWindow(); }
-    bool windowInForeground() override { return plat::mainWindowHasFocus(); }
-    void applyWindowMode(bool fullScreen, int width, int height) override {
-        applyMainWindowMode(fullScreen, width, height);
-        plat::setPresentedArea(0, 0, width, height, width, height);
-    }
-    void windowClientSize(int* w, int* h) override { plat::mainWindowClientSize(w, h); }
-    bool loadLibrary() override { return true; }
-    void unloadLibrary() override {}
-    bool createInstance() override { return instance_ = true; }
-    void releaseInstance() override { instance_ = false; }
-    bool hasInstance() override { return instance_; }
-    DisplayMode desktopMode() override {
-        DisplayMode m;
-        plat::desktopSize(&m.width, &m.height);
-        m.refresh = 60;
-        m.format = Format::X8R8G8B8;
-        return m;
-    }
-    Caps caps() override { return {true, true, true}; }
-    bool textureFormatSupported(Format, Format t) override { return t != Format::R8G8B8; }
-    bool createDevice(const Presentation& p, VertexProcessing) override {
-        width_ = p.width, height_ = p.height;
-        return device_ = true;
-    }
-    void releaseDevice() override { device_ = false; }
-    bool hasDevice() override { return device_; }
-    Coop cooperativeLevel() override { return Coop::Ok; }
-    bool reset(const Presentation&) override { return device_; }
-    void beginScene() override {}
-    void endScene() override {}
-    void clear(uint32_t, float) override {}
-    void setViewport(int, int, int, int) override {}
-    void present() override {}
-    void setRenderState(RS, uint32_t) override {}
-    void setStageState(int, TSS, uint32_t) override {}
-    void setTexture(int, TextureId) override {}
-    void setVertexFormat(uint32_t) override {}
-    void setStream() override {}
-    TextureId createTexture(int w, int h, Format f) override { return store_.create(w, h, f); }
-    void releaseTexture(TextureId t) override { store_.release(t); }
-    TextureLock lock(TextureId t) override {
-        ShadowStore::Tex* tex = store_.get(t);
-        return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
-    }
-    void unlock(TextureId) override {}
-    bool createVertexBuffer(int n) override {
-        store_.vertices.assign(size_t(n), Vertex{});
-        return true;
-    }
-    void releaseVertexBuffer() override { store_.vertices.clear(); }
-    bool hasVertexBuffer() override { return !store_.vertices.empty(); }
-    Vertex* lockVB(int first, int count, bool) override {
-        if (first < 0 || count < 0 || size_t(first + count) > store_.vertices.size())
-            return nullptr;
-        return store_.vertices.data() + first;
-    }
-    void unlockVB() override {}
-    void draw(Prim, int, int) override {}
-    bool readBack(std::vector<uint32_t>& px, int* w, int* h) override {
-        if (!device_)
-            return false;
-        *w = width_, *h = height_;
-        px.assign(size_t(width_) * height_, 0xFF000000u);
-        return true;
-    }
-
-private:
-    bool instance_ = false, device_ = false;
-    int width_ = 0, height_ = 0;
-    ShadowStore store_;
-};
 
 Backend* g_installed = nullptr;
 std::unique_ptr<Backend> g_auto;
 
 } // namespace
-
-std::unique_ptr<Backend> makeNullBackend() { return std::make_unique<NullBackend>(); }
 
 Backend* currentBackend() {
     if (g_installed)
@@ -218,8 +122,12 @@ Backend* currentBackend() {
     const char* env = std::getenv("PLAT_GPU");
     bool wantGL = !(env && std::strcmp(env, "null") == 0) && plat::mainWindowIsOpenGL();
     // Chosen once per run: the device keeps using the backend it started on.
-    if (!g_auto)
+    if (!g_auto) {
         g_auto = wantGL ? makeGLBackend() : makeNullBackend();
+        if (const char* faults = std::getenv("PLAT_GPU_FAULT"))
+            if (FaultPlan plan = FaultPlan::parse(faults); !plan.empty())
+                g_auto = makeFaultBackend(std::move(g_auto), plan);
+    }
     return g_auto.get();
 }
 

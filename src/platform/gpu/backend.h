@@ -2,8 +2,9 @@
 // The drawing backend under the graphics device. The device logic (start-up with its
 // fallback chain, the frame, the state cache, the counters, the vertex stream's wrap rule)
 // is portable and lives in graphics/device.cpp; a backend only carries out what it is told.
-// Three backends: OpenGL 3.3 core (the real one), null (headless whole-program runs,
-// PLAT_GPU=null) and a scriptable fake for unit tests (fake_backend.h).
+// Two backends: OpenGL 3.3 core (gl_backend.cpp, the real one) and null (null_backend.cpp,
+// headless whole-program runs, PLAT_GPU=null); fault_backend.h wraps either with the faults
+// PLAT_GPU_FAULT asks for. Unit tests install a scriptable fake (tests/support).
 //
 // Every code below is our own; only the texture-operation codes 1-7 are fixed, because the
 // game packs them into its blend-mode words.
@@ -143,6 +144,13 @@ struct TextureLock {
     int pitch = 0;
 };
 
+// The part of a texture that a lock changed, in texels. Only that part is uploaded.
+struct TextureRect {
+    int x = 0, y = 0, width = 0, height = 0; // empty: nothing changed
+    static TextureRect whole(int width, int height) { return {0, 0, width, height}; }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -189,7 +197,8 @@ public:
     virtual TextureId createTexture(int width, int height, Format format) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
     virtual TextureLock lock(TextureId texture) = 0;
-    virtual void unlock(TextureId texture) = 0;
+    // `changed`: what the caller wrote while it held the lock (clipped to the texture).
+    virtual void unlock(TextureId texture, const TextureRect& changed) = 0;
 
     // --- the dynamic vertex stream ---
     virtual bool createVertexBuffer(int vertices) = 0;
@@ -224,7 +233,8 @@ public:
 };
 
 // The backend the device uses: the one installed for testing, else PLAT_GPU=null or a
-// window without OpenGL gives the null backend, otherwise OpenGL.
+// window without OpenGL gives the null backend, otherwise OpenGL; wrapped in the faults of
+// PLAT_GPU_FAULT when it is set.
 Backend* currentBackend();
 // Tests install their own (not owned); nullptr goes back to the automatic choice.
 void installBackend(Backend* backend);

@@ -1,105 +1,23 @@
-// The OpenGL 3.3 core backend: the game draws into an off-screen framebuffer of the
-// back-buffer size (row r of it is screen row r), which present() shows in the window,
-// scaled to fit and letterboxed in full screen.
+// The OpenGL 3.3 core backend. A frame is drawn straight into the window when the window
+// shows the back buffer 1:1 in 8-bit colour (the usual windowed play); otherwise (full
+// screen, a window of another size, the 16-bit back buffers, PLAT_GPU_NODIRECT=1) into an
+// off-screen framebuffer of the back-buffer size whose row r is screen row r, which
+// present() copies into the window, scaled to fit and letterboxed.
+// The shaders are in gl_program.cpp, the merging of draws in gl_merge.cpp.
 #include "platform/gpu/backend.h"
+#include "platform/gpu/gl_functions.h"
+#include "platform/gpu/gl_merge.h"
+#include "platform/gpu/gl_program.h"
 #include "platform/gpu/window_mode.h"
 #include "platform/sdl_window.h"
 #include "platform/window.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace gpu {
 namespace {
-
-// Every entry point is taken through SDL from the context's own library.
-#define TT_GL_FUNCS(X)                                                                                                 \
-    X(glGetError)                                                                                                      \
-    X(glGetString) X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glViewport) X(glClearColor) X(glClear)   \
-        X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D) X(glTexSubImage2D) X(glTexParameteri)    \
-            X(glPixelStorei) X(glReadPixels) X(glDrawArrays) X(glDrawElements) X(glActiveTexture) X(glGenFramebuffers) \
-                X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus)  \
-                    X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer) X(glRenderbufferStorage)      \
-                        X(glBlitFramebuffer) X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer) X(glBufferData)        \
-                            X(glBufferSubData) X(glGenVertexArrays) X(glDeleteVertexArrays) X(glBindVertexArray)       \
-                                X(glVertexAttribPointer) X(glEnableVertexAttribArray) X(glCreateShader)                \
-                                    X(glShaderSource) X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog)        \
-                                        X(glDeleteShader) X(glCreateProgram) X(glAttachShader) X(glLinkProgram)        \
-                                            X(glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram)                \
-                                                X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform2f)  \
-                                                    X(glUniform1f) X(glReadBuffer)
-
-struct GL {
-#define TT_DECL(name) decltype(&::name) name = nullptr;
-    TT_GL_FUNCS(TT_DECL)
-#undef TT_DECL
-    bool load() {
-        bool ok = true;
-#define TT_LOAD(name)                                                                                                  \
-    name = reinterpret_cast<decltype(&::name)>(SDL_GL_GetProcAddress(#name));                                          \
-    ok = ok && name != nullptr;
-        TT_GL_FUNCS(TT_LOAD)
-#undef TT_LOAD
-        return ok;
-    }
-};
-
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aPos;
-layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
-layout(location = 3) in vec2 aUV;
-uniform vec2 uScreen;
-uniform float uFlipY; // 1 into the off-screen buffer (row 0 at its bottom), -1 into the window
-out vec4 vDiffuse;
-out vec4 vSpecular;
-out vec2 vUV;
-void main() {
-    // Screen pixel centres sit on whole coordinates, as the game's quads expect.
-    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uScreen.x - 1.0, uFlipY * ((aPos.y + 0.5) * 2.0 / uScreen.y - 1.0), 0.0,
-                       1.0);
-    vDiffuse = aDiffuse;
-    vSpecular = aSpecular;
-    vUV = aUV;
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vDiffuse;
-in vec4 vSpecular;
-in vec2 vUV;
-uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uColourOp;
-uniform int uAlphaOp;
-uniform int uAlphaTest;
-uniform int uSpecular;
-out vec4 fragColour;
-vec4 combine(int code, vec4 t, vec4 d) {
-    if (code == 2) return t;
-    if (code == 3) return d;
-    if (code == 4) return t * d;
-    if (code == 5) return min(t * d * 2.0, vec4(1.0));
-    if (code == 6) return min(t * d * 4.0, vec4(1.0));
-    if (code == 7) return min(t + d, vec4(1.0));
-    return d;
-}
-void main() {
-    vec4 t = uHasTex != 0 ? texture(uTex, vUV) : vec4(1.0);
-    vec3 rgb = combine(uColourOp, t, vDiffuse).rgb;
-    float a = combine(uAlphaOp, t, vDiffuse).a;
-    if (uSpecular != 0) rgb = min(rgb + vSpecular.rgb, vec3(1.0));
-    if (uAlphaTest != 0 && floor(a * 255.0 + 0.5) <= 1.0) discard;
-    fragColour = vec4(rgb, a);
-}
-)";
 
 struct GLFormat {
     GLenum internal, format, type;
@@ -139,114 +57,9 @@ GLenum glBlendOf(uint32_t v) {
     }
 }
 
-// Everything the shader and the fixed GL state read for one draw: consecutive draws with
-// equal states are issued as one GL call.
-struct DrawState {
-    GLuint texture = 0;
-    int colourOp = 0, alphaOp = 0;
-    bool alphaTest = false, specular = false, blend = false;
-    GLenum src = 0, dst = 0; // 0 while blending is off
-    bool operator==(const DrawState&) const = default;
-};
-
-// How a primitive merges: triangles of every kind become an indexed triangle list and points
-// a point list; lines are issued on their own (each needs its last pixel drawn after it).
-enum class Merge : uint8_t { None, Triangles, Points };
-
-Merge mergeOf(Prim p) {
-    switch (p) {
-    case Prim::Triangles:
-    case Prim::TriangleStrip:
-    case Prim::TriangleFan:
-        return Merge::Triangles;
-    case Prim::Points:
-        return Merge::Points;
-    default:
-        return Merge::None;
-    }
-}
-
-GLenum glModeOf(Prim p) {
-    switch (p) {
-    case Prim::Points:
-        return GL_POINTS;
-    case Prim::Lines:
-        return GL_LINES;
-    case Prim::LineStrip:
-        return GL_LINE_STRIP;
-    case Prim::Triangles:
-        return GL_TRIANGLES;
-    case Prim::TriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    case Prim::TriangleFan:
-        return GL_TRIANGLE_FAN;
-    }
-    return GL_POINTS;
-}
-
-// The vertices of primCount primitives from first, as a triangle list (or point list), in
-// the order GL itself takes a strip or a fan apart, so that the pixels stay the same.
-void appendIndices(std::vector<uint16_t>& out, Prim p, int first, int primCount) {
-    auto put = [&](int a, int b, int c) {
-        out.push_back(uint16_t(a));
-        out.push_back(uint16_t(b));
-        out.push_back(uint16_t(c));
-    };
-    switch (p) {
-    case Prim::Points:
-        for (int i = 0; i < primCount; ++i)
-            out.push_back(uint16_t(first + i));
-        break;
-    case Prim::Triangles:
-        for (int i = 0; i < primCount; ++i)
-            put(first + 3 * i, first + 3 * i + 1, first + 3 * i + 2);
-        break;
-    case Prim::TriangleStrip:
-        for (int i = 0; i < primCount; ++i)
-            if (i % 2 == 0)
-                put(first + i, first + i + 1, first + i + 2);
-            else
-                put(first + i + 1, first + i, first + i + 2);
-        break;
-    case Prim::TriangleFan:
-        for (int i = 0; i < primCount; ++i)
-            put(first, first + i + 1, first + i + 2);
-        break;
-    default:
-        break;
-    }
-}
-
-// PLAT_GPU_FAULT: "lost@N", "resetfail@N", "pitchpad=B", separated by commas.
-struct FaultPlan {
-    int lostAt = -1, resetFailAt = -1, pitchPad = 0;
-    void read() {
-        const char* env = std::getenv("PLAT_GPU_FAULT");
-        if (!env)
-            return;
-        std::string s(env);
-        size_t pos = 0;
-        while (pos <= s.size()) {
-            size_t end = s.find(',', pos);
-            std::string item = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-            if (item.rfind("lost@", 0) == 0)
-                lostAt = std::atoi(item.c_str() + 5);
-            else if (item.rfind("resetfail@", 0) == 0)
-                resetFailAt = std::atoi(item.c_str() + 10);
-            else if (item.rfind("pitchpad=", 0) == 0)
-                pitchPad = std::max(0, std::atoi(item.c_str() + 9));
-            if (end == std::string::npos)
-                break;
-            pos = end + 1;
-        }
-    }
-};
-
 class GLBackend final : public Backend {
 public:
     GLBackend() {
-        faults_.read();
-        store_.pitchPad = faults_.pitchPad;
         const char* noBatch = std::getenv("PLAT_GPU_NOBATCH");
         merging_ = !(noBatch && *noBatch && std::strcmp(noBatch, "0") != 0);
     }
@@ -282,7 +95,7 @@ public:
         SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled);
         windowEightBit_ = red == 8 && green == 8 && blue == 8;
         windowDoubleBuffered_ = doubled != 0;
-        capsOk_ = gl_.load() && buildProgram();
+        capsOk_ = gl_.load() && programs_.start(gl_);
         boundTex_ = 0;
         appliedKnown_ = false;
         if (capsOk_) {
@@ -301,10 +114,9 @@ public:
         if (capsOk_) {
             if (vao_)
                 gl_.glDeleteVertexArrays(1, &vao_);
-            if (program_)
-                gl_.glDeleteProgram(program_);
+            programs_.release();
         }
-        vao_ = program_ = 0;
+        vao_ = 0;
         SDL_GL_DeleteContext(ctx_);
         ctx_ = nullptr;
         capsOk_ = false;
@@ -381,10 +193,6 @@ public:
     bool reset(const Presentation& p) override {
         if (!device_)
             return false;
-        if (faults_.resetFailAt >= 0 && frame_ >= faults_.resetFailAt) {
-            faults_.resetFailAt = -1;
-            return false;
-        }
         flush();
         deleteFramebuffer();
         if (!makeFramebuffer(p))
@@ -395,20 +203,12 @@ public:
     }
 
     void beginScene() override {
-        ++frame_;
-        if (faults_.lostAt >= 0 && frame_ >= faults_.lostAt) {
-            faults_.lostAt = -1;
-            lostState_ = Coop::Lost;
-        }
-        if (faults_.resetFailAt >= 0 && frame_ >= faults_.resetFailAt && lostState_ == Coop::Ok)
-            lostState_ = Coop::Lost; // a failing reset needs a loss first
         chooseTarget();
         gl_.glBindFramebuffer(GL_FRAMEBUFFER, target());
         applyViewport();
-        gl_.glUseProgram(program_);
         gl_.glBindVertexArray(vao_);
-        gl_.glUniform2f(uScreen_, float(pp_.width), float(pp_.height));
-        gl_.glUniform1f(uFlipY_, direct_ ? -1.0f : 1.0f);
+        programs_.forgetCurrent();
+        programs_.setScreen(pp_.width, pp_.height, direct_);
         gl_.glDisable(GL_DEPTH_TEST);
         gl_.glDisable(GL_CULL_FACE);
         gl_.glActiveTexture(GL_TEXTURE0);
@@ -536,7 +336,7 @@ public:
         if (gl_.glGetError() != GL_NO_ERROR && f == Format::R5G6B5)
             gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, nullptr);
         glTex_[id - 1] = name;
-        upload(id);
+        upload(id, TextureRect::whole(w, h)); // a new texture is all zeros, as its CPU copy
         return id;
     }
 
@@ -557,7 +357,7 @@ public:
         ShadowStore::Tex* tex = store_.get(t);
         return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
     }
-    void unlock(TextureId t) override { upload(t); }
+    void unlock(TextureId t, const TextureRect& changed) override { upload(t, changed); }
 
     bool createVertexBuffer(int n) override {
         if (!device_ || n <= 0)
@@ -683,56 +483,6 @@ public:
     }
 
 private:
-    GLuint compile(GLenum kind, const char* src) {
-        GLuint s = gl_.glCreateShader(kind);
-        gl_.glShaderSource(s, 1, &src, nullptr);
-        gl_.glCompileShader(s);
-        GLint ok = 0;
-        gl_.glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024];
-            gl_.glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            std::fprintf(stderr, "shader: %s\n", log);
-            gl_.glDeleteShader(s);
-            return 0;
-        }
-        return s;
-    }
-
-    bool buildProgram() {
-        GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        if (!vs || !fs) {
-            if (vs)
-                gl_.glDeleteShader(vs);
-            if (fs)
-                gl_.glDeleteShader(fs);
-            return false;
-        }
-        program_ = gl_.glCreateProgram();
-        gl_.glAttachShader(program_, vs);
-        gl_.glAttachShader(program_, fs);
-        gl_.glLinkProgram(program_);
-        gl_.glDeleteShader(vs);
-        gl_.glDeleteShader(fs);
-        GLint ok = 0;
-        gl_.glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            gl_.glDeleteProgram(program_);
-            program_ = 0;
-            return false;
-        }
-        gl_.glUseProgram(program_);
-        uScreen_ = gl_.glGetUniformLocation(program_, "uScreen");
-        uFlipY_ = gl_.glGetUniformLocation(program_, "uFlipY");
-        uHasTex_ = gl_.glGetUniformLocation(program_, "uHasTex");
-        uColourOp_ = gl_.glGetUniformLocation(program_, "uColourOp");
-        uAlphaOp_ = gl_.glGetUniformLocation(program_, "uAlphaOp");
-        uAlphaTest_ = gl_.glGetUniformLocation(program_, "uAlphaTest");
-        uSpecular_ = gl_.glGetUniformLocation(program_, "uSpecular");
-        gl_.glUniform1i(gl_.glGetUniformLocation(program_, "uTex"), 0);
-        return true;
-    }
-
     // Where this frame is drawn: straight into the window when it shows the back buffer at
     // its own size in 8-bit colour (no copy at present), else into the off-screen buffer,
     // which is copied scaled and letterboxed (full screen, a window of another size, the
@@ -811,9 +561,14 @@ private:
         fbo_ = rbo_ = 0;
     }
 
-    void upload(TextureId id) {
+    // Copies the changed part of the texture's CPU copy into the GL texture.
+    void upload(TextureId id, TextureRect r) {
         ShadowStore::Tex* t = store_.get(id);
         if (!t || id > glTex_.size() || !glTex_[id - 1])
+            return;
+        int x1 = std::min(t->width, r.x + r.width), y1 = std::min(t->height, r.y + r.height);
+        r.x = std::max(0, r.x), r.y = std::max(0, r.y);
+        if (x1 <= r.x || y1 <= r.y)
             return;
         flushIfPendingUses(glTex_[id - 1]);
         int bpp = bytesPerPixel(t->format);
@@ -822,17 +577,19 @@ private:
         boundTex_ = glTex_[id - 1];
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
-        gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, g.format, g.type, t->bits.data());
+        const uint8_t* from = t->bits.data() + size_t(r.y) * size_t(t->pitch) + size_t(r.x) * size_t(bpp);
+        gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, x1 - r.x, y1 - r.y, g.format, g.type, from);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
     DrawState currentState() const {
         DrawState st;
         st.texture = tex0_ && tex0_ <= glTex_.size() ? glTex_[tex0_ - 1] : 0;
-        st.colourOp = int(colourOp_);
-        st.alphaOp = int(alphaOp_);
-        st.alphaTest = alphaTest_;
-        st.specular = specular_;
+        st.shader.textured = st.texture != 0;
+        st.shader.colourOp = int(colourOp_);
+        st.shader.alphaOp = int(alphaOp_);
+        st.shader.alphaTest = alphaTest_;
+        st.shader.specular = specular_;
         st.blend = blend_;
         if (blend_)
             st.src = glBlendOf(src_), st.dst = glBlendOf(dst_);
@@ -847,16 +604,7 @@ private:
             gl_.glBindTexture(GL_TEXTURE_2D, st.texture);
             boundTex_ = st.texture;
         }
-        if (all || (st.texture != 0) != (was.texture != 0))
-            gl_.glUniform1i(uHasTex_, st.texture ? 1 : 0);
-        if (all || st.colourOp != was.colourOp)
-            gl_.glUniform1i(uColourOp_, st.colourOp);
-        if (all || st.alphaOp != was.alphaOp)
-            gl_.glUniform1i(uAlphaOp_, st.alphaOp);
-        if (all || st.alphaTest != was.alphaTest)
-            gl_.glUniform1i(uAlphaTest_, st.alphaTest ? 1 : 0);
-        if (all || st.specular != was.specular)
-            gl_.glUniform1i(uSpecular_, st.specular ? 1 : 0);
+        programs_.use(st.shader);
         if (all || st.blend != was.blend) {
             if (st.blend)
                 gl_.glEnable(GL_BLEND);
@@ -936,9 +684,8 @@ private:
     bool direct_ = false;     // this frame is drawn straight into the window
     bool allowDirect_ = true; // PLAT_GPU_NODIRECT turns it off
     bool windowEightBit_ = false, windowDoubleBuffered_ = true;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
-    GLint uFlipY_ = -1;
-    GLint uScreen_ = -1, uHasTex_ = -1, uColourOp_ = -1, uAlphaOp_ = -1, uAlphaTest_ = -1, uSpecular_ = -1;
+    ShaderPrograms programs_;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
     Presentation pp_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
     ShadowStore store_;
@@ -961,8 +708,6 @@ private:
     GLuint boundTex_ = 0; // the texture bound to unit 0
     DrawCalls drawCalls_;
     Coop lostState_ = Coop::Ok;
-    int frame_ = 0;
-    FaultPlan faults_;
     int area_[4] = {};
     bool areaKnown_ = false;
 };

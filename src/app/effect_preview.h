@@ -1,0 +1,38 @@
+#pragma once
+// A screen for effect authors: one named effect of the effect catalogue, started at the
+// middle of the screen and started again whenever it ends, so that it can be looked at in
+// a screenshot. The footprint and path-mark pictures are shown as a row of marks, the snow
+// as a snowfall that never stops. With stepPerFrame the effect advances one 25 ms step per
+// drawn frame instead of with the clock, so that the picture of frame N is the same on
+// every run (screenshots at a fixed seed).
+#include "ui/UIWnd.h"
+
+struct CAnimState;
+
+namespace FxManager {
+class cSimpleEffect;
+class cSnowManager;
+} // namespace FxManager
+
+class UIEffectPreview : public UIWnd {
+public:
+    UIEffectPreview(const char* effectName, bool stepPerFrame);
+    ~UIEffectPreview() override;
+    int Update(int ms) override;
+    int Render() override;
+
+    // Whether the catalogue knows the name.
+    bool Known() const { return m_known; }
+
+private:
+    void restart();
+    void step(int ms);
+    FxManager::cSimpleEffect* m_effect = nullptr; // a copy of the prototype
+    FxManager::cSnowManager* m_snow = nullptr;
+    const CAnimState* m_picture = nullptr; // Heel, DestPoint, Cross
+    bool m_footprints = false;
+    bool m_known = false;
+    bool m_stepPerFrame;
+    int m_centreX = 0, m_centreY = 0;
+    char m_caption[96];
+};

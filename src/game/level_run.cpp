@@ -1,0 +1,155 @@
+#include "game/level_run.h"
+
+#include "anim/animations.h"
+#include "files/ini.h"
+#include "fx/catalogue.h"
+#include "game/balance.h"
+#include "game/dwarf.h"
+#include "graphics/device.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Game {
+
+namespace {
+
+int packedX(int32_t p) { return int16_t(uint32_t(p) & 0xFFFF); }
+int packedY(int32_t p) { return int16_t(uint32_t(p) >> 16); }
+
+} // namespace
+
+UILevelRun::UILevelRun(int level, bool stepPerFrame) : m_stepPerFrame(stepPerFrame) {
+    SetName("LevelRun");
+    playSetHost(this);
+    playResetLevelState();
+    FxManager::fxFadingMarks().Clear();
+    m_level.level = level;
+    char file[64];
+    std::snprintf(file, sizeof file, "%s", levelFileName(level));
+    loadLevel(m_level, file);
+    m_goal = iniGetInt(file, "Goals", "gifts", 0);
+    SendElf(file);
+}
+
+UILevelRun::~UILevelRun() {
+    m_level.objects.Clear();
+    FxManager::fxFadingMarks().Clear();
+    if (playHost() == this)
+        playSetHost(nullptr);
+}
+
+void UILevelRun::SendElf(const char* file) {
+    for (cObject* o : m_level.objects.Items()) {
+        if (std::string(o->type) != "source")
+            continue;
+        char kind[100];
+        std::snprintf(kind, sizeof kind, "%s", iniGetString(file, "Dwarfs", "type1", "Elf"));
+        const float dx = iniGetFloat(file, o->sectionName, "dir_x", 0.0f);
+        const float dy = iniGetFloat(file, o->sectionName, "dir_y", 1.0f);
+        auto* elf = new cDwarf;
+        elf->Load(kDwarfFile, kind);
+        elf->elfStart(o->x, o->y, dx, dy);
+        m_level.objects.Add(elf);
+        return;
+    }
+}
+
+int UILevelRun::ClientWidth() {
+    int w = 0, h = 0, bits = 0, full = 0;
+    grGetMode(&w, &h, &bits, &full);
+    return w > 0 ? w : 1024;
+}
+
+int UILevelRun::ClientHeight() {
+    int w = 0, h = 0, bits = 0, full = 0;
+    grGetMode(&w, &h, &bits, &full);
+    return h > 0 ? h : 768;
+}
+
+void UILevelRun::gameGiftDelivered(cDwarf* elf) {
+    m_gifts += elf->gifts;
+    playSoundAtX(elf->x, "GiftInSledge");
+    if (m_goal > 0 && m_gifts >= m_goal)
+        for (cObject* o : m_level.objects.Items())
+            o->OnLevelWon();
+}
+
+void UILevelRun::gameElvesCollided(cDwarf*, cDwarf*) {
+    if (m_over || testSwitches.Game_NoGameOver)
+        return;
+    m_over = true;
+    for (cObject* o : m_level.objects.Items())
+        o->OnGameOver();
+}
+
+void UILevelRun::gameBonusTaken(cDwarf*, cObject*) {}
+
+void UILevelRun::AddMark(float x, float y, int mirror, float rotation) {
+    if (FxManager::fxEffectsOn())
+        FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
+}
+
+void UILevelRun::Step(int ms) {
+    objectPass(m_level.objects, ms);
+    FxManager::fxFadingMarks().Update(float(ms) / 1000.0f);
+}
+
+int UILevelRun::Update(int ms) {
+    if (!m_stepPerFrame)
+        Step(ms);
+    return UIWnd::Update(ms);
+}
+
+int UILevelRun::Render() {
+    if (m_stepPerFrame)
+        Step(25);
+    objectDrawLow(m_level.objects);
+    FxManager::fxFadingMarks().RenderMarks();
+    objectDrawHigh(m_level.objects);
+    FxManager::fxFadingMarks().RenderEffects();
+    return UIWnd::Render();
+}
+
+int UILevelRun::OnKeyDown(int code, int32_t param) {
+    if (code != 1)
+        return UIWnd::OnKeyDown(code, param);
+    const int px = packedX(param), py = packedY(param);
+    cObject* picked = nullptr;
+    float best = 400;
+    for (cObject* o : m_level.objects.Items()) {
+        float distance = 0;
+        if (o->HitTest(px, py, &distance) && distance < best) {
+            best = distance;
+            picked = o;
+        }
+    }
+    for (cObject* o : m_level.objects.Items())
+        if (o->OnMouseDown(px, py, o == picked))
+            break;
+    return 1;
+}
+
+int UILevelRun::OnKeyUp(int code, int32_t param) {
+    if (code != 1)
+        return UIWnd::OnKeyUp(code, param);
+    for (cObject* o : m_level.objects.Items())
+        o->OnMouseUp(packedX(param), packedY(param), false);
+    return 1;
+}
+
+int UILevelRun::OnMouseMove(int, int32_t position) {
+    for (cObject* o : m_level.objects.Items())
+        if (o->OnMouseMove(packedX(position), packedY(position)))
+            break;
+    return 0;
+}
+
+UIWnd* makeLevelRun(int level, bool stepPerFrame) {
+    testSwitchesLoad();
+    if (AnimationManager().Count() == 0)
+        LoadAnimations();
+    return new UILevelRun(level, stepPerFrame);
+}
+
+} // namespace Game

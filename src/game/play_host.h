@@ -1,0 +1,52 @@
+#pragma once
+// What the level objects ask of the level that runs them. The level play screen is the one
+// host in the game; tests put a double of their own in its place. With no host installed
+// the objects still move and draw, but nothing is reported and nothing blocks a path.
+#include "graphics/anim.h"
+
+namespace Game {
+
+class cObject;
+class cObjectList;
+class cDwarf;
+
+class cPlayHost {
+public:
+    virtual ~cPlayHost() = default;
+    // The level's objects, which a drawn path is swept against.
+    virtual cObjectList& Objects() = 0;
+    // The playing field in pixels: elves bounce off its edges, and a path that leads out
+    // of it is dropped.
+    virtual int ClientWidth() = 0;
+    virtual int ClientHeight() = 0;
+    // An elf has handed its gifts to the sledge (counting and score are the level's).
+    virtual void gameGiftDelivered(cDwarf* elf) = 0;
+    // Two elves ran into each other: the level is lost.
+    virtual void gameElvesCollided(cDwarf* a, cDwarf* b) = 0;
+    // An elf picked up a bonus; the level applies the level-wide kinds and passes the bonus
+    // on to the other elves.
+    virtual void gameBonusTaken(cDwarf* taker, cObject* bonus) = 0;
+    // A footprint on the snow (an elf walking freely, or a walked stretch of a path).
+    virtual void AddMark(float x, float y, int mirror, float rotation) = 0;
+};
+
+// The running level, or none.
+cPlayHost* playHost();
+void playSetHost(cPlayHost* host);
+
+// Level-wide values the elves read: the game speed factor that the slow-time bonus lowers,
+// and the timer of that bonus. Reset at the start of every level.
+extern float gameTimeFactor;
+extern CAnimTimer gameSlowTimeTimer;
+void playResetLevelState();
+
+// Sounds placed by a screen x.
+void playSoundAtX(float x, const char* name);
+void playSoundUnplaced(const char* name);
+// The game cursor between its normal look and the path look. The cursor belongs to the
+// shell, which installs the switch when it makes the cursor; without one nothing changes.
+using PathCursorSwitch = void (*)(bool drawing);
+void playSetPathCursorSwitch(PathCursorSwitch change);
+void playShowPathCursor(bool drawing);
+
+} // namespace Game

@@ -1,0 +1,93 @@
+#pragma once
+// The OpenGL 3.3 core entry points the backend uses, taken through SDL from the context's
+// own library (nothing is linked against libGL's symbols directly).
+#include "platform/sdl_window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace gpu {
+
+// clang-format off
+#define TT_GL_FUNCS(X) \
+    X(glGetError) \
+    X(glGetString) \
+    X(glGetIntegerv) \
+    X(glEnable) \
+    X(glDisable) \
+    X(glBlendFunc) \
+    X(glViewport) \
+    X(glClearColor) \
+    X(glClear) \
+    X(glGenTextures) \
+    X(glDeleteTextures) \
+    X(glBindTexture) \
+    X(glTexImage2D) \
+    X(glTexSubImage2D) \
+    X(glTexParameteri) \
+    X(glPixelStorei) \
+    X(glReadPixels) \
+    X(glDrawArrays) \
+    X(glDrawElements) \
+    X(glActiveTexture) \
+    X(glGenFramebuffers) \
+    X(glDeleteFramebuffers) \
+    X(glBindFramebuffer) \
+    X(glFramebufferRenderbuffer) \
+    X(glCheckFramebufferStatus) \
+    X(glGenRenderbuffers) \
+    X(glDeleteRenderbuffers) \
+    X(glBindRenderbuffer) \
+    X(glRenderbufferStorage) \
+    X(glBlitFramebuffer) \
+    X(glGenBuffers) \
+    X(glDeleteBuffers) \
+    X(glBindBuffer) \
+    X(glBufferData) \
+    X(glBufferSubData) \
+    X(glGenVertexArrays) \
+    X(glDeleteVertexArrays) \
+    X(glBindVertexArray) \
+    X(glVertexAttribPointer) \
+    X(glEnableVertexAttribArray) \
+    X(glCreateShader) \
+    X(glShaderSource) \
+    X(glCompileShader) \
+    X(glGetShaderiv) \
+    X(glGetShaderInfoLog) \
+    X(glDeleteShader) \
+    X(glCreateProgram) \
+    X(glAttachShader) \
+    X(glLinkProgram) \
+    X(glGetProgramiv) \
+    X(glGetProgramInfoLog) \
+    X(glDeleteProgram) \
+    X(glUseProgram) \
+    X(glGetUniformLocation) \
+    X(glUniform1i) \
+    X(glUniform2f) \
+    X(glUniform1f) \
+    X(glReadBuffer) \
+    X(glFenceSync) \
+    X(glClientWaitSync) \
+    X(glDeleteSync)
+// clang-format on
+
+// The entry points, loaded once per context; an entry point that is missing fails the load.
+struct GL {
+#define TT_DECL(name) decltype(&::name) name = nullptr;
+    TT_GL_FUNCS(TT_DECL)
+#undef TT_DECL
+    bool load() {
+        bool ok = true;
+#define TT_LOAD(name)                                                                                                  \
+    name = reinterpret_cast<decltype(&::name)>(SDL_GL_GetProcAddress(#name));                                          \
+    ok = ok && name != nullptr;
+        TT_GL_FUNCS(TT_LOAD)
+#undef TT_LOAD
+        return ok;
+    }
+};
+
+} // namespace gpu

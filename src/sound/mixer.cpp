@@ -1,0 +1,347 @@
+#include "sound/mixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace snd {
+
+struct Samples {
+    std::vector<uint8_t> data;
+    PcmFormat format;
+    uint32_t frames = 0;
+};
+
+struct Voice {
+    std::shared_ptr<Samples> samples;
+    // Everything below is guarded by the mixer's mutex.
+    bool playing = false;
+    bool looping = false;
+    uint64_t pos = 0;  // frame position, 32.32 fixed point
+    uint64_t step = 0; // frames per output frame, 32.32
+    int volume = 0;
+    int pan = 0;
+    uint32_t frequency = 0;
+    int32_t gainL = 65536, gainR = 65536;
+};
+
+namespace {
+
+uint64_t stepFor(uint32_t hz) { return (uint64_t(hz) << 32) / kOutputRate; }
+
+void updateGains(Voice& v) { channelGains(v.volume, v.pan, &v.gainL, &v.gainR); }
+
+inline void frameAt(const Samples& s, uint32_t f, int32_t* l, int32_t* r) {
+    const uint8_t* p = s.data.data() + size_t(f) * s.format.blockAlign;
+    if (s.format.bitsPerSample == 8) {
+        *l = (int32_t(p[0]) - 128) * 256;
+        *r = s.format.channels == 2 ? (int32_t(p[1]) - 128) * 256 : *l;
+    } else {
+        *l = int16_t(uint16_t(p[0] | (p[1] << 8)));
+        *r = s.format.channels == 2 ? int16_t(uint16_t(p[2] | (p[3] << 8))) : *l;
+    }
+}
+
+// Adds one voice into the accumulator; returns false when it reached its natural end.
+bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
+    const Samples& s = *v.samples;
+    const uint32_t n = s.frames;
+    const uint64_t end = uint64_t(n) << 32;
+    const int64_t gl = v.gainL, gr = v.gainR;
+    const bool exact = v.step == (uint64_t(1) << 32);
+    uint64_t pos = v.pos;
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (pos >= end) {
+            if (!v.looping) {
+                v.pos = 0;
+                return false;
+            }
+            pos %= end;
+        }
+        const uint32_t f = uint32_t(pos >> 32);
+        int32_t l, r;
+        frameAt(s, f, &l, &r);
+        if (!exact) {
+            const uint32_t frac = uint32_t(pos) >> 16; // 0 ... 65535
+            if (frac) {
+                int32_t l2 = 0, r2 = 0;
+                uint32_t next = f + 1;
+                if (next >= n)
+                    next = v.looping ? 0 : n;
+                if (next < n)
+                    frameAt(s, next, &l2, &r2);
+                l += int32_t((int64_t(l2 - l) * frac) >> 16);
+                r += int32_t((int64_t(r2 - r) * frac) >> 16);
+            }
+        }
+        acc[2 * i] += int32_t((l * gl) >> 16);
+        acc[2 * i + 1] += int32_t((r * gr) >> 16);
+        pos += v.step;
+    }
+    if (pos >= end) {
+        if (!v.looping) {
+            v.pos = 0;
+            return false;
+        }
+        pos %= end;
+    }
+    v.pos = pos;
+    return true;
+}
+
+} // namespace
+
+double gainOf(int v) {
+    if (v <= kVolumeSilent)
+        return 0.0;
+    if (v >= 0)
+        return 1.0;
+    return std::pow(10.0, v / 2000.0);
+}
+
+void channelGains(int volume, int pan, int32_t* left, int32_t* right) {
+    int attL = volume - std::max(0, pan);
+    int attR = volume + std::min(0, pan);
+    *left = int32_t(std::lround(gainOf(attL) * 65536.0));
+    *right = int32_t(std::lround(gainOf(attR) * 65536.0));
+}
+
+// --- SoundBuffer ------------------------------------------------------------------------
+
+SoundBuffer::SoundBuffer(SoundBuffer&& o) noexcept : mixer_(o.mixer_), voice_(std::move(o.voice_)) {
+    o.mixer_ = nullptr;
+}
+
+SoundBuffer& SoundBuffer::operator=(SoundBuffer&& o) noexcept {
+    if (this != &o) {
+        release();
+        mixer_ = o.mixer_;
+        voice_ = std::move(o.voice_);
+        o.mixer_ = nullptr;
+    }
+    return *this;
+}
+
+void SoundBuffer::release() {
+    if (voice_ && mixer_)
+        mixer_->removeVoice(voice_.get());
+    voice_.reset();
+    mixer_ = nullptr;
+}
+
+bool SoundBuffer::duplicate(SoundBuffer& out) const {
+    out.release();
+    if (!voice_)
+        return false;
+    auto v = std::make_shared<Voice>();
+    {
+        std::lock_guard<std::mutex> g(mixer_->mutex_);
+        v->samples = voice_->samples;
+        v->volume = voice_->volume;
+        v->pan = voice_->pan;
+        v->frequency = voice_->frequency;
+        v->step = voice_->step;
+        v->gainL = voice_->gainL;
+        v->gainR = voice_->gainR;
+    }
+    mixer_->addVoice(v);
+    out.mixer_ = mixer_;
+    out.voice_ = std::move(v);
+    return true;
+}
+
+void SoundBuffer::setVolume(int hundredthsDb) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->volume = std::clamp(hundredthsDb, kVolumeSilent, 0);
+    updateGains(*voice_);
+}
+
+void SoundBuffer::setPan(int pan) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->pan = std::clamp(pan, kPanLeft, kPanRight);
+    updateGains(*voice_);
+}
+
+void SoundBuffer::setFrequency(uint32_t hz) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->frequency = std::clamp(hz, kFrequencyMin, kFrequencyMax);
+    voice_->step = stepFor(voice_->frequency);
+}
+
+int SoundBuffer::volume() const {
+    if (!voice_)
+        return kVolumeSilent;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    return voice_->volume;
+}
+
+int SoundBuffer::pan() const {
+    if (!voice_)
+        return 0;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    return voice_->pan;
+}
+
+uint32_t SoundBuffer::frequency() const {
+    if (!voice_)
+        return 0;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    return voice_->frequency;
+}
+
+void SoundBuffer::play(bool loop) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->playing = true;
+    voice_->looping = loop;
+}
+
+void SoundBuffer::stop() {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->playing = false;
+}
+
+void SoundBuffer::setCurrentPosition(uint32_t bytes) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    const Samples& s = *voice_->samples;
+    uint32_t f = bytes / s.format.blockAlign;
+    voice_->pos = f < s.frames ? uint64_t(f) << 32 : 0;
+}
+
+void SoundBuffer::getCurrentPosition(uint32_t* play, uint32_t* write) const {
+    uint32_t p = 0, w = 0;
+    if (voice_) {
+        std::lock_guard<std::mutex> g(mixer_->mutex_);
+        const Samples& s = *voice_->samples;
+        uint32_t f = uint32_t(voice_->pos >> 32);
+        p = f * s.format.blockAlign;
+        uint64_t ahead = (uint64_t(mixer_->framesPerBlock_) * voice_->step) >> 32;
+        w = uint32_t((f + ahead) % s.frames) * s.format.blockAlign;
+    }
+    if (play)
+        *play = p;
+    if (write)
+        *write = w;
+}
+
+uint32_t SoundBuffer::status() const {
+    if (!voice_)
+        return 0;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    if (!voice_->playing)
+        return 0;
+    return kStatusPlaying | (voice_->looping ? kStatusLooping : 0);
+}
+
+bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2) {
+    *part1 = *part2 = nullptr;
+    *size1 = *size2 = 0;
+    if (!voice_)
+        return false;
+    Samples& s = *voice_->samples;
+    const uint32_t total = uint32_t(s.data.size());
+    if (total == 0 || bytes > total || offset >= total)
+        return false;
+    *part1 = s.data.data() + offset;
+    *size1 = std::min(bytes, total - offset);
+    if (*size1 < bytes) {
+        *part2 = s.data.data();
+        *size2 = bytes - *size1;
+    }
+    return true;
+}
+
+void SoundBuffer::unlock() {
+    // Publishes the written samples to the output thread.
+    if (voice_)
+        std::lock_guard<std::mutex> g(mixer_->mutex_);
+}
+
+uint32_t SoundBuffer::size() const { return voice_ ? uint32_t(voice_->samples->data.size()) : 0; }
+
+PcmFormat SoundBuffer::format() const { return voice_ ? voice_->samples->format : PcmFormat{}; }
+
+// --- Mixer ------------------------------------------------------------------------------
+
+Mixer::Mixer(uint32_t framesPerBlock) : framesPerBlock_(framesPerBlock) {
+    accum_.resize(size_t(std::max(framesPerBlock, 1u)) * 2 * 4);
+}
+
+Mixer::~Mixer() = default;
+
+bool Mixer::createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& out) {
+    out.release();
+    if (format.formatTag != 1 || (format.channels != 1 && format.channels != 2) ||
+        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
+        return false;
+    auto s = std::make_shared<Samples>();
+    s->format = format;
+    s->format.blockAlign = uint16_t(format.channels * format.bitsPerSample / 8);
+    s->format.avgBytesPerSec = format.samplesPerSec * s->format.blockAlign;
+    s->frames = bytes / s->format.blockAlign;
+    if (s->frames == 0)
+        return false;
+    // 8-bit silence is 128, 16-bit silence is 0.
+    s->data.assign(size_t(s->frames) * s->format.blockAlign, format.bitsPerSample == 8 ? 128 : 0);
+    auto v = std::make_shared<Voice>();
+    v->samples = std::move(s);
+    v->frequency = std::clamp(format.samplesPerSec, kFrequencyMin, kFrequencyMax);
+    v->step = stepFor(v->frequency);
+    updateGains(*v);
+    addVoice(v);
+    out.mixer_ = this;
+    out.voice_ = std::move(v);
+    return true;
+}
+
+void Mixer::addVoice(const std::shared_ptr<Voice>& v) {
+    std::lock_guard<std::mutex> g(mutex_);
+    voices_.push_back(v);
+}
+
+void Mixer::removeVoice(const Voice* v) {
+    std::lock_guard<std::mutex> g(mutex_);
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].get() == v) {
+            voices_[i] = std::move(voices_.back());
+            voices_.pop_back();
+            break;
+        }
+    }
+}
+
+size_t Mixer::voiceCount() const {
+    std::lock_guard<std::mutex> g(mutex_);
+    return voices_.size();
+}
+
+void Mixer::mix(int16_t* out, uint32_t frames) {
+    std::lock_guard<std::mutex> g(mutex_);
+    if (accum_.size() < size_t(frames) * 2)
+        accum_.resize(size_t(frames) * 2);
+    int32_t* acc = accum_.data();
+    std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
+    for (auto& vp : voices_) {
+        Voice& v = *vp;
+        if (!v.playing)
+            continue;
+        if (!mixVoice(v, acc, frames))
+            v.playing = false;
+    }
+    for (size_t i = 0; i < size_t(frames) * 2; ++i)
+        out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+}
+
+} // namespace snd

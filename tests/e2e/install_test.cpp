@@ -1,0 +1,84 @@
+// The installed game: `cmake --install` into a scratch prefix, then the installed executable
+// started from another folder finds its data; the desktop files pass their validators.
+#include "support/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using tt::test::GameFolder;
+
+bool haveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class InstalledGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new GameFolder;
+        prefix_ = folder_->path() + "/prefix";
+        std::string command = "cmake --install '" TT_BUILD_DIR "' --prefix '" + prefix_ + "' >/dev/null";
+        installed_ = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(installed_) << "cmake --install failed"; }
+
+    // Runs the installed executable from the scratch folder, which holds no game.ini.
+    static tt::test::RunResult runInstalled(const std::vector<std::string>& args) {
+        setenv("TT_GAME", (prefix_ + "/bin/tinsel-trails").c_str(), 1);
+        auto result = folder_->run(args);
+        unsetenv("TT_GAME");
+        return result;
+    }
+
+    static inline GameFolder* folder_ = nullptr;
+    static inline std::string prefix_;
+    static inline bool installed_ = false;
+};
+
+TEST_F(InstalledGame, RunsFromAnotherFolderWithItsDataFound) {
+    std::string shot = folder_->path() + "/installed.png";
+    auto result = runInstalled({"--player-data", folder_->path() + "/player", "--layout-preview", "data/menu/kit.ini",
+                                "--frames", "20", "--screenshot", "19:" + shot});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    tt::test::Picture picture = tt::test::loadPng(shot);
+    ASSERT_EQ(picture.width, 1024) << result.output;
+    // The kit's pictures were found: the screen is not a plain fill.
+    size_t differing = 0;
+    for (uint32_t p : picture.pixels)
+        differing += p != picture.pixels[0];
+    EXPECT_GT(differing, picture.pixels.size() / 4);
+}
+
+TEST_F(InstalledGame, PrintsItsVersion) {
+    auto result = runInstalled({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output.rfind("tinsel-trails ", 0), 0u) << result.output;
+}
+
+TEST_F(InstalledGame, DesktopEntryIconsAndManPageAreInPlace) {
+    const std::string share = prefix_ + "/share";
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        EXPECT_EQ(tt::test::loadPng(share + "/icons/hicolor/" + size + "/apps/tinsel-trails.png").width,
+                  std::atoi(size))
+            << size;
+    EXPECT_FALSE(tt::test::readFile(share + "/man/man6/tinsel-trails.6").empty());
+    const std::string desktop = share + "/applications/org.tinseltrails.TinselTrails.desktop";
+    const std::string metainfo = share + "/metainfo/org.tinseltrails.TinselTrails.metainfo.xml";
+    EXPECT_FALSE(tt::test::readFile(desktop).empty());
+    if (haveTool("desktop-file-validate")) {
+        EXPECT_EQ(std::system(("desktop-file-validate '" + desktop + "'").c_str()), 0);
+    }
+    if (haveTool("appstreamcli")) {
+        EXPECT_EQ(std::system(("appstreamcli validate --no-net --pedantic '" + metainfo + "' >/dev/null").c_str()), 0)
+            << std::system(("appstreamcli validate --no-net '" + metainfo + "'").c_str());
+    }
+}
+
+} // namespace

@@ -1,0 +1,394 @@
+// The particle emitter on a fixed seed: its settings file, emission with its remainder, the
+// particle table's limit, one step of motion, interpolation, bounds and lifetimes.
+#include "fx/effect.h"
+#include "fx/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace FxManager;
+
+constexpr uint32_t kSeed = 20261218;
+
+// Settings of a plain system: endless, particles living 10 s, no motion, white.
+sParticleSettings plain(int emission) {
+    sParticleSettings s;
+    s.emission = emission;
+    s.lifetime = -1;
+    s.lifeMin = s.lifeMax = 10;
+    s.sizeStart = s.sizeEnd = 1;
+    for (int c = 0; c < 4; ++c)
+        s.colourStart[c] = s.colourEnd[c] = 1;
+    return s;
+}
+
+class Emitter : public ::testing::Test {
+protected:
+    cParticleEmitter* emitter = new cParticleEmitter;
+    void SetUp() override { particleRandom().Seed(kSeed); }
+    void TearDown() override { delete emitter; }
+    void fire(const sParticleSettings& s, float x = 100, float y = 100) {
+        emitter->SetSettings(s);
+        emitter->Fire(x, y);
+    }
+};
+
+TEST_F(Emitter, EmissionCarriesItsRemainderToTheNextStep) {
+    fire(plain(100));
+    emitter->Update(0.016f);
+    EXPECT_EQ(emitter->alive, 1);
+    EXPECT_NEAR(emitter->remainder, 0.6f, 1e-5);
+    emitter->Update(0.016f);
+    EXPECT_EQ(emitter->alive, 3) << "1.6 + 0.6 wanted: two more";
+}
+
+TEST_F(Emitter, CountsAfterGivenTimes) {
+    struct Case {
+        int emission;
+        float step;
+        int steps;
+        int alive;
+    } const cases[] = {
+        {40, 0.025f, 40, 40},      // one particle per step for a second
+        {50, 0.025f, 40, 50},      // 1.25 per step: the quarters add up
+        {10, 0.025f, 3, 0},        // 0.75 wanted so far: none yet
+        {100000, 0.025f, 4, 1000}, // the table holds 1000 and no more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emission);
+        fire(plain(c.emission));
+        for (int i = 0; i < c.steps; ++i)
+            emitter->Update(c.step);
+        EXPECT_EQ(emitter->alive, c.alive);
+    }
+}
+
+TEST_F(Emitter, FullTableMakesNewParticlesOnlyInThePlacesOfTheDead) {
+    sParticleSettings s = plain(1000000);
+    s.lifeMin = 0.05f, s.lifeMax = 10; // a few die early
+    fire(s);
+    emitter->Update(0.01f);
+    ASSERT_EQ(emitter->alive, 1000);
+    int dying = 0;
+    for (int i = 0; i < emitter->alive; ++i)
+        dying += emitter->particles[i].life <= 0.1f;
+    ASSERT_GT(dying, 0);
+    emitter->Update(0.1f);
+    int fresh = 0;
+    for (int i = 0; i < emitter->alive; ++i)
+        fresh += emitter->particles[i].age == 0;
+    EXPECT_EQ(emitter->alive, 1000);
+    EXPECT_EQ(fresh, dying);
+}
+
+TEST_F(Emitter, OneStepMovesAParticleByItsVelocityAndGravity) {
+    sParticleSettings s = plain(10);
+    s.direction = float(M_PI / 2); // to the right
+    s.speedMin = s.speedMax = 100;
+    s.gravityMin = s.gravityMax = 50;
+    fire(s, 100, 100);
+    // The draws of the new particle, in their order: life, u, the two jitters...
+    cMersenneTwister copy;
+    copy.Seed(kSeed);
+    auto next = [&](float a, float b) { return a + (b - a) * float(double(copy.Next()) / 4294967295.0); };
+    next(10, 10); // life
+    next(0, 1);   // u along the movement (none: fired in place)
+    float jx = next(-2, 2), jy = next(-2, 2);
+    emitter->Update(0.1f); // 10 per second for 0.1 s: one particle, made at the end of the step
+    ASSERT_EQ(emitter->alive, 1);
+    const sParticle& p = emitter->particles[0];
+    EXPECT_FLOAT_EQ(p.x, 100 + jx);
+    EXPECT_FLOAT_EQ(p.y, 100 + jy);
+    EXPECT_NEAR(p.vx, 100, 1e-3);
+    EXPECT_NEAR(p.vy, 0, 1e-3);
+    emitter->Update(0.1f);
+    // vy += 50 * 0.1 first, then the position moves by the new velocity.
+    EXPECT_NEAR(emitter->particles[0].x, 100 + jx + 10, 1e-3);
+    EXPECT_NEAR(emitter->particles[0].y, 100 + jy + 0.5f, 1e-3);
+}
+
+TEST_F(Emitter, SizeSpinAndColourRunFromStartToEndOverTheLife) {
+    sParticleSettings s = plain(10);
+    s.lifeMin = s.lifeMax = 1;
+    s.sizeStart = 1, s.sizeEnd = 3;
+    s.spinStart = 0, s.spinEnd = 2;
+    const float start[4] = {1, 0, 0, 1}, end[4] = {0, 0, 1, 0};
+    std::memcpy(s.colourStart, start, sizeof start);
+    std::memcpy(s.colourEnd, end, sizeof end);
+    fire(s);
+    emitter->Update(0.1f);
+    ASSERT_EQ(emitter->alive, 1);
+    emitter->Stop();
+    emitter->Update(0.5f);
+    const sParticle& p = emitter->particles[0];
+    EXPECT_NEAR(p.size, 2, 1e-4);
+    EXPECT_NEAR(p.spin, 1, 1e-4);
+    const float half[4] = {0.5f, 0, 0.5f, 0.5f};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(p.colour[c], half[c], 1e-4) << c;
+}
+
+TEST_F(Emitter, VariationsPickBetweenStartAndTheirShareOfTheWay) {
+    sParticleSettings s = plain(1000);
+    s.sizeStart = 1, s.sizeEnd = 3, s.sizeVariation = 0.5f; // sizes 1..2
+    s.colourStart[0] = 0, s.colourEnd[0] = 1, s.colourVariation = 0.25f;
+    s.colourStart[3] = 1, s.colourEnd[3] = 0, s.alphaVariation = 1;
+    fire(s);
+    emitter->Update(0.5f);
+    ASSERT_EQ(emitter->alive, 500);
+    float lowest = 9, highest = -9;
+    for (int i = 0; i < emitter->alive; ++i) {
+        const sParticle& p = emitter->particles[i];
+        lowest = std::fmin(lowest, p.size), highest = std::fmax(highest, p.size);
+        EXPECT_GE(p.colour[0], 0);
+        EXPECT_LE(p.colour[0], 0.25f);
+        EXPECT_NEAR(p.sizeChange, (3 - p.size) / p.life, 1e-5);
+    }
+    EXPECT_GE(lowest, 1);
+    EXPECT_LE(highest, 2);
+    EXPECT_LT(lowest, 1.1f);
+    EXPECT_GT(highest, 1.9f);
+}
+
+TEST_F(Emitter, AParticlePastABoundDiesWhateverItsAge) {
+    sParticleSettings s = plain(10);
+    s.gravityMin = s.gravityMax = 2000;
+    fire(s, 100, 100);
+    emitter->maxY = 110;
+    emitter->Update(0.1f);
+    ASSERT_EQ(emitter->alive, 1);
+    emitter->Stop();
+    emitter->Update(0.1f); // falls 20 px: beyond the lower bound, but still alive this step
+    ASSERT_EQ(emitter->alive, 1);
+    EXPECT_GT(emitter->particles[0].y, 110);
+    emitter->Update(0.01f);
+    EXPECT_EQ(emitter->alive, 0);
+}
+
+TEST_F(Emitter, DeathsKeepTheLiveParticlesPacked) {
+    sParticleSettings s = plain(1000);
+    s.lifeMin = 0.05f, s.lifeMax = 0.5f;
+    fire(s);
+    emitter->Update(0.1f);
+    emitter->Stop();
+    int before = emitter->alive;
+    emitter->Update(0.2f);
+    EXPECT_LT(emitter->alive, before);
+    for (int i = 0; i < emitter->alive; ++i)
+        EXPECT_LT(emitter->particles[i].age, emitter->particles[i].life);
+}
+
+TEST_F(Emitter, TimedSystemStopsItselfButItsParticlesLiveOn) {
+    sParticleSettings s = plain(100);
+    s.lifetime = 2;
+    s.gravityMin = s.gravityMax = 10;
+    fire(s);
+    int steps = 0;
+    while (!emitter->Update(0.25f))
+        ++steps;
+    EXPECT_EQ(steps, 7) << "the eighth step passes 2 s";
+    int alive = emitter->alive;
+    float y = emitter->particles[0].y;
+    EXPECT_EQ(emitter->Update(0.25f), 1);
+    EXPECT_EQ(emitter->Update(0.25f), 1);
+    EXPECT_EQ(emitter->alive, alive) << "a stopped system makes none and loses none yet";
+    EXPECT_GT(emitter->particles[0].y, y) << "its particles keep moving";
+}
+
+TEST_F(Emitter, EndlessSystemRunsUntilStopped) {
+    fire(plain(10));
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(emitter->Update(0.025f), 0);
+    EXPECT_EQ(emitter->age, cParticleEmitter::kEndless);
+    emitter->age = cParticleEmitter::kStopped;
+    EXPECT_EQ(emitter->Update(0.025f), 1);
+}
+
+// --- the settings file -----------------------------------------------------------------------
+
+class SettingsFile : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/tt-fx-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string write(const char* name, const void* bytes, size_t n) {
+        std::string path = dir + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes, 1, n, f);
+        std::fclose(f);
+        return path;
+    }
+};
+
+TEST_F(SettingsFile, ReadsEveryFieldLittleEndian) {
+    uint8_t b[129] = {};
+    std::memset(b, 0xEE, 4);  // the sprite's place: ignored
+    b[4] = 0x2C, b[5] = 0x01; // 300
+    auto put = [&](int at, float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(bits >> (8 * i));
+    };
+    for (int at = 8; at < 128; at += 4)
+        if (at != 28)
+            put(at, float(at) / 4);
+    b[28] = 1, b[29] = 0xAA; // relative, then padding
+    put(88, -1.0f);
+    std::string path = write("all.par", b, 128);
+    cParticleEmitter e;
+    ASSERT_TRUE(e.LoadSettings(path.c_str()));
+    const sParticleSettings& s = e.settings;
+    EXPECT_EQ(s.emission, 300);
+    EXPECT_EQ(s.lifetime, 2);
+    EXPECT_EQ(s.lifeMin, 3);
+    EXPECT_EQ(s.spread, 6);
+    EXPECT_EQ(s.relative, 1);
+    EXPECT_EQ(s.speedMin, 8);
+    EXPECT_EQ(s.tangentialMax, 15);
+    EXPECT_EQ(s.sizeVariation, 18);
+    EXPECT_EQ(s.spinVariation, 21);
+    EXPECT_EQ(s.colourStart[0], -1);
+    EXPECT_EQ(s.colourStart[3], 25);
+    EXPECT_EQ(s.colourEnd[3], 29);
+    EXPECT_EQ(s.colourVariation, 30);
+    EXPECT_EQ(s.alphaVariation, 31);
+    EXPECT_EQ(e.minX, -1000);
+    EXPECT_EQ(e.maxY, 1000);
+    EXPECT_TRUE(e.IsStopped());
+
+    uint8_t again[128];
+    settingsToBytes(s, again);
+    b[29] = 0;
+    std::memset(b, 0, 4);
+    EXPECT_EQ(std::memcmp(again, b, 128), 0) << "written back byte for byte";
+}
+
+TEST_F(SettingsFile, AnyOtherLengthOrNoFileGivesAnEmitterThatNeverEmits) {
+    uint8_t b[129] = {};
+    b[4] = 100; // would emit 100 a second
+    uint8_t life[4];
+    float endless = -1;
+    std::memcpy(life, &endless, 4);
+    std::memcpy(b + 8, life, 4);
+    for (const std::string& path :
+         {write("short.par", b, 127), write("long.par", b, 129), dir + "/missing.par", std::string()}) {
+        SCOPED_TRACE(path);
+        cSimpleEffect effect;
+        cParticleEmitter* e = new cParticleEmitter;
+        EXPECT_FALSE(e->LoadSettings(path.c_str()));
+        effect.emitter = e;
+        effect.Start(50, 50);
+        for (int i = 0; i < 10; ++i)
+            effect.Advance(0.1f);
+        EXPECT_EQ(e->alive, 0);
+        EXPECT_EQ(e->sprite, nullptr);
+        effect.Render(); // draws nothing, and does not crash
+    }
+}
+
+TEST(SettingsText, RoundTripsEveryFieldAndNamesTheBadLine) {
+    sParticleSettings s = plain(42);
+    s.direction = 1.5f, s.relative = 1, s.colourStart[0] = -1, s.alphaVariation = 0.25f, s.tangentialMin = -3;
+    sParticleSettings back;
+    std::string error;
+    ASSERT_TRUE(settingsFromText(settingsToText(s), &back, &error)) << error;
+    uint8_t a[128], b[128];
+    settingsToBytes(s, a);
+    settingsToBytes(back, b);
+    EXPECT_EQ(std::memcmp(a, b, 128), 0);
+
+    struct Bad {
+        const char* text;
+        const char* error;
+    } const bad[] = {
+        {"emission = 5\nspeed = 3\n", "line 2: unknown key \"speed\""},
+        {"# comment\n\nlifeMin = soon\n", "line 3: \"soon\" is not a number for \"lifeMin\""},
+        {"emission = 2.5\n", "line 1: \"2.5\" is not a whole number for \"emission\""},
+        {"relative = 300\n", "line 1: \"300\" is not a whole number for \"relative\""},
+        {"sizeEnd\n", "line 1: expected key = value"},
+        {"sizeEnd = \n", "line 1: no value for \"sizeEnd\""},
+    };
+    for (const Bad& c : bad) {
+        EXPECT_FALSE(settingsFromText(c.text, &back, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    ASSERT_TRUE(settingsFromText("emission = 7 # a few\n", &back, &error));
+    EXPECT_EQ(back.emission, 7);
+    EXPECT_EQ(back.lifeMax, 0) << "keys left out are 0";
+}
+
+// --- the effect around the emitter -------------------------------------------------------------
+
+TEST_F(Emitter, StartBelowMinusHundredRestartsWhereTheEmitterStands) {
+    cSimpleEffect effect;
+    effect.emitter = emitter;
+    emitter = nullptr; // the effect owns it now
+    effect.emitter->SetSettings(plain(10));
+    effect.MoveTo(30, -150);
+    effect.Start(500, -150);
+    EXPECT_EQ(effect.emitter->x, 30);
+    EXPECT_EQ(effect.emitter->y, -150);
+    EXPECT_EQ(effect.emitter->age, cParticleEmitter::kEndless);
+    effect.MoveTo(30, 40);
+    effect.Stop(false);
+    effect.Start(200, 300);
+    EXPECT_EQ(effect.emitter->x, 200) << "a stored y above -100 fires at the new point";
+    EXPECT_EQ(effect.x, 200);
+}
+
+TEST_F(Emitter, BoostsComeBackWhenTheirSharedClockRunsOut) {
+    cSimpleEffect effect;
+    effect.emitter = emitter;
+    emitter = nullptr;
+    sParticleSettings s = plain(10);
+    s.lifeMax = 4, s.sizeEnd = 2;
+    effect.emitter->SetSettings(s);
+    effect.Start(10, 10);
+    effect.BoostEmission(3, 0.5f);
+    effect.BoostSize(2, 1.0f); // the clock now runs 1 s
+    EXPECT_EQ(effect.GetEmission(), 30);
+    EXPECT_EQ(effect.emitter->settings.sizeEnd, 4);
+    effect.BoostEmission(2, 1.0f); // boosted again: the saved rate stays the first one
+    EXPECT_EQ(effect.GetEmission(), 60);
+    for (int i = 0; i < 39; ++i)
+        effect.Advance(0.025f);
+    EXPECT_EQ(effect.GetEmission(), 60);
+    effect.Advance(0.025f);
+    EXPECT_EQ(effect.GetEmission(), 10);
+    EXPECT_EQ(effect.emitter->settings.sizeEnd, 2);
+    EXPECT_EQ(effect.emitter->settings.lifeMax, 4) << "never boosted: untouched";
+}
+
+TEST_F(Emitter, CopiesShareTheOriginalsSpriteButNotItsParticles) {
+    cSimpleEffect original;
+    original.sprite = new cEffectSprite;
+    original.emitter = emitter;
+    emitter = nullptr;
+    original.emitter->SetSettings(plain(100));
+    original.emitter->sprite = original.sprite;
+    original.Start(5, 5);
+    original.Advance(0.1f);
+    std::unique_ptr<cSimpleEffect> copy(original.Clone());
+    EXPECT_EQ(copy->emitter->alive, original.emitter->alive);
+    EXPECT_EQ(copy->emitter->sprite, original.sprite);
+    EXPECT_NE(copy->sprite, original.sprite);
+    EXPECT_EQ(copy->x, 0) << "a copy's position starts at 0";
+    copy->Stop(true);
+    EXPECT_EQ(copy->emitter->alive, 0);
+    EXPECT_GT(original.emitter->alive, 0);
+}
+
+} // namespace

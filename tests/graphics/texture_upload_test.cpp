@@ -1,0 +1,76 @@
+// Placing a picture on a texture page uploads only the rectangles it wrote.
+#include "graphics/image.h"
+#include "graphics/texture.h"
+#include "support/fake_device.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PageUploads : public FakeDevice {
+protected:
+    std::string dir;
+    void SetUp() override {
+        FakeDevice::SetUp();
+        char tmpl[] = "/tmp/tt-upl-XXXXXX";
+        dir = mkdtemp(tmpl);
+        ASSERT_EQ(grInit(800, 600, 32, 0), 0);
+    }
+    void TearDown() override {
+        FakeDevice::TearDown();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string picture(const char* name, int w, int h) {
+        std::vector<uint32_t> px(size_t(w) * h, 0x80402010u);
+        std::string path = dir + "/" + name;
+        cTGAImage tga;
+        EXPECT_EQ(tga.Save(path.c_str(), px.data(), 32, w, -h), 0);
+        return path;
+    }
+};
+
+TEST_F(PageUploads, EachPieceUploadsItsOwnRectangle) {
+    struct Case {
+        const char* name;
+        int w, h;
+    } cases[] = {{"small.tga", 20, 12}, {"wide.tga", 300, 40}, {"big.tga", 260, 270}};
+    std::vector<std::unique_ptr<CPlaneAnim>> keep;
+    for (const Case& c : cases) {
+        fake.unlocks.clear();
+        auto s = std::make_unique<CPlaneAnim>();
+        std::string path = picture(c.name, c.w, c.h);
+        s->SetNames(path.c_str(), path.c_str(), (path + ".none.tga").c_str());
+        LoadSpritePixels(s.get());
+        std::vector<gpu::TextureRect> want;
+        for (const sSpritePiece& p : s->pieces)
+            if (p.page)
+                want.push_back({p.pageX, p.pageY, p.width, p.height});
+        ASSERT_EQ(fake.unlocks.size(), want.size()) << c.name;
+        int area = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(fake.unlocks[i].x, want[i].x) << c.name << " piece " << i;
+            EXPECT_EQ(fake.unlocks[i].y, want[i].y) << c.name << " piece " << i;
+            EXPECT_EQ(fake.unlocks[i].width, want[i].width) << c.name << " piece " << i;
+            EXPECT_EQ(fake.unlocks[i].height, want[i].height) << c.name << " piece " << i;
+            area += want[i].width * want[i].height;
+        }
+        EXPECT_EQ(area, c.w * c.h) << c.name << ": the pieces cover the picture once";
+        keep.push_back(std::move(s));
+    }
+}
+
+TEST_F(PageUploads, SavingAPageUploadsNothing) {
+    auto s = std::make_unique<CPlaneAnim>();
+    std::string path = picture("p.tga", 8, 8);
+    s->SetNames(path.c_str(), path.c_str(), (path + ".none.tga").c_str());
+    LoadSpritePixels(s.get());
+    fake.unlocks.clear();
+    ASSERT_TRUE(SavePage(s->pieces[0].page, (dir + "/page.tga").c_str()));
+    ASSERT_EQ(fake.unlocks.size(), 1u);
+    EXPECT_TRUE(fake.unlocks[0].empty());
+}
+
+} // namespace
