@@ -2,6 +2,7 @@
 // particle table's limit, one step of motion, interpolation, bounds and lifetimes.
 #include "fx/effect.h"
 #include "fx/random.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -217,12 +218,8 @@ TEST_F(Emitter, EndlessSystemRunsUntilStopped) {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    std::string dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/tt-fx-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    tt::test::ScratchFolder scratch{"fx"};
+    std::string dir = scratch.path();
     std::string write(const char* name, const void* bytes, size_t n) {
         std::string path = dir + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");

@@ -3,6 +3,7 @@
 #include "fx/catalogue.h"
 #include "fx/snow.h"
 #include "platform/fs.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,9 @@ using namespace FxManager;
 
 class SnowFolder : public ::testing::Test {
 protected:
-    std::string dir, ini;
+    tt::test::ScratchFolder scratch{"fx"};
+    std::string dir = scratch.path(), ini = scratch.file("effects.ini");
     void SetUp() override {
-        char tmpl[] = "/tmp/tt-fx-XXXXXX";
-        dir = mkdtemp(tmpl);
-        ini = dir + "/effects.ini";
         // Flakes falling at 100 px/s.
         uint8_t b[128] = {};
         float lifetime = -1, life = 5, direction = 3.14159265f, speed = 100, one = 1;
@@ -40,10 +39,7 @@ protected:
         std::fwrite(b, 1, 128, f);
         std::fclose(f);
     }
-    void TearDown() override {
-        iniReleaseAll();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { iniReleaseAll(); }
     void write(const std::string& text) {
         std::ofstream(ini) << text;
         iniReleaseAll();

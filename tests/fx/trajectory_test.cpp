@@ -1,11 +1,12 @@
 // The trajectory and compound effects: positions at a few times against hand-worked values,
 // the hops of a jumping star, and the order of a cascade.
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/compound.h"
 #include "fx/random.h"
 #include "fx/trajectory.h"
+#include "shared/game_random.h"
 #include "support/fake_device.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -252,11 +253,9 @@ TEST_F(Jumping, OneJumpBuildsOneHopAndStopsOnItsFirstAdvance) {
 
 class Compound : public ::testing::Test {
 protected:
-    std::string dir, ini;
+    tt::test::ScratchFolder scratch{"fx"};
+    std::string dir = scratch.path(), ini = scratch.file("effects.ini");
     void SetUp() override {
-        char tmpl[] = "/tmp/tt-fx-XXXXXX";
-        dir = mkdtemp(tmpl);
-        ini = dir + "/effects.ini";
         // A timed system of 0.1 s for the sub-effects.
         uint8_t b[128] = {};
         float lifetime = 0.1f, life = 0.2f;
@@ -268,10 +267,7 @@ protected:
         std::fwrite(b, 1, 128, f);
         std::fclose(f);
     }
-    void TearDown() override {
-        iniReleaseAll();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { iniReleaseAll(); }
     void write(const std::string& text) {
         std::string t = text;
         for (size_t at; (at = t.find("$DIR")) != std::string::npos;)

@@ -2,13 +2,14 @@
 // collisions that end the level, the proximity alarm, drawing paths (walked while drawn,
 // cut at obstacles, finished at the sledge's door), deliveries, refused kinds, bonuses and
 // the freeze.
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
 #include "game/sledge.h"
 #include "platform/fs.h"
+#include "shared/game_random.h"
 #include "support/play_host_double.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ protected:
         testSwitches = sTestSwitches{};
         gameRandSeed(2024);
         iniReleaseAll();
-        const std::string folder = plat::currentDirectory() + "/dwarf-tests";
-        ASSERT_TRUE(plat::makeDirectories(folder));
-        file_ = folder + "/dwarfs.ini";
+        file_ = scratch_.file("dwarfs.ini");
         ASSERT_TRUE(plat::writeFileAtomic(file_, kFixture, std::strlen(kFixture)));
         iniReleaseAll();
     }
@@ -88,6 +87,7 @@ protected:
     static float degrees(sVec2 v) { return std::atan2(v.y, v.x) * 180.0f / 3.14159265f; }
 
     tt::test::PlayHostDouble host;
+    tt::test::ScratchFolder scratch_{"dwarf"};
     std::string file_;
 };
 

@@ -91,6 +91,11 @@ RunResult GameFolder::run(const std::vector<std::string>& args, int timeoutSecon
     return r;
 }
 
+bool GameFolder::playerFolderExists(const std::string& folder) const {
+    struct stat st;
+    return stat((dataHome() + "/" + folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool GameFolder::playerFileExists(const std::string& folder, const std::string& file) const {
     struct stat st;
     return stat((dataHome() + "/" + folder + "/" + file).c_str(), &st) == 0;

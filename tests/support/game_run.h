@@ -38,6 +38,7 @@ public:
     pid_t start(const std::vector<std::string>& args) const;
     int wait(pid_t pid, int timeoutSeconds = 60) const;
 
+    bool playerFolderExists(const std::string& folder) const;
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
     // Waits until the file `relative` (to the game folder) exists, e.g. a screenshot that a
