@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"empty name", "[]\r\nk=6\r\n", "", "6"},
                       IndexCase{"indented header", "x=1\r\n \t[S]\r\nk=7\r\n", "S", "7"},
                       IndexCase{"bytes above 127 compare as they are", "[\xC4S]\r\nk=8\r\n", "\xC4s", "8"},
-                      IndexCase{"UTF-16 document", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0" "9\0", 22), "s",
+                      IndexCase{"UTF-16 document", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0" "9\0", 18), "s",
                                 "9"}));
 
 TEST_F(FilesTest, IndexFollowsWritesThatMoveTheSections) {
