@@ -101,6 +101,69 @@ void BM_LoadPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPictures)->Unit(benchmark::kMillisecond);
 
+// The conversion alone: a 256 x 256 piece of a decoded 512 x 512 picture written into
+// texture memory (colour, then alpha where the picture has its own), for each kind of
+// source and three texture formats.
+std::unique_ptr<cFileImage> decodedPicture(int kind) {
+    const int w = 512, h = 512;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4), bytes;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = uint8_t(i * 7 + i / 2048);
+    std::unique_ptr<cFileImage> img;
+    auto tgaFile = [&](int bits) {
+        std::vector<uint8_t> f(18, 0);
+        f[2] = 2, f[12] = uint8_t(w), f[13] = uint8_t(w >> 8), f[14] = uint8_t(h), f[15] = uint8_t(h >> 8);
+        f[16] = uint8_t(bits);
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            for (int c = 0; c < bits / 8; ++c)
+                f.push_back(rgba[i + size_t(c)]);
+        return f;
+    };
+    switch (kind) {
+    case 0:
+        img = std::make_unique<cTGAImage>(), bytes = tgaFile(32);
+        break;
+    case 1:
+        img = std::make_unique<cTGAImage>(), bytes = tgaFile(24);
+        break;
+    case 2:
+        img = std::make_unique<cPNGImage>();
+        stbi_write_png_to_func(append, &bytes, w, h, 4, rgba.data(), w * 4);
+        break;
+    default: {
+        img = std::make_unique<cJPGImage>();
+        std::vector<uint8_t> rgb;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        stbi_write_jpg_to_func(append, &bytes, w, h, 3, rgb.data(), 85);
+        break;
+    }
+    }
+    img->LoadMemory(bytes.data(), bytes.size());
+    return img;
+}
+
+void BM_ConvertPiece(benchmark::State& state) {
+    static const char* kinds[] = {"TGA 32", "TGA 24", "PNG", "JPEG"};
+    static const gpu::Format formats[] = {gpu::Format::A8R8G8B8, gpu::Format::R5G6B5, gpu::Format::A4R4G4B4};
+    std::unique_ptr<cFileImage> img = decodedPicture(int(state.range(0)));
+    sTexFormat f = grDescribeFormat(formats[state.range(1)]);
+    std::vector<uint8_t> page(size_t(256) * 256 * size_t(f.bytesPerPixel));
+    sImageRegion r;
+    r.srcX = 100, r.srcY = 100, r.width = 256, r.height = 256;
+    r.dest = page.data(), r.pitch = 256 * f.bytesPerPixel, r.format = &f;
+    r.destW = 256, r.destH = 256;
+    for (auto _ : state) {
+        img->WriteColourTo(r);
+        img->WriteAlphaTo(r);
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetLabel(std::string(kinds[state.range(0)]) + " into format " + std::to_string(int(f.code)));
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(256.0 * 256.0 * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ConvertPiece)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

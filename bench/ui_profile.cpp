@@ -50,14 +50,29 @@ sProgress typicalProgress(int secrets) {
     return p;
 }
 
-// A whole save: every key is one write of the profile file.
+// A whole save: every key edits the cached profile, which is written once at the end.
 void BM_ProgressSave(benchmark::State& state) {
     playerFolder();
     sProgress p = typicalProgress(int(state.range(0)));
     for (auto _ : state)
         progressSave("Snowy", p);
 }
-BENCHMARK(BM_ProgressSave)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressSave)->Arg(0)->Arg(90)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// The yardstick of a save: one atomic write (with fsync) of the same final profile file.
+void BM_OneAtomicWriteOfTheProfile(benchmark::State& state) {
+    std::string folder = playerFolder();
+    progressSave("Snowy", typicalProgress(int(state.range(0))));
+    FILE* f = std::fopen((folder + "/profile.ini").c_str(), "rb");
+    std::string text;
+    for (int c; f && (c = std::fgetc(f)) != EOF;)
+        text.push_back(char(c));
+    if (f)
+        std::fclose(f);
+    for (auto _ : state)
+        plat::writeFileAtomic(folder + "/profile.ini", text.data(), text.size());
+}
+BENCHMARK(BM_OneAtomicWriteOfTheProfile)->Arg(0)->Arg(90)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_ProgressLoad(benchmark::State& state) {
     playerFolder();
@@ -69,7 +84,7 @@ void BM_ProgressLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(in.level);
     }
 }
-BENCHMARK(BM_ProgressLoad)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressLoad)->Arg(0)->Arg(90)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,12 +17,12 @@ using namespace FxManager;
 
 namespace {
 
-std::string scratch(const char* suffix) {
+std::string scratch() {
     char tmpl[] = "/tmp/tt-fuzz-fx-XXXXXX";
     int fd = mkstemp(tmpl);
     if (fd >= 0)
         close(fd);
-    return std::string(tmpl) + suffix;
+    return tmpl;
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -56,7 +56,7 @@ void exercise(cSimpleEffect& e) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string settings = scratch(".par"), ini = scratch(".ini");
+    static const std::string settings = scratch(), ini = scratch();
     plat::setWriteSync(false);
     if (size == 0)
         return 0;

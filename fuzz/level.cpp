@@ -1,17 +1,48 @@
 // Level files from arbitrary bytes: the bytes are a level file (and the file it may
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
-// drawing walks, so every loaded bound meets every other one. Objects take their pictures
-// from the shipped animation catalogue. Every object's section is also read as a path (as
-// the Grinch reads his) and walked both ways.
+// drawing walks, so every loaded bound meets every other one. The elf schedule runs for a
+// while on a level that wants eight gifts. Sections of type "dwarf" also become elves (read
+// as elf kinds are), which draw paths through the level towards every object; every
+// object's section is also read as a path (as the Grinch reads his) and walked both ways.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "game/dwarf.h"
 #include "game/path.h"
+#include "game/play_host.h"
 #include "graphics/device.h"
 #include "support/fuzz_game.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The running level as the elves and the spawner see it: the loaded objects, a goal of
+// eight gifts, nothing reported.
+class FuzzHost : public Game::cPlayHost {
+public:
+    explicit FuzzHost(Game::cLevel& level) : level_(level) { Game::playSetHost(this); }
+    ~FuzzHost() override { Game::playSetHost(nullptr); }
+    Game::cObjectList& Objects() override { return level_.objects; }
+    int ClientWidth() override { return 1024; }
+    int ClientHeight() override { return 768; }
+    void gameGiftDelivered(Game::cDwarf*) override {}
+    void gameElvesCollided(Game::cDwarf*, Game::cDwarf*) override {}
+    void gameBonusTaken(Game::cDwarf*, Game::cObject*) override {}
+    void AddMark(float, float, int, float) override {}
+    int GiftsStillNeeded() override { return 8 - sent_; }
+    // Every elf counts as at least one gift, so that elves without gifts still end the schedule.
+    void gameGiftsSentOut(int gifts) override { sent_ += gifts > 1 ? gifts : 1; }
+
+private:
+    Game::cLevel& level_;
+    int sent_ = 0;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::startDrawing(); // the shipped catalogue and pictures, so objects load and draw
@@ -21,11 +52,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Game::cLevel level;
         level.level = 1;
+        FuzzHost host(level); // before loading: the spawner's owner is the running level
         Game::loadLevel(level, "map.ini");
         fuzz::keepShippedPictures();
+        for (int step = 0; step < 200; ++step)
+            Game::spawnerUpdate(level.spawner, 100);
         if (level.house && level.objects.Count() == 0)
             std::abort();
+        std::vector<Game::cDwarf*> elves;
+        for (int i = 0, n = level.objects.Count(); i < n && elves.size() < 4; ++i) {
+            Game::cObject* o = level.objects[i];
+            if (std::strcmp(o->type, "dwarf") != 0)
+                continue;
+            auto* elf = new Game::cDwarf;
+            elf->Load("map.ini", o->sectionName);
+            elf->elfStart(o->x, o->y, float(o->bound.boundXS), float(o->bound.boundYS));
+            elves.push_back(elf);
+        }
+        for (Game::cDwarf* elf : elves)
+            level.objects.Add(elf);
         for (int step = 0; step < 3; ++step)
+            Game::objectPass(level.objects, 25, 100);
+        for (Game::cDwarf* elf : elves) {
+            elf->emerging = false;
+            elf->state = Game::DWARF_WALKING;
+            elf->OnMouseDown(Game::roundToInt(elf->x), Game::roundToInt(elf->y), true);
+            for (Game::cObject* target : level.objects.Items())
+                elf->OnMouseMove(Game::roundToInt(target->x), Game::roundToInt(target->y));
+            elf->OnMouseUp(0, 0, false);
+        }
+        for (int step = 0; step < 20; ++step)
             Game::objectPass(level.objects, 25, 100);
         grFrameStart();
         Game::objectDrawLow(level.objects);

@@ -79,7 +79,9 @@ bool nestedDeeperThan(const std::string& text, int limit) {
         } else if (text.compare(i, 2, "<!") == 0) {
             i = skipPast(text, i, ">");
         } else if (text.compare(i, 2, "</") == 0) {
-            --depth;
+            // Outside every element the parser takes an end tag for a node of its own, so it
+            // closes nothing there.
+            depth = depth > 0 ? depth - 1 : 0;
             i = skipPast(text, i, ">");
         } else {
             size_t j = i + 1;

@@ -5,7 +5,7 @@
 #include "app/cursor.h"
 #include "app/joystick.h"
 #include "shared/game_random.h"
-#include "app/timer.h"
+#include "shared/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -24,6 +24,9 @@
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +68,8 @@ void setUpPlayerDataFolder() {
     }
     a.startDirectory = plat::currentDirectory();
     plat::makeDirectories(a.playerDataFolder);
+    // Saves cut short by a kill or a crash leave their temporary files behind.
+    plat::removeStaleTempFiles(a.playerDataFolder);
     iniSetPlayerDataFolder(a.playerDataFolder.c_str());
 }
 
@@ -94,9 +99,21 @@ std::string playerFolderName(const std::string& name) {
 }
 
 int windowPlacement(int position, int screenSize, int windowSize) {
-    if (position < 0 || position >= screenSize)
-        return (screenSize - windowSize) / 2;
-    return position;
+    if (position >= 0 && position < screenSize)
+        return position;
+    // 64 bits: a size read from a damaged file may be anything an int holds.
+    int64_t centred = (int64_t(screenSize) - windowSize) / 2;
+    return int(std::clamp<int64_t>(centred, INT_MIN, INT_MAX));
+}
+
+ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, int gameIniHeight) {
+    constexpr int kLargest = 16384; // the largest window and texture the drawing device makes
+    auto makeable = [](int w, int h) { return w > 0 && h > 0 && w <= kLargest && h <= kLargest; };
+    if (makeable(savedWidth, savedHeight))
+        return {savedWidth, savedHeight, false};
+    if (makeable(gameIniWidth, gameIniHeight))
+        return {gameIniWidth, gameIniHeight, true};
+    return {1024, 768, true};
 }
 
 int appCreateWindow() {
@@ -118,8 +135,13 @@ int appCreateWindow() {
 
     a.windowX = userSetting("x");
     a.windowY = userSetting("y");
-    a.clientWidth = userSetting("xs");
-    a.clientHeight = userSetting("ys");
+    ClientSize size = chooseClientSize(userSetting("xs"), userSetting("ys"), iniGetInt(kGameIni, "main", "xs", 0),
+                                       iniGetInt(kGameIni, "main", "ys", 0));
+    if (size.fellBack)
+        logWrite("Window size %dx%d cannot be made; using %dx%d\n", userSetting("xs"), userSetting("ys"), size.width,
+                 size.height);
+    a.clientWidth = size.width;
+    a.clientHeight = size.height;
     a.modeFlags = userSetting("FullScreen");
     a.alwaysActive = iniGetInt(kGameIni, "main", "AlwaysActive", 0);
     a.minimize = iniGetInt(kGameIni, "main", "Minimize", 0);
@@ -135,7 +157,7 @@ int appCreateWindow() {
     a.windowX = windowPlacement(a.windowX, screenW, a.clientWidth);
     a.windowY = windowPlacement(a.windowY, screenH, a.clientHeight);
 
-    if (!plat::instanceClaim(a.windowName))
+    if (!plat::instanceClaim(a.windowName, a.playerDataFolder))
         return 1;
 
     plat::WindowDesc desc;
@@ -153,10 +175,12 @@ int appCreateWindow() {
 
 void appInit() {
     AppState& a = g_app;
-    int width = userSetting("xs"), height = userSetting("ys");
-    grInit(width, height, 32, a.modeFlags);
+    grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags);
     a.root = new UIWnd();
     Game::screenFlowSetRoot(a.root);
+    Game::screenFlowSetCursorMaker(gameCursorCreate);
+    if (a.options.fixedSeed)
+        Game::screenFlowSetFixedSeed(a.options.seed);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
@@ -168,6 +192,8 @@ void appInit() {
 int appFrame() {
     AppState& a = g_app;
     float dt = timerDelta();
+    if (a.options.frameMs > 0)
+        dt = float(a.options.frameMs);
     if (dt > 300)
         dt = 300;
     a.stepAccumulator += dt;
@@ -233,11 +259,15 @@ void appDestroyWindow() {
         plat::messageBox("Program must deinited graphics with grDone()", "Program inited graphics with grInit()");
     if (!a.windowName.empty()) {
         joystickStop();
+        iniBatchBegin(); // one write of profgame.ini
         profgameSetInt("main", "FullScreen", a.modeFlags);
         profgameSetInt("main", "x", a.windowX);
         profgameSetInt("main", "y", a.windowY);
         profgameSetInt("main", "xs", a.clientWidth);
         profgameSetInt("main", "ys", a.clientHeight);
+        std::string why;
+        if (!iniBatchEnd(&why))
+            logWrite("Saving the window settings failed: %s\n", why.c_str());
         plat::destroyMainWindow();
         a.windowMade = false;
     }

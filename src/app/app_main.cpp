@@ -17,6 +17,7 @@ const char* const kUsage =
     "Usage: tinsel-trails [options]\n"
     "  --frames N          run N frames, then close as if the window were closed\n"
     "  --seed N            seed the game's random generator with N\n"
+    "  --frame-ms N        every frame advances the game by N ms, whatever the clock says\n"
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
@@ -53,6 +54,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             return 1;
         } else if (arg == "--frames" && parseInt(value, 1, 1 << 30, &n)) {
             o.maxFrames = int(n);
+            ++i;
+        } else if (arg == "--frame-ms" && parseInt(value, 1, 300, &n)) {
+            o.frameMs = int(n);
             ++i;
         } else if (arg == "--seed" && parseInt(value, 0, 0xFFFFFFFFll, &n)) {
             o.fixedSeed = true;
@@ -93,6 +97,8 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--player-data" && value && *value) {
             o.playerDataFolder = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.playerDataFolder = plat::currentDirectory() + "/" + o.playerDataFolder;
             ++i;
         } else {
             std::fprintf(stderr, "tinsel-trails: bad option '%s'\n%s", arg.c_str(), kUsage);

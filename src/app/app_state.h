@@ -9,6 +9,7 @@ struct AppOptions {
     int maxFrames = 0;      // > 0: close the window after this many frames
     bool fixedSeed = false; // seed the game's random generator with `seed`
     unsigned seed = 0;
+    int frameMs = 0; // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
     struct Screenshot {
@@ -68,3 +69,11 @@ void appShowSystemCursor(bool show);
 std::string playerFolderName(const std::string& name);
 // Where a window of the given size goes on a screen: values outside the screen centre it.
 int windowPlacement(int position, int screenSize, int windowSize);
+
+// The client size to make: the saved one when the device can make it (1 to 16,384 pixels
+// each way), else game.ini's, else 1024 x 768. fellBack tells whether the saved one was refused.
+struct ClientSize {
+    int width, height;
+    bool fellBack;
+};
+ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, int gameIniHeight);

@@ -58,8 +58,8 @@ UIEffectPreview::UIEffectPreview(const char* effectName, bool stepPerFrame) : m_
     } else if (cSimpleEffect* prototype = fxPrototype(name.c_str())) {
         m_effect = prototype->Clone();
     }
-    m_known = m_picture || m_footprints || m_snow || m_effect;
-    std::snprintf(m_caption, sizeof m_caption, "effect %s%s", name.c_str(), m_known ? "" : " (not in the catalogue)");
+    const bool known = m_picture || m_footprints || m_snow || m_effect;
+    std::snprintf(m_caption, sizeof m_caption, "effect %s%s", name.c_str(), known ? "" : " (not in the catalogue)");
     restart();
 }
 

@@ -21,9 +21,6 @@ public:
     int Update(int ms) override;
     int Render() override;
 
-    // Whether the catalogue knows the name.
-    bool Known() const { return m_known; }
-
 private:
     void restart();
     void step(int ms);
@@ -31,7 +28,6 @@ private:
     FxManager::cSnowManager* m_snow = nullptr;
     const CAnimState* m_picture = nullptr; // Heel, DestPoint, Cross
     bool m_footprints = false;
-    bool m_known = false;
     bool m_stepPerFrame;
     int m_centreX = 0, m_centreY = 0;
     char m_caption[96];

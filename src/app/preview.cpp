@@ -4,30 +4,20 @@
 #include "app/app_state.h"
 #include "app/cursor.h"
 #include "app/effect_preview.h"
-#include "shared/game_random.h"
-#include "app/timer.h"
-#include "fx/catalogue.h"
 #include "fx/random.h"
-#include "game/balance.h"
 #include "game/level_preview.h"
 #include "game/level_run.h"
-#include "sound/sound.h"
+#include "screens/screen_flow.h"
 #include "ui/UIWnd.h"
 #include "ui/layout_preview.h"
 
 namespace {
 
-// What the loading screen does before the first menu.
+// The loading screen's steps, all at once: previews need what the screens rely on.
 void runLoadingSteps() {
     LoadAnimations();
-    Game::testSwitchesLoad();
-    const AppOptions& o = app().options;
-    gameRandSeed(o.fixedSeed ? o.seed : uint32_t(timerElapsed()));
-    Game::balanceLoad();
-    for (int i = 0, n = CountAlways(); i < n; ++i)
-        LoadAlways(i);
-    sndGameSetUp();
-    FxManager::fxCatalogueBuild();
+    for (int k = 0, n = Game::loadingStepCount(); k < n; ++k)
+        Game::loadingStep(k);
 }
 
 } // namespace

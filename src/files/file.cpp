@@ -60,13 +60,15 @@ int fileUnpack(const unsigned char* block, size_t n, unsigned char** out) {
     if (!dest)
         return 0;
     uLongf destLen = uLongf(unpacked);
+    // Z_OK means the stream was whole and valid and fitted the header's size; the length is
+    // what it really unpacked to, which may be less than the header claims.
     int rc = uncompress(dest, &destLen, block + 16, uLong(streamLen));
-    if (rc != Z_OK || destLen != uLongf(unpacked)) {
+    if (rc != Z_OK || destLen == 0) {
         std::free(dest);
         return 0;
     }
     *out = dest;
-    return int(unpacked);
+    return int(destLen);
 }
 
 int fileReadAll(const char* name, unsigned char** out) {

@@ -23,7 +23,7 @@ FILE* fileOpen(const char* name, int mode);
 bool fileWriteAll(const char* name, const void* bytes, size_t count);
 
 // Unpacks a compressed block (8 unread bytes, the unpacked size as ASCII decimal in bytes
-// 8-15, then a zlib stream). Answers the unpacked size and a new buffer in *out (give it
-// back with fileRelease), or 0 and null when the block is short, damaged or its size
-// header does not match the stream.
+// 8-15, then a zlib stream). Answers the length the stream unpacks to (at most the size
+// header, which sizes the buffer) and a new buffer in *out (give it back with fileRelease),
+// or 0 and null when the block is short or damaged, or its stream unpacks to more.
 int fileUnpack(const unsigned char* block, size_t size, unsigned char** out);

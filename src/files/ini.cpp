@@ -3,12 +3,14 @@
 #include "files/file.h"
 #include "platform/fs.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -35,12 +37,38 @@ struct SectionIndex {
     }
 };
 
+// Key writes held back inside a write batch: new values of keys the text has, and keys new
+// to their section. They are applied in one pass (applyPending) before the text is read,
+// changed otherwise or written, giving exactly the text the writes one by one would give.
+struct PendingEdits {
+    struct Replacement {
+        int end;           // the next-line position after the old value
+        std::string value; // the new value line, line end included
+    };
+    struct NewKeys {
+        int at = 0;                     // where the section's first key line starts (or the end of the text)
+        bool lineEnd;                   // a line end goes first (the section's header ends the text)
+        std::vector<std::string> lines; // in the order they were first written
+        std::unordered_map<std::string, size_t> byKey; // folded key -> line
+    };
+    std::map<int, Replacement> replaced; // by the old value's position
+    std::map<int, NewKeys> added;        // by the section's position
+    bool empty() const { return replaced.empty() && added.empty(); }
+};
+
 struct CIniDocument {
     bool used = false;
     std::string name;
     std::string text;
     bool wide = false;
     SectionIndex index;
+    bool unsaved = false; // changed inside a write batch, not yet on disk
+    // Beside the scans: the keys of sections already looked at, by the section's start
+    // position, each folded key giving the value position of its first line (what the key
+    // scan finds). Dropped whenever the text changes.
+    std::unordered_map<int, std::unordered_map<std::string, int>> keys;
+    // Changes made inside a write batch that are not in the text yet (see deferSet).
+    PendingEdits pending;
 
     int chars() const { return wide ? int(text.size() / 2) - 1 : int(text.size()); }
     const unsigned char* units() const { return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0); }
@@ -50,6 +78,12 @@ CIniDocument g_cache[kSlots];
 int g_debug = 0;
 alignas(char16_t) char g_ring[4][kRingSize];
 int g_ringIndex = 0;
+
+// Write batches: while one is open, changed documents are written when the outermost batch
+// ends (or when they leave the cache), once each.
+int g_batchDepth = 0;
+bool g_batchFailed = false;
+std::string g_batchWhy;
 
 std::string g_playerFolder;
 std::string g_player;
@@ -135,6 +169,30 @@ template <class T> struct Scan {
         }
         return -1;
     }
+    // Every key line the key scan visits from `from`, as its folded key (the text before the
+    // first '=', blanks before the '=' dropped) and its value position; the first line of a
+    // key wins, as in findKey.
+    void indexKeys(int from, std::unordered_map<std::string, int>& out) const {
+        std::string key;
+        for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
+            if (t[p] == '[')
+                return;
+            int q = p;
+            while (q < n && t[q] != '=' && t[q] != '\r' && t[q] != '\n')
+                ++q;
+            if (q >= n || t[q] != '=')
+                continue;
+            int end = q;
+            while (end > p && (t[end - 1] == ' ' || t[end - 1] == '\t'))
+                --end;
+            key.clear();
+            for (int i = p; i < end; ++i)
+                key.push_back(char(foldUnit(t[i])));
+            while (q < n && (t[q] == '=' || t[q] == ' ' || t[q] == '\t'))
+                ++q;
+            out.emplace(key, q);
+        }
+    }
     // Copies the value at v (an opening quote skipped) into out, at most max units.
     template <class C> void copyValue(int v, C* out, size_t max) const {
         if (v < n && t[v] == '"')
@@ -174,11 +232,62 @@ template <class F> auto withScan(const CIniDocument& d, F f) {
 
 bool samePath(const std::string& a, const char* b) { return plat::sameFileName(a, b); }
 
+// Puts the held-back key writes into the text, in one pass.
+void applyPending(CIniDocument& d) {
+    if (d.pending.empty())
+        return;
+    struct Edit {
+        int from, to;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    for (auto& [at, r] : d.pending.replaced)
+        edits.push_back({at, r.end, std::move(r.value)});
+    for (auto& [section, k] : d.pending.added) {
+        std::string block = k.lineEnd ? "\r\n" : "";
+        // Each new key went directly under the header, above the ones written before it.
+        for (auto line = k.lines.rbegin(); line != k.lines.rend(); ++line)
+            block += *line;
+        edits.push_back({k.at, k.at, std::move(block)});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    std::string text;
+    size_t done = 0;
+    for (const Edit& e : edits) {
+        text.append(d.text, done, size_t(e.from) - done);
+        text += e.text;
+        done = size_t(e.to);
+    }
+    text.append(d.text, done, std::string::npos);
+    d.text.swap(text);
+    d.pending = PendingEdits{};
+    d.keys.clear();
+    d.index.clear();
+}
+
+void writeDocument(CIniDocument& d) {
+    applyPending(d);
+    d.unsaved = false;
+    if (d.name.empty())
+        return;
+    std::string why;
+    if (!plat::writeFileAtomic(d.name, d.text.data(), d.text.size(), &why) && !g_batchFailed) {
+        g_batchFailed = true;
+        g_batchWhy = why;
+    }
+}
+
 CIniDocument& getDocument(const char* path) {
+    // A document changed inside a batch is the newest text of its file, debug mode or not.
+    for (int i = kSlots - 1; i >= 0; --i)
+        if (g_cache[i].unsaved && samePath(g_cache[i].name, path))
+            return g_cache[i];
     if (!g_debug)
         for (int i = kSlots - 1; i >= 0; --i)
             if (g_cache[i].used && samePath(g_cache[i].name, path))
                 return g_cache[i];
+    if (g_cache[0].unsaved)
+        writeDocument(g_cache[0]);
     for (int i = 0; i < kSlots - 1; ++i)
         g_cache[i] = std::move(g_cache[i + 1]);
     CIniDocument& d = g_cache[kSlots - 1];
@@ -214,6 +323,38 @@ int findSection(CIniDocument& d, const char* name) {
     return it == index.after.end() ? -1 : it->second;
 }
 
+// A key the index can answer for: the key scan matches it against a line exactly when it
+// equals the line's text before the '=' (blanks before the '=' aside).
+bool plainKey(const char* key) {
+    size_t n = std::strlen(key);
+    if (n == 0 || key[n - 1] == ' ' || key[n - 1] == '\t')
+        return false;
+    return std::strpbrk(key, "=\r\n") == nullptr;
+}
+
+std::string foldedKey(const char* key) {
+    std::string k;
+    for (const char* c = key; *c; ++c)
+        k.push_back(char(foldByte(*c)));
+    return k;
+}
+
+// The value position of the key in the section that starts at `from`, or -1.
+int findKeyFrom(CIniDocument& d, int from, const char* key) {
+    if (!plainKey(key))
+        return withScan(d, [&](const auto& s) { return s.findKey(from, key); });
+    auto it = d.keys.find(from);
+    if (it == d.keys.end()) {
+        it = d.keys.emplace(from, std::unordered_map<std::string, int>{}).first;
+        withScan(d, [&](const auto& s) {
+            s.indexKeys(from, it->second);
+            return 0;
+        });
+    }
+    auto v = it->second.find(foldedKey(key));
+    return v == it->second.end() ? -1 : v->second;
+}
+
 // The value position of the key, or -1; a null or empty section means the keys before
 // the first section header when beforeFirst is set.
 int findValue(CIniDocument& d, const char* section, const char* key, bool beforeFirst) {
@@ -223,14 +364,21 @@ int findValue(CIniDocument& d, const char* section, const char* key, bool before
         if (from < 0)
             return -1;
     }
-    return withScan(d, [&](const auto& s) { return s.findKey(from, key); });
+    return findKeyFrom(d, from, key);
+}
+
+// The document with every held-back write in its text, for reading or other changes.
+CIniDocument& currentDocument(const char* path) {
+    CIniDocument& d = getDocument(path);
+    applyPending(d);
+    return d;
 }
 
 // The value of a key as 8-bit text in buf (at most size - 1 characters); false when missing.
 bool readValue(const char* file, const char* section, const char* key, char* buf, size_t size) {
     if (!file || !section || !key)
         return false;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int v = findValue(d, section, key, false);
     if (v < 0)
         return false;
@@ -247,6 +395,7 @@ unsigned lastUnit(const CIniDocument& d) {
 
 // Replaces the characters [from, to) with the 8-bit text ins (widened in a UTF-16 document).
 void splice(CIniDocument& d, int from, int to, const std::string& ins) {
+    d.keys.clear();
     std::string encoded;
     size_t unit = d.wide ? 2 : 1;
     if (d.wide) {
@@ -269,8 +418,52 @@ void splice(CIniDocument& d, int from, int to, const std::string& ins) {
 
 void save(CIniDocument& d) {
     d.index.clear();
-    if (!d.name.empty())
-        plat::writeFileAtomic(d.name, d.text.data(), d.text.size());
+    if (g_batchDepth > 0)
+        d.unsaved = true;
+    else
+        writeDocument(d);
+}
+
+// Inside a write batch, a write of a plain key and value into a section the 8-bit text
+// already has is held back (applyPending puts it in). Anything else answers false and is
+// done at once. A value starting with a blank or '=' is not held back either: those
+// characters would stay in front of the value a later write of the key finds.
+bool deferSet(CIniDocument& d, const char* section, const char* key, const std::string& value) {
+    // A new line starting with a blank or '[' would move where the next new key goes, or
+    // start a section.
+    if (g_batchDepth == 0 || d.wide || !plainKey(key) || std::strchr(" \t[", key[0]) ||
+        value.find_first_of("\r\n") != std::string::npos || (!value.empty() && std::strchr(" \t=", value[0])))
+        return false;
+    int sec = findSection(d, section);
+    if (sec < 0)
+        return false;
+    Scan<Narrow> scan{Narrow{d.units()}, d.chars()};
+    int v = findKeyFrom(d, sec, key);
+    if (v >= 0) {
+        // A key of the text: its first line in the section (new keys never stand in the text).
+        d.pending.replaced[v] = {scan.nextLine(v), value.substr(0, kLineSize - 1 - 2) + "\r\n"};
+    } else {
+        auto [it, fresh] = d.pending.added.try_emplace(sec);
+        PendingEdits::NewKeys& k = it->second;
+        if (fresh) {
+            k.at = scan.nextLine(sec);
+            unsigned last = lastUnit(d);
+            k.lineEnd = k.at == d.chars() && last != '\r' && last != '\n';
+        }
+        std::string folded = foldedKey(key);
+        auto line = k.byKey.find(folded);
+        size_t keyLen = std::strlen(key);
+        if (line == k.byKey.end()) {
+            k.byKey.emplace(folded, k.lines.size());
+            k.lines.push_back(key + ("=" + value.substr(0, kLineSize - 1 - keyLen - 3)) + "\r\n");
+        } else {
+            // Written again: the key keeps the spelling of its first write.
+            std::string& text = k.lines[line->second];
+            text = text.substr(0, keyLen) + "=" + value.substr(0, kLineSize - 1 - 2) + "\r\n";
+        }
+    }
+    d.unsaved = true;
+    return true;
 }
 
 std::string playerFile(const char* leaf) {
@@ -297,7 +490,7 @@ std::string profileKey(const char* prefix, const char* name) {
 const char* iniGetString(const char* file, const char* section, const char* key, const char* def) {
     if (!file || !section || !key)
         return def;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int v = findValue(d, section, key, false);
     if (v < 0)
         return def;
@@ -336,7 +529,7 @@ float iniGetFloat(const char* file, const char* section, const char* key, float 
 const char16_t* iniGetText(const char* file, const char* section, const char* key, const char16_t* def) {
     if (!file || !key || !*key)
         return def;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int v = findValue(d, section, key, true);
     if (v < 0)
         return def;
@@ -378,6 +571,9 @@ void iniSetString(const char* file, const char* section, const char* key, const 
     std::string val(value);
 
     CIniDocument& d = getDocument(file);
+    if (deferSet(d, section, key, val))
+        return;
+    applyPending(d);
     int sec = findSection(d, section);
     if (sec < 0) {
         std::string ins;
@@ -427,7 +623,7 @@ void iniSetFloat(const char* file, const char* section, const char* key, float v
 void iniDeleteSection(const char* file, const char* section) {
     if (!file || !section)
         return;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     int s = findSection(d, section);
     if (s < 0)
         return;
@@ -450,13 +646,34 @@ void iniListSections(const char* file, char* out, size_t outSize) {
     out[0] = 0;
     if (!file)
         return;
-    CIniDocument& d = getDocument(file);
+    CIniDocument& d = currentDocument(file);
     withScan(d, [&](const auto& s) { return s.listSections(out, outSize); });
 }
 
 void iniReleaseAll() {
-    for (CIniDocument& d : g_cache)
+    for (CIniDocument& d : g_cache) {
+        if (d.unsaved)
+            writeDocument(d);
         d = CIniDocument{};
+    }
+}
+
+void iniBatchBegin() {
+    if (g_batchDepth++ == 0) {
+        g_batchFailed = false;
+        g_batchWhy.clear();
+    }
+}
+
+bool iniBatchEnd(std::string* why) {
+    if (g_batchDepth == 0 || --g_batchDepth > 0)
+        return true;
+    for (CIniDocument& d : g_cache)
+        if (d.unsaved)
+            writeDocument(d);
+    if (g_batchFailed && why)
+        *why = g_batchWhy;
+    return !g_batchFailed;
 }
 
 void iniSetDebug(int debug) { g_debug = debug; }

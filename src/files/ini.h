@@ -5,6 +5,7 @@
 // copy a result before making four more string look-ups.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 const char* iniGetString(const char* file, const char* section, const char* key, const char* def);
@@ -21,7 +22,16 @@ void iniDeleteSection(const char* file, const char* section);
 // Writes every section name followed by a NUL, and one more NUL after the last; never
 // writes more than outSize bytes.
 void iniListSections(const char* file, char* out, size_t outSize);
+// Writes back what a batch still holds, then empties the cache.
 void iniReleaseAll();
+
+// A write batch: between begin and end every change edits the cached document as usual,
+// but each changed file is written once, when the outermost batch ends (or when its
+// document leaves the cache), with exactly the bytes the single writes would have left.
+// Batches nest. iniBatchEnd answers false when a file could not be written, and *why
+// says why (the first failure).
+void iniBatchBegin();
+bool iniBatchEnd(std::string* why = nullptr);
 
 // The sections of a file and of the files its section "Include" names under the keys
 // "0" to "8" (up to the first empty one; includes of included files are not followed),

@@ -1,15 +1,16 @@
 #include "game/dwarf.h"
 
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/names.h"
 #include "game/object_list.h"
 #include "game/play_host.h"
 #include "game/sledge.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "shared/game_random.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,23 +20,10 @@ namespace Game {
 
 namespace {
 
+bool isType(const cObject* o, const char* name) { return sameNoCase(o->type, name); }
+
 int defaultBonusKind(cObject*) { return DWARF_BONUS_NONE; }
 BonusKindQuery g_bonusKind = defaultBonusKind;
-
-bool isType(const cObject* o, const char* name) {
-    const char* a = o->type;
-    for (;; ++a, ++name) {
-        char ca = *a, cb = *name;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (!ca)
-            return true;
-    }
-}
 
 bool running(const CAnimTimer& t) { return !(t.flags & CAnimTimer::FINISHED); }
 
@@ -103,6 +91,8 @@ void cDwarf::Load(const char* file, const char* section) {
     mouseBoundXS = iniGetInt(file, section, "mouseBoundXS", 0);
     mouseBoundYS = iniGetInt(file, section, "mouseBoundYS", 0);
     speed = iniGetFloat(file, section, "speed", 0.0f);
+    if (!std::isfinite(speed))
+        speed = 0; // "inf" or "nan" would carry the elf off to no position at all
     gifts = iniGetInt(file, section, "gifts", 0);
     copyName(stepSound, sizeof stepSound, iniGetString(file, section, "stepSound", ""));
     copyName(hitSound, sizeof hitSound, iniGetString(file, section, "hitSledgeSound", ""));

@@ -1,6 +1,7 @@
 #include "game/level.h"
 
 #include "files/ini.h"
+#include "game/names.h"
 #include "game/sledge.h"
 #include "profile/progress.h"
 
@@ -13,20 +14,6 @@
 namespace Game {
 
 namespace {
-
-bool sameNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (!ca)
-            return true;
-    }
-}
 
 cObject* makeTree(const sObjectContext&) { return new cTree; }
 

@@ -5,10 +5,10 @@
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
+#include "game/names.h"
 #include "graphics/device.h"
 
 #include <cstdio>
-#include <string>
 
 namespace Game {
 
@@ -41,7 +41,7 @@ UILevelRun::~UILevelRun() {
 
 void UILevelRun::SendElf(const char* file) {
     for (cObject* o : m_level.objects.Items()) {
-        if (std::string(o->type) != "source")
+        if (!sameNoCase(o->type, "source"))
             continue;
         char kind[100];
         std::snprintf(kind, sizeof kind, "%s", iniGetString(file, "Dwarfs", "type1", "Elf"));

@@ -1,13 +1,14 @@
 #include "game/sledge.h"
 
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/fx_attachment.h"
+#include "game/names.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "shared/game_random.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,20 +31,6 @@ int screenWidth() {
     int w = 0, h = 0, bits = 0, full = 0;
     grGetMode(&w, &h, &bits, &full);
     return w > 0 ? w : 1024;
-}
-
-bool sameNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (!ca)
-            return true;
-    }
 }
 
 } // namespace

@@ -57,6 +57,7 @@ void ReadFontDescription(const uint8_t* data, size_t size, int pictureWidth, int
     t.glyphs.assign(size_t(t.tableSize), sGlyph{});
 
     int maxY = 0;
+    bool ownSpace = false; // the description gives the space's advance
     for (int i = 0; i < t.glyphCount && p < end; ++i) {
         while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
             ++p;
@@ -86,15 +87,21 @@ void ReadFontDescription(const uint8_t* data, size_t size, int pictureWidth, int
         if (code < 0 || code >= t.tableSize)
             break;
         // Glyphs reaching beyond the picture, or of no sensible size, are dropped.
-        if (g.x < 0 || g.width < 0 || g.x + g.width > pictureWidth)
+        bool fits = g.x >= 0 && g.width >= 0 && g.x + g.width <= pictureWidth;
+        if (!fits)
             g = sGlyph{};
         t.glyphs[size_t(code)] = g;
+        if (code == ' ')
+            ownSpace = fits;
         maxY = std::max(maxY, int(g.y));
     }
 
     int bandHeight = t.lineHeight + maxY;
     t.styleCount = bandHeight > 0 ? int(std::lround(double(pictureHeight) / double(bandHeight))) : 1;
-    t.spaceWidth = t.lineHeight / 2;
+    // Half the line height is far too wide for fonts whose line height includes outline and
+    // shadow room, so a font that describes its space advances by that space instead.
+    const sGlyph& space = t.glyphs[' '];
+    t.spaceWidth = ownSpace ? space.pre + space.width + space.post : t.lineHeight / 2;
 }
 
 int FontBandForStyle(int styleCount, int style) {

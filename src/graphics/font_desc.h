@@ -15,7 +15,7 @@ struct sFontTable {
     int glyphCount = 0; // announced by the header
     int tableSize = 0;  // 256, or 65536 for more than 256 glyphs
     int lineHeight = 0;
-    int spaceWidth = 0;         // line height / 2
+    int spaceWidth = 0;         // advance of codes below 33: the described space, else line height / 2
     int styleCount = 0;         // bands stacked in the picture
     std::vector<sGlyph> glyphs; // tableSize entries; codes not described are all 0
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A rectangle of a picture and where it goes in a locked texture.
@@ -21,6 +22,24 @@ struct sImageRegion {
 constexpr int kMaxImageSide = 16384;
 // At most this many pixels in one picture (the largest game picture is a 1024 x 768 scene).
 constexpr int64_t kMaxImagePixels = 4096 * 4096;
+
+// How a decoded picture keeps its pixels: known once per picture, so that conversion runs
+// over whole rows with no call per pixel.
+enum class ePixelLayout : uint8_t {
+    None,     // nothing decoded
+    RGBA8,    // red, green, blue, alpha bytes
+    RGB8,     // red, green, blue bytes
+    BGRA8,    // blue, green, red, alpha bytes
+    BGR8,     // blue, green, red bytes
+    XRGB1555, // 16-bit little-endian, five bits each, blue lowest, red at bit 10
+    Indexed8, // one byte per pixel into a 256-entry red, green, blue palette
+};
+struct sPixelRows {
+    ePixelLayout layout = ePixelLayout::None;
+    const uint8_t* top = nullptr;     // the first pixel of the top row
+    ptrdiff_t stride = 0;             // bytes from a row to the one below it (negative bottom-up)
+    const uint8_t* palette = nullptr; // for Indexed8
+};
 
 class cFileImage {
 public:
@@ -47,9 +66,8 @@ public:
     int frames = 1, period = 0;
 
 protected:
-    // The pixel at (x, y), top row 0, as 8-bit red, green, blue, and the value it gives as
-    // an alpha source (brought to 8 bits). The callers keep x, y inside the picture.
-    virtual void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const;
+    // Where the decoded pixels are and how they are laid out (layout None when empty).
+    virtual sPixelRows Rows() const;
     int writeColour(const sImageRegion& r) const;
     int writeAlpha(const sImageRegion& r, bool ownMask) const;
 };
@@ -70,7 +88,7 @@ public:
     int HasOwnAlpha() override;
 
 protected:
-    void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const override;
+    sPixelRows Rows() const override;
 
 private:
     const uint8_t* row(int y) const;
@@ -89,10 +107,14 @@ public:
     int Dither(int redBits, int greenBits, int blueBits) override;
 
 protected:
-    void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const override;
+    sPixelRows Rows() const override;
 
 private:
-    std::vector<uint8_t> rgb_; // red, green, blue rows, top row first
+    // The decoder's own buffer, kept as it comes: red, green, blue rows, top row first.
+    struct FreeDecoded {
+        void operator()(uint8_t* pixels) const;
+    };
+    std::unique_ptr<uint8_t, FreeDecoded> rgb_;
 };
 
 class cPNGImage : public cFileImage {
@@ -103,10 +125,15 @@ public:
     int WriteColourTo(const sImageRegion& r) override;
 
 protected:
-    void Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const override;
+    sPixelRows Rows() const override;
 
 private:
-    std::vector<uint8_t> rgba_; // red, green, blue, alpha rows, top row first
+    // The decoder's own buffer, kept as it comes (no copy): red, green, blue, alpha rows,
+    // top row first.
+    struct FreeDecoded {
+        void operator()(uint8_t* pixels) const;
+    };
+    std::unique_ptr<uint8_t, FreeDecoded> rgba_;
 };
 
 // The decoder for a file name by containment of ".tga", ".jpg" or ".png" (in that order,

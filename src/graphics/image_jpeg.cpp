@@ -69,6 +69,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, uint8_t** out, int* w, int* h)
 
 } // namespace
 
+void cJPGImage::FreeDecoded::operator()(uint8_t* pixels) const { std::free(pixels); }
+
 int cJPGImage::LoadFile(const char* path) {
     std::vector<uint8_t> data;
     if (!readWholeFile(path, data) || data.empty())
@@ -86,8 +88,7 @@ int cJPGImage::LoadMemory(const uint8_t* data, size_t size) {
         std::free(px);
         return 1;
     }
-    rgb_.assign(px, px + size_t(w) * h * 3);
-    std::free(px);
+    rgb_.reset(px);
     width = w;
     height = h;
     bitsPerPixel = 24;
@@ -95,24 +96,23 @@ int cJPGImage::LoadMemory(const uint8_t* data, size_t size) {
 }
 
 void cJPGImage::Free() {
-    rgb_.clear();
-    rgb_.shrink_to_fit();
+    rgb_.reset();
     width = height = bitsPerPixel = 0;
 }
 
-void cJPGImage::Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const {
-    const uint8_t* p = rgb_.data() + (size_t(y) * width + x) * 3;
-    rgb[0] = p[0], rgb[1] = p[1], rgb[2] = p[2];
-    *alpha = p[2];
+sPixelRows cJPGImage::Rows() const {
+    if (!rgb_)
+        return {};
+    return {ePixelLayout::RGB8, rgb_.get(), ptrdiff_t(width) * 3, nullptr};
 }
 
-int cJPGImage::WriteColourTo(const sImageRegion& r) { return rgb_.empty() ? -1 : writeColour(r); }
+int cJPGImage::WriteColourTo(const sImageRegion& r) { return !rgb_ ? -1 : writeColour(r); }
 
 int cJPGImage::Dither(int rb, int gb, int bb) {
-    if (rgb_.empty())
+    if (!rgb_)
         return -1;
     static const int order[3] = {0, 1, 2};
     int bits[3] = {rb, gb, bb};
-    ditherRows(rgb_.data(), width, height, 3, order, bits);
+    ditherRows(rgb_.get(), width, height, 3, order, bits);
     return 0;
 }

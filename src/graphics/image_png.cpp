@@ -35,6 +35,8 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
 }
 } // namespace
 
+void cPNGImage::FreeDecoded::operator()(uint8_t* pixels) const { stbi_image_free(pixels); }
+
 int cPNGImage::LoadMemory(const uint8_t* data, size_t size) {
     Free();
     if (!data || size == 0 || size > size_t(INT32_MAX))
@@ -51,8 +53,7 @@ int cPNGImage::LoadMemory(const uint8_t* data, size_t size) {
         stbi_image_free(px);
         return 1;
     }
-    rgba_.assign(px, px + size_t(w) * h * 4);
-    stbi_image_free(px);
+    rgba_.reset(px);
     width = w;
     height = h;
     bitsPerPixel = 32;
@@ -60,16 +61,15 @@ int cPNGImage::LoadMemory(const uint8_t* data, size_t size) {
 }
 
 void cPNGImage::Free() {
-    rgba_.clear();
-    rgba_.shrink_to_fit();
+    rgba_.reset();
     width = height = bitsPerPixel = 0;
 }
 
-void cPNGImage::Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const {
-    const uint8_t* p = rgba_.data() + (size_t(y) * width + x) * 4;
-    rgb[0] = p[0], rgb[1] = p[1], rgb[2] = p[2];
-    *alpha = p[3];
+sPixelRows cPNGImage::Rows() const {
+    if (!rgba_)
+        return {};
+    return {ePixelLayout::RGBA8, rgba_.get(), ptrdiff_t(width) * 4, nullptr};
 }
 
-int cPNGImage::WriteAlphaTo(const sImageRegion& r) { return rgba_.empty() ? -1 : writeAlpha(r, false); }
-int cPNGImage::WriteColourTo(const sImageRegion& r) { return rgba_.empty() ? -1 : writeColour(r); }
+int cPNGImage::WriteAlphaTo(const sImageRegion& r) { return !rgba_ ? -1 : writeAlpha(r, false); }
+int cPNGImage::WriteColourTo(const sImageRegion& r) { return !rgba_ ? -1 : writeColour(r); }

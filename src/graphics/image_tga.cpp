@@ -75,32 +75,28 @@ const uint8_t* cTGAImage::row(int y) const {
     return file_.data() + pixelOffset_ + size_t(stored) * width * (bitsPerPixel / 8);
 }
 
-void cTGAImage::Sample(int x, int y, uint8_t rgb[3], uint8_t* alpha) const {
-    const uint8_t* p = row(y) + size_t(x) * (bitsPerPixel / 8);
+sPixelRows cTGAImage::Rows() const {
+    if (file_.empty())
+        return {};
+    sPixelRows rows;
     switch (bitsPerPixel) {
     case 32:
-        rgb[0] = p[2], rgb[1] = p[1], rgb[2] = p[0];
-        *alpha = p[3];
+        rows.layout = ePixelLayout::BGRA8;
         break;
     case 24:
-        rgb[0] = p[2], rgb[1] = p[1], rgb[2] = p[0];
-        *alpha = p[0];
+        rows.layout = ePixelLayout::BGR8;
         break;
-    case 16: {
-        uint16_t v = le16(p);
-        rgb[0] = uint8_t(((v >> 10) & 31) << 3);
-        rgb[1] = uint8_t(((v >> 5) & 31) << 3);
-        rgb[2] = uint8_t((v & 31) << 3);
-        *alpha = uint8_t((v & 31) << 3);
+    case 16:
+        rows.layout = ePixelLayout::XRGB1555;
         break;
-    }
-    default: {
-        const uint8_t* e = palette_ + size_t(p[0]) * 3;
-        rgb[0] = e[0], rgb[1] = e[1], rgb[2] = e[2];
-        *alpha = e[2]; // the entry's first stored byte (blue), as for 24-bit sources
+    default: // paletted, or grey through the ramp
+        rows.layout = ePixelLayout::Indexed8;
+        rows.palette = palette_;
         break;
     }
-    }
+    rows.top = row(0);
+    rows.stride = ptrdiff_t(width) * (bitsPerPixel / 8) * (topDown_ ? 1 : -1);
+    return rows;
 }
 
 int cTGAImage::Save(const char* path, const void* pixels, int bits, int w, int h) {

@@ -199,7 +199,7 @@ void LoadSpritePixels(CPlaneAnim* s) {
                 break;
             if (!be || !piece.page->texture)
                 continue;
-            gpu::TextureLock lk = be->lock(piece.page->texture);
+            gpu::TextureLock lk = be->lock(piece.page->texture, gpu::LockUse::Write);
             if (!lk.bits)
                 continue;
             sImageRegion r;
@@ -232,7 +232,7 @@ bool SavePage(CTexturePage* page, const char* path) {
     gpu::Backend* be = grBackend();
     if (!page || !be || !page->texture)
         return false;
-    gpu::TextureLock lk = be->lock(page->texture);
+    gpu::TextureLock lk = be->lock(page->texture, gpu::LockUse::ReadWrite);
     if (!lk.bits)
         return false;
     const sTexFormat& f = page->format;

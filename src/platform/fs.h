@@ -18,8 +18,20 @@ std::string resolvePath(std::string_view path);
 FILE* openFile(std::string_view path, const char* mode);
 
 // Replaces the file's whole content: the data goes to a temporary file beside it, which
-// is then renamed over it, so a crash or a full disk never leaves a half-written file.
-bool writeFileAtomic(std::string_view path, const void* data, size_t size);
+// is then renamed over it, so a crash or a full disk never leaves a half-written file. A
+// symbolic link is written through to its target, and the file keeps its permissions.
+// When the folder takes no new file but the file itself may be written, it is overwritten
+// in place. On failure *why (when given) says what went wrong.
+bool writeFileAtomic(std::string_view path, const void* data, size_t size, std::string* why = nullptr);
+
+// Temporary files of saves cut short ("<file>.tmp~<pid>-<n>") whose process no longer runs
+// are removed from the folder; answers how many. Call before this process saves anything.
+int removeStaleTempFiles(std::string_view folder);
+
+// The steps of an atomic write, for tests that cut a save short at each of them.
+enum class WriteStep { Create, Write, Sync, Rename, Done };
+using WriteStepHook = void (*)(WriteStep);
+void setWriteStepHook(WriteStepHook hook);
 
 // Whether atomic writes wait for the disk (fsync) before the rename. On by default; fuzzers
 // turn it off, since a crash of the machine is not what they test and fsync costs them most

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -15,12 +18,23 @@ namespace {
 
 int g_listener = -1;
 
-// An abstract socket name per user and game: it vanishes with the process, so a crash
-// leaves no stale lock behind.
-socklen_t addressFor(const std::string& name, sockaddr_un& addr) {
+// An abstract socket name per user, player-data folder and window name: it vanishes with
+// the process, so a crash leaves no stale lock behind. The folder enters as a hash of its
+// real path, so that two spellings of one folder are one copy and the name stays short.
+socklen_t addressFor(const std::string& name, const std::string& folder, sockaddr_un& addr) {
+    std::string real = folder;
+    if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
+        real = resolved;
+        std::free(resolved);
+    }
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : real)
+        hash = (hash ^ c) * 1099511628211ull;
+    char head[64];
+    std::snprintf(head, sizeof head, "tinsel.%u.%016llx.", unsigned(::getuid()), (unsigned long long)hash);
+    std::string key = head + name;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    std::string key = name + "." + std::to_string(::getuid());
     size_t n = std::min(key.size(), sizeof(addr.sun_path) - 2);
     std::memcpy(addr.sun_path + 1, key.data(), n);
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
@@ -28,9 +42,9 @@ socklen_t addressFor(const std::string& name, sockaddr_un& addr) {
 
 } // namespace
 
-bool instanceClaim(const std::string& name) {
+bool instanceClaim(const std::string& name, const std::string& playerDataFolder) {
     sockaddr_un addr;
-    socklen_t len = addressFor(name, addr);
+    socklen_t len = addressFor(name, playerDataFolder, addr);
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return true; // no way to tell: run
@@ -64,6 +78,17 @@ bool instanceRaiseRequested() {
         return false;
     ::close(c);
     return true;
+}
+
+bool instanceRunning(const std::string& name, const std::string& playerDataFolder) {
+    sockaddr_un addr;
+    socklen_t len = addressFor(name, playerDataFolder, addr);
+    int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (c < 0)
+        return false;
+    bool up = ::connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0;
+    ::close(c);
+    return up;
 }
 
 void instanceRelease() {

@@ -5,8 +5,12 @@
 #include <cstring>
 
 #include "files/ini.h"
+#include "files/log.h"
 #include "files/name_hash.h"
+#include "platform/msgbox.h"
 #include "profile/roster.h"
+
+#include <string>
 
 namespace {
 
@@ -14,6 +18,7 @@ constexpr int kIntMin = -1048575;
 constexpr int kIntMax = 1048575;
 
 ProgressVolumeFn g_volumeHook = nullptr;
+bool g_playerToldOfFailedSave = false;
 
 void applyVolume(float volume, int channel) {
     if (g_volumeHook)
@@ -56,6 +61,22 @@ struct NumberedKey {
 
 } // namespace
 
+ProfileSave::ProfileSave() { iniBatchBegin(); }
+
+ProfileSave::~ProfileSave() {
+    std::string why;
+    if (iniBatchEnd(&why))
+        return;
+    logWrite("Saving the player files failed: %s\n", why.c_str());
+    if (!g_playerToldOfFailedSave) {
+        g_playerToldOfFailedSave = true;
+        plat::messageBox("Progress not saved", "Your progress could not be saved in the player-data folder. The game "
+                                               "goes on; gerr.log in the player-data folder says why.");
+    }
+}
+
+void profileSaveFailureReset() { g_playerToldOfFailedSave = false; }
+
 sProgress::sProgress() { knownSecrets.reserve(PROGRESS_SECRETS_IN_PLACE); }
 
 void progressSetVolumeHook(ProgressVolumeFn fn) { g_volumeHook = fn; }
@@ -63,6 +84,7 @@ void progressSetVolumeHook(ProgressVolumeFn fn) { g_volumeHook = fn; }
 sProgress& currentProgress() { return playerRoster.progress; }
 
 bool progressOpenName(const char* name) {
+    ProfileSave save;
     if (!name || name[0] == 0)
         return false;
     profileSelectPlayer(name);
@@ -78,6 +100,7 @@ bool progressOpenName(const char* name) {
 bool progressOpen(const sProgress& progress) { return progressOpenName(progress.name); }
 
 void progressLoad(const char* name, sProgress& p) {
+    ProfileSave save;
     if (!name || name[0] == 0 || !progressOpenName(name))
         return;
     p.musicVolume = getFloat(name, "music", PROGRESS_MUSIC_DEFAULT);
@@ -120,6 +143,7 @@ void progressLoad(const char* name, sProgress& p) {
 }
 
 void progressSave(const char* name, const sProgress& p) {
+    ProfileSave save;
     if (!name || name[0] == 0 || !progressOpenName(name))
         return;
     profileSetFloat(name, "music", p.musicVolume);
@@ -145,6 +169,7 @@ void progressSave(const char* name, const sProgress& p) {
 }
 
 void progressSetName(const char* name, sProgress& p) {
+    ProfileSave save;
     std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
     applyVolume(p.musicVolume, kMusicChannel);
     applyVolume(p.soundVolume, kSoundChannel);
@@ -157,6 +182,7 @@ void progressSetName(const char* name, sProgress& p) {
 }
 
 void progressSetLevel(int level, sProgress& p, bool unclamped) {
+    ProfileSave save;
     if (!unclamped && level > PROGRESS_LEVELS)
         level = PROGRESS_LEVELS;
     p.level = level;
@@ -169,6 +195,7 @@ void progressSetLevel(int level, sProgress& p, bool unclamped) {
 }
 
 void progressSetMusicVolume(float volume, sProgress& p) {
+    ProfileSave save;
     applyVolume(volume, kMusicChannel);
     p.musicVolume = volume;
     if (progressOpen(p))
@@ -176,6 +203,7 @@ void progressSetMusicVolume(float volume, sProgress& p) {
 }
 
 void progressSetSoundVolume(float volume, sProgress& p) {
+    ProfileSave save;
     applyVolume(volume, kSoundChannel);
     p.soundVolume = volume;
     if (progressOpen(p))
@@ -186,6 +214,7 @@ namespace {
 // Turning a channel on brings back its default volume; off stores 0 as its volume.
 void setChannelOn(bool on, uint8_t& isOn, float& volume, float defaultVolume, int channel, const char* volumeKey,
                   const char* onKey, const sProgress& p) {
+    ProfileSave save;
     if (on && !isOn)
         volume = defaultVolume;
     isOn = on;

@@ -38,6 +38,19 @@ struct sProgress {
 using ProgressVolumeFn = void (*)(float volume, int channel);
 void progressSetVolumeHook(ProgressVolumeFn fn);
 
+// Every change of the player files made inside one of these is written when it ends, each
+// file once. When a file cannot be written the player is told once per run (a message
+// through the message-box sink) and the log says why: progress is never lost silently.
+class ProfileSave {
+public:
+    ProfileSave();
+    ~ProfileSave();
+    ProfileSave(const ProfileSave&) = delete;
+    ProfileSave& operator=(const ProfileSave&) = delete;
+};
+// Forgets that the player was told (a new run, and tests).
+void profileSaveFailureReset();
+
 // The gate in front of every read and write of a player: an empty name answers false;
 // otherwise the player becomes current for the player-data functions, a stored
 // "version" other than 0 wipes the player's section, and "version" = 0 is written.

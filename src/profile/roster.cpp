@@ -90,6 +90,7 @@ void rosterSelectByName(const char16_t* name) {
 }
 
 void rosterSelect(int index) {
+    ProfileSave save;
     PlayerRoster& r = playerRoster;
     if (index < 0 || index >= r.count)
         return;
@@ -102,6 +103,7 @@ void rosterSelect(int index) {
 }
 
 void rosterDelete(int index) {
+    ProfileSave save;
     PlayerRoster& r = playerRoster;
     if (index < 0 || index >= r.count)
         return;
@@ -127,6 +129,7 @@ void rosterDelete(int index) {
 }
 
 void rosterSave() {
+    ProfileSave save;
     PlayerRoster& r = playerRoster;
     profgameSetInt(kSection, "amount", r.count);
     for (int i = 0; i < r.count; ++i) {
@@ -169,6 +172,7 @@ void rosterLoad() {
 }
 
 void rosterClear() {
+    profileSaveFailureReset();
     playerRoster.count = 0;
     playerRoster.current = -1;
     std::memset(playerRoster.names, 0, sizeof playerRoster.names);

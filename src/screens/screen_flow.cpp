@@ -1,13 +1,34 @@
 #include "screens/screen_flow.h"
 
+#include "anim/animations.h"
+#include "fx/catalogue.h"
+#include "game/balance.h"
+#include "game/hints.h"
+#include "screens/loading.h"
 #include "screens/logo.h"
+#include "shared/game_random.h"
+#include "shared/timer.h"
+#include "sound/sound.h"
 
 namespace Game {
 namespace {
 UIWnd* g_root = nullptr;
-}
+void (*g_makeGameCursor)() = nullptr;
+bool g_fixedSeed = false;
+uint32_t g_seed = 0;
+int g_currentLevel = 1;
+int g_alwaysCount = -1; // N, counted once
+} // namespace
 
 void screenFlowSetRoot(UIWnd* root) { g_root = root; }
+void screenFlowSetCursorMaker(void (*makeGameCursor)()) { g_makeGameCursor = makeGameCursor; }
+void screenFlowSetFixedSeed(uint32_t seed) {
+    g_fixedSeed = true;
+    g_seed = seed;
+}
+
+int currentLevel() { return g_currentLevel; }
+void setCurrentLevel(int level) { g_currentLevel = level; }
 
 void replaceScreen(UIWnd* screen) {
     if (!g_root) {
@@ -22,7 +43,40 @@ void replaceScreen(UIWnd* screen) {
 
 void showLogo() { replaceScreen(new UILogo(0)); }
 
-void showLoading() { replaceScreen(nullptr); }
+void showLoading() {
+    LoadAnimations();
+    replaceScreen(new UILoading(loadingStepCount()));
+}
+
+int loadingStepCount() {
+    if (g_alwaysCount < 0)
+        g_alwaysCount = CountAlways();
+    return g_alwaysCount + 4;
+}
+
+void loadingStep(int k) {
+    const int n = loadingStepCount() - 4;
+    if (k == 0) {
+        testSwitchesLoad();
+        gameRandSeed(g_fixedSeed ? g_seed : uint32_t(timerElapsed()));
+        balanceLoad();
+        hintsLoad();
+    } else if (k <= n) {
+        LoadAlways(k - 1);
+    } else if (k == n + 2) {
+        g_currentLevel = testSwitches.Game_Test_Level;
+        sndGameSetUp();
+    } else if (k == n + 3) {
+        FxManager::fxCatalogueBuild();
+    }
+}
+
+void showMainMenuFirst() {
+    if (g_makeGameCursor)
+        g_makeGameCursor();
+    replaceScreen(nullptr);
+    musicPlay("menu", 0, 1, nullptr);
+}
 
 void afterComics(bool) { replaceScreen(nullptr); }
 

@@ -66,6 +66,7 @@ void stopThread() {
 
 // Scales the frames of one span of a track by the fades of every pass: a fade in over
 // the first fade period of the pass, a fade out over its last, full volume in between.
+// The share of the fade goes through the game's volume scale, as a timed fade's does.
 void applyPassFades(uint8_t* p, const CFileSND& r, uint32_t offset, uint32_t bytes, const sFillRule& rule) {
     const sWaveFormat& f = r.format;
     const uint32_t align = std::max<uint32_t>(f.blockAlign, 1);
@@ -76,13 +77,14 @@ void applyPassFades(uint8_t* p, const CFileSND& r, uint32_t offset, uint32_t byt
     const int channels = std::max<int>(f.channels, 1);
     for (uint32_t j = 0; j < frames; ++j) {
         const int64_t frame = first + j;
-        double gain;
+        double share;
         if ((rule.passFades & kFadeInPass) && frame < window)
-            gain = double(frame) / double(window);
+            share = double(frame) / double(window);
         else if ((rule.passFades & kFadeOutPass) && frame >= total - window)
-            gain = double(total - frame) / double(window);
+            share = double(total - frame) / double(window);
         else
             continue;
+        const double gain = gainOf(volumeToDb(float(share)));
         uint8_t* q = p + size_t(j) * align;
         for (int c = 0; c < channels; ++c) {
             if (f.bitsPerSample == 8) {

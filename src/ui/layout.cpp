@@ -74,11 +74,18 @@ UIWnd* CreateControl(const char* file, const char* section, UIWnd* parent, bool 
         w->font = parent->font;
         FontAddRef(parent->font);
     }
+    // AddChild hands the control its parent's font and lets go of the one it loaded; that
+    // one is held on to until the control takes it back, or its glyph sheet would be freed
+    // and loaded again.
+    CGraphFont* loaded = w->font;
+    FontAddRef(loaded);
     if (!parent->AddChild(w)) {
+        FontRelease(loaded);
         delete w; // the parent holds its most children already
         return nullptr;
     }
     loadOwnFont(w, file, section);
+    FontRelease(loaded);
     if (relative) {
         w->Move(parent->x, parent->y);
         if (auto* sprite = dynamic_cast<UIWndSprite*>(w))

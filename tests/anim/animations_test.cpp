@@ -247,6 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"100,000 levels", nested(100000, kQ), false},
                       NestingCase{"100,000 levels never closed", nested(100000, kQ).substr(0, 300000), false},
                       NestingCase{"a self-closing element adds no level", nested(31, "<e/>" + kQ), true},
+                      NestingCase{"end tags before the document close nothing",
+                                  [] {
+                                      std::string s;
+                                      for (int i = 0; i < 100; ++i)
+                                          s += "</x>";
+                                      return s;
+                                  }() +
+                                      nested(40, kQ),
+                                  false},
                       NestingCase{"100,000 siblings are not deep",
                                   "<a>" +
                                       [] {

@@ -1,9 +1,11 @@
 #include "app/app_state.h"
-#include "app/timer.h"
+#include "shared/timer.h"
 #include "platform/clock.h"
 #include "ui/UIWnd.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -105,8 +107,27 @@ TEST(WindowPlacement, OutsideTheScreenCentres) {
         int pos, screen, size, expected;
     };
     for (const Case& c : {Case{-1, 1024, 800, 112}, Case{1024, 1024, 800, 112}, Case{0, 1024, 800, 0},
-                          Case{1023, 1024, 800, 1023}, Case{-5, 1024, 1025, 0}})
+                          Case{1023, 1024, 800, 1023}, Case{-5, 1024, 1025, 0},
+                          // Sizes from a damaged file must not overflow the centring.
+                          Case{-1, 1024, INT_MIN, 1073742336}, Case{INT_MIN, INT_MIN, INT_MAX, -2147483647},
+                          Case{INT_MAX, 1024, -2147483647, 1073742335}})
         EXPECT_EQ(windowPlacement(c.pos, c.screen, c.size), c.expected) << c.pos;
+}
+
+TEST(ClientSize, ASavedSizeTheDeviceCannotMakeFallsBackToGameIniThenTheDefault) {
+    struct Case {
+        int savedW, savedH, iniW, iniH, w, h;
+        bool fellBack;
+    };
+    for (const Case& c : {Case{800, 600, 1024, 768, 800, 600, false}, Case{16384, 1, 0, 0, 16384, 1, false},
+                          Case{16385, 600, 640, 480, 640, 480, true}, Case{800, 0, 640, 480, 640, 480, true},
+                          Case{-800, 600, 640, 480, 640, 480, true}, Case{INT_MIN, 600, 640, 480, 640, 480, true},
+                          Case{800, 99999, 0, 0, 1024, 768, true}, Case{0, 0, 20000, 480, 1024, 768, true}}) {
+        ClientSize s = chooseClientSize(c.savedW, c.savedH, c.iniW, c.iniH);
+        EXPECT_EQ(s.width, c.w) << c.savedW << "x" << c.savedH;
+        EXPECT_EQ(s.height, c.h) << c.savedW << "x" << c.savedH;
+        EXPECT_EQ(s.fellBack, c.fellBack) << c.savedW << "x" << c.savedH;
+    }
 }
 
 } // namespace

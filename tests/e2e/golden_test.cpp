@@ -1,11 +1,13 @@
 // Golden screenshots of the shipped data: the real executable draws a screen from an input
-// script, and the picture must match the one kept under tests/golden/ within a small
-// tolerance (another Mesa version may round a few pixels differently).
+// script, and the picture must match the one kept under tests/golden/; a run with a device
+// fault must match an undisturbed run exactly.
 #include "support/game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -18,13 +20,15 @@ using tt::test::Picture;
 struct Golden {
     const char* name; // tests/golden/<name>.png and <name>.input
     std::vector<std::string> args;
-    int frame;            // the frame whose picture is compared
-    const char* gpuFault; // PLAT_GPU_FAULT for the run, or null
-    const char* label;    // the test's name
+    int frame;          // the frame whose picture is compared
+    const char* change; // "VARIABLE=value" set for the run (a device fault, a drawing switch), or null
+    const char* label;  // the test's name
 };
 
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.label; }
+
 // Pixels whose channels differ by more than `channelTolerance`.
-int differingPixels(const Picture& a, const Picture& b, int channelTolerance) {
+int differingPixels(const tt::test::Picture& a, const tt::test::Picture& b, int channelTolerance) {
     int count = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) {
         for (int shift = 0; shift < 32; shift += 8) {
@@ -38,56 +42,89 @@ int differingPixels(const Picture& a, const Picture& b, int channelTolerance) {
     return count;
 }
 
-class GoldenScreens : public ::testing::TestWithParam<Golden> {};
-
-TEST_P(GoldenScreens, MatchTheKeptPicture) {
-    const Golden& g = GetParam();
+// The picture of frame g.frame of a run of the real executable with the screen's input
+// script, at 25 ms of game time a frame (the pictures do not depend on the machine's speed).
+tt::test::Picture screenOf(const Golden& g, const char* change, const std::string& label) {
     const std::string golden = std::string(TT_SOURCE_DIR) + "/tests/golden/" + g.name;
     GameFolder game;
     game.copyShippedData();
     // One name per screen and run: copies of the game with one name refuse to run side by side.
-    game.writeGameIni("[main]\r\nname=Golden " + std::string(g.label) + " " + std::to_string(getpid()) +
-                      "\r\nxs=1024\r\nys=768\r\n");
+    game.writeGameIni("[main]\r\nname=Golden " + label + " " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     std::vector<std::string> args = g.args;
     std::string shot = game.path() + "/shot.png";
-    for (const std::string& extra :
-         {std::string("--input"), golden + ".input", std::string("--frames"), std::to_string(g.frame + 1),
-          std::string("--screenshot"), std::to_string(g.frame) + ":" + shot})
+    for (const std::string& extra : {std::string("--input"), golden + ".input", std::string("--frame-ms"),
+                                     std::string("25"), std::string("--frames"), std::to_string(g.frame + 1),
+                                     std::string("--screenshot"), std::to_string(g.frame) + ":" + shot})
         args.push_back(extra);
-    if (g.gpuFault)
-        setenv("PLAT_GPU_FAULT", g.gpuFault, 1);
+    std::string variable = change ? std::string(change, std::strchr(change, '=')) : "";
+    if (change)
+        setenv(variable.c_str(), std::strchr(change, '=') + 1, 1);
     auto result = game.run(args);
-    unsetenv("PLAT_GPU_FAULT");
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+    if (change)
+        unsetenv(variable.c_str());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("[file not found]"), std::string::npos) << result.output;
+    tt::test::Picture picture = tt::test::loadPng(shot);
+    EXPECT_GT(picture.width, 0) << "no screenshot from " << label;
+    if (std::getenv("TT_KEEP_TEST_FOLDERS")) {
+        std::string kept = "/tmp/tt-golden-" + label + ".png";
+        std::system(("cp '" + shot + "' '" + kept + "'").c_str());
+        std::printf("picture kept in %s\n", kept.c_str());
+    }
+    return picture;
+}
 
-    Picture got = tt::test::loadPng(shot), want = tt::test::loadPng(golden + ".png");
+class GoldenScreens : public ::testing::TestWithParam<Golden> {};
+
+// Against the kept picture, within a small tolerance: another Mesa version may round a few
+// pixels differently. With a device fault or a drawing switch, the picture must be exactly
+// that of a plain run of the same build.
+TEST_P(GoldenScreens, MatchTheKeptPicture) {
+    const Golden& g = GetParam();
+    if (g.change) {
+        Picture plain = screenOf(g, nullptr, std::string(g.label) + "-plain");
+        Picture changed = screenOf(g, g.change, g.label);
+        ASSERT_EQ(changed.width, plain.width);
+        ASSERT_EQ(changed.height, plain.height);
+        EXPECT_EQ(differingPixels(changed, plain, 0), 0) << "pixels that " << g.change << " changed";
+        return;
+    }
+    Picture got = screenOf(g, nullptr, g.label);
+    Picture want = tt::test::loadPng(std::string(TT_SOURCE_DIR) + "/tests/golden/" + g.name + ".png");
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
-    int differing = differingPixels(got, want, 8);
-    if (differing > got.width * got.height / 200 && std::getenv("TT_KEEP_TEST_FOLDERS"))
-        std::printf("picture kept in %s\n", shot.c_str());
-    EXPECT_LE(differing, got.width * got.height / 200) << "pixels differ from " << golden << ".png";
+    EXPECT_LE(differingPixels(got, want, 8), got.width * got.height / 200) << "pixels differ from " << g.name << ".png";
 }
 
 const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
 // An effect of the catalogue at a fixed seed: it moves one step a frame, so frame N is fixed.
 std::vector<std::string> effect(const char* name) { return {"--effect-preview", name, "--seed", "1"}; }
 
-INSTANTIATE_TEST_SUITE_P(ShippedData, GoldenScreens,
-                         ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"},
-                                           Golden{"level1", {"--level-preview", "1"}, 3, nullptr, "level1"},
-                                           // An elf walks the path the script drags towards the sledge.
-                                           Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr,
-                                                  "level1_path"},
-                                           Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
-                                           Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
-                                           Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
-                                           // The device is lost in the middle: a reset keeps every picture...
-                                           Golden{"kit_menu", kKit, 9, "lost@5", "kit_menu_after_lost_device"},
-                                           // ...and when the reset fails, every picture is loaded again from its file.
-                                           Golden{"kit_menu", kKit, 9, "lost@5,resetfail@5",
-                                                  "kit_menu_after_failed_reset"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+const std::vector<std::string> kLevel1 = {"--level-preview", "1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedData, GoldenScreens,
+    ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
+                      // An elf walks the path the script drags towards the sledge.
+                      Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
+                      Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
+                      Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
+                      Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
+                      // The device is lost in the middle: a reset keeps every picture...
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
+                      // ...and when the reset fails, every picture is loaded again from its file.
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5,resetfail@5", "kit_menu_after_failed_reset"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_FAULT=lost@2,resetfail@2", "level1_after_failed_reset"},
+                      // Rows longer than their pixels.
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=pitchpad=16", "kit_menu_with_padded_rows"},
+                      // The ways of drawing that only save work give the same picture: nearest
+                      // sampling of 1:1 sprites, merged draws, drawing straight into the window.
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_LINEAR=1", "kit_menu_always_linear"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_LINEAR=1", "level1_always_linear"},
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_NOBATCH=1", "kit_menu_unmerged"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_NOBATCH=1", "level1_unmerged"},
+                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_NODIRECT=1", "kit_menu_off_screen"},
+                      Golden{"level1", kLevel1, 3, "PLAT_GPU_NODIRECT=1", "level1_off_screen"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

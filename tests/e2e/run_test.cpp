@@ -22,6 +22,20 @@ TEST(WholeProgram, RunsFramesExitsAndSavesWindowSettings) {
         EXPECT_NE(profgame.find(key), std::string::npos) << key << " missing from:\n" << profgame;
 }
 
+TEST(WholeProgram, RelativePlayerDataIsTakenFromTheStartFolderAndABadSavedSizeFallsBack) {
+    // No game.ini where the run starts: the game moves into its own folder beside the
+    // executable, but the player data goes where the user pointed from here.
+    GameFolder game;
+    game.writeFile("relative/pd/profgame.ini", "[main]\r\nxs=-2147483648\r\nys=0\r\nx=-2147483648\r\n");
+    auto result = game.run({"--player-data", "relative/pd", "--frames", "2"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::string profgame = tt::test::readFile(game.path() + "/relative/pd/profgame.ini");
+    EXPECT_NE(profgame.find("xs=1024\r\n"), std::string::npos) << "the shipped game.ini's size:\n" << profgame;
+    EXPECT_NE(profgame.find("ys=768\r\n"), std::string::npos) << profgame;
+    std::string log = tt::test::readFile(game.path() + "/relative/pd/gerr.log");
+    EXPECT_NE(log.find("Window size -2147483648x0 cannot be made; using 1024x768"), std::string::npos) << log;
+}
+
 TEST(WholeProgram, PlayerFolderNameKeepsOnlyLettersAndDigits) {
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Ti-nsel.T 2\r\nxs=64\r\nys=64\r\n");
@@ -37,10 +51,9 @@ TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {
     // A name of its own, so that test runs side by side never meet.
     const std::string name = "Twice Test " + std::to_string(getpid());
     game.writeGameIni("[main]\r\nname=" + name + "\r\nxs=64\r\nys=64\r\nAlwaysActive=1\r\n");
-    // Its first frame's screenshot shows that the first copy holds the claim and runs.
-    pid_t first = game.start({"--screenshot", "1:" + game.path() + "/first.png"});
+    pid_t first = game.start({});
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(game.waitForFile("first.png", std::chrono::seconds(30)));
+    ASSERT_TRUE(game.waitForRunningCopy(name, std::chrono::seconds(30)));
 
     auto second = game.run({"--frames", "1"});
     EXPECT_EQ(second.exitCode, 0) << second.output;

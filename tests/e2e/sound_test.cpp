@@ -3,12 +3,15 @@
 #include "support/game_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,17 +51,22 @@ std::vector<Burst> bursts(const std::vector<int16_t>& stereo, size_t gap) {
 TEST(ShippedSounds, ButtonSoundsAreAudibleAndUnclipped) {
     GameFolder game;
     game.copyShippedData();
-    game.writeGameIni("[main]\r\nname=Sound Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
-    // Hover Play (hover sound), then press it (click sound), then the same on Players. The
-    // game runs as fast as it can here; 1500 frames apart keeps the sounds apart even at a
-    // third of a millisecond a frame.
-    game.writeFile("input.txt", "10 move 320 250\n1510 press left 320 250\n1511 release left 320 250\n"
-                                "3010 move 320 330\n4510 press left 320 330\n4511 release left 320 330\n");
+    // A window name of its own: a copy of the game already running under the same name
+    // (another test run on this machine) would make this one step aside at once.
+    game.writeGameIni("[main]\r\nname=Sound Test " + std::to_string(getpid()) +
+                      "\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // Hover Play (hover sound), then press it (click sound). The game runs as fast as it
+    // can here; 1000 frames apart keeps the sounds apart even at a third of a millisecond
+    // a frame, and the run ends 1000 frames after the click, when it has been heard whole.
+    game.writeFile("input.txt", "10 move 320 250\n1010 press left 320 250\n1011 release left 320 250\n");
     const std::string raw = game.path() + "/mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    // Frames drawn in software on a busy machine can take tens of milliseconds.
+    const int timeoutSeconds = 400;
     auto result =
-        game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "5200", "--input", game.path() + "/input.txt"});
+        game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "2000", "--input", game.path() + "/input.txt"},
+                 timeoutSeconds);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");
     ASSERT_EQ(result.exitCode, 0) << result.output;

@@ -1,5 +1,6 @@
 #pragma once
-// A private folder per test, removed after it, and small helpers to put bytes on disk and read them back.
+// A private scratch folder per test, removed after it, and
+// small helpers to put bytes on disk and read them back.
 #include "files/file.h"
 #include "files/ini.h"
 #include "platform/fs.h"

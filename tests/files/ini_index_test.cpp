@@ -13,6 +13,10 @@ struct IndexCase {
     const char* expected; // value of key "k"; null: the default
 };
 
+// "[S]\r\nk=9" as a UTF-16 document after its FF FE mark.
+const char kWide[] = "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0"
+                     "9\0";
+
 class IniIndex : public FilesTest, public ::testing::WithParamInterface<IndexCase> {};
 
 TEST_P(IniIndex, FindsWhatTheScanFinds) {
@@ -39,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"empty name", "[]\r\nk=6\r\n", "", "6"},
                       IndexCase{"indented header", "x=1\r\n \t[S]\r\nk=7\r\n", "S", "7"},
                       IndexCase{"bytes above 127 compare as they are", "[\xC4S]\r\nk=8\r\n", "\xC4s", "8"},
-                      IndexCase{"UTF-16 document", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0" "9\0", 18), "s",
-                                "9"}));
+                      IndexCase{"UTF-16 document", std::string(kWide, sizeof kWide - 1), "s", "9"}));
 
 TEST_F(FilesTest, IndexFollowsWritesThatMoveTheSections) {
     put("w.ini", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n");

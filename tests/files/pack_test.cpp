@@ -117,6 +117,21 @@ TEST_F(FilesTest, LooseCompressedFilesAreUnpacked) {
     EXPECT_EQ(readAll(path("art")), "<none>") << "a folder is not a file";
 }
 
+TEST_F(FilesTest, AWholeStreamShorterThanItsSizeHeaderGivesWhatItUnpacksTo) {
+    // The header sizes the buffer; the length handed out is the stream's own.
+    const std::string text(400, 'w');
+    for (const char* header : {"401", "1000", "  4096"}) {
+        put("p.pak", PackBytes(2).add("x.zz", zblock(text, header)).bytes);
+        put("loose.iniz", zblock(text, header));
+        packOpen(path("p.pak").c_str());
+        int n = 0;
+        EXPECT_EQ(readAll("x", &n), text) << header;
+        EXPECT_EQ(n, 400) << header;
+        EXPECT_EQ(readAll(path("loose.iniz")), text) << header;
+        packCloseAll();
+    }
+}
+
 TEST_F(FilesTest, PackComesBeforeLooseFiles) {
     enter();
     put("data/a.txt", "loose a");
@@ -176,7 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, PackDamage,
     ::testing::Values(
         BadCase{"damaged zlib stream", PackBytes(2).add("good", "fine").add("x.zz", damaged(zblock(kText))).bytes, "x"},
-        BadCase{"size header too big", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "401")).bytes, "x"},
         BadCase{"size header too small", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "399")).bytes, "x"},
         BadCase{"absurd size header", PackBytes(2).add("good", "fine").add("x.zz", zblock(kText, "99999999")).bytes,
                 "x"},

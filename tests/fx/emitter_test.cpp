@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -219,13 +218,9 @@ TEST_F(Emitter, EndlessSystemRunsUntilStopped) {
 class SettingsFile : public ::testing::Test {
 protected:
     tt::test::ScratchFolder scratch{"fx"};
-    std::string dir = scratch.path();
+    const std::string& dir = scratch.path();
     std::string write(const char* name, const void* bytes, size_t n) {
-        std::string path = dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes, 1, n, f);
-        std::fclose(f);
-        return path;
+        return scratch.write(name, std::string(static_cast<const char*>(bytes), n));
     }
 };
 

@@ -2,7 +2,6 @@
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "fx/snow.h"
-#include "platform/fs.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +19,8 @@ using namespace FxManager;
 class SnowFolder : public ::testing::Test {
 protected:
     tt::test::ScratchFolder scratch{"fx"};
-    std::string dir = scratch.path(), ini = scratch.file("effects.ini");
+    const std::string& dir = scratch.path();
+    std::string ini = scratch.file("effects.ini");
     void SetUp() override {
         // Flakes falling at 100 px/s.
         uint8_t b[128] = {};
@@ -35,13 +34,11 @@ protected:
         std::memcpy(b + 36, &speed, 4);
         for (int at = 88; at < 120; at += 4)
             std::memcpy(b + at, &one, 4);
-        FILE* f = std::fopen((dir + "/flake.par").c_str(), "wb");
-        std::fwrite(b, 1, 128, f);
-        std::fclose(f);
+        scratch.write("flake.par", std::string(reinterpret_cast<const char*>(b), 128));
     }
     void TearDown() override { iniReleaseAll(); }
     void write(const std::string& text) {
-        std::ofstream(ini) << text;
+        scratch.write("effects.ini", text);
         iniReleaseAll();
     }
     std::string snowSection() const {
@@ -198,16 +195,11 @@ TEST(FadingMarks, OneShotEffectsAreDeletedOnTheStepTheyFinish) {
 
 class ShippedCatalogue : public ::testing::Test {
 protected:
-    std::string previous;
-    void SetUp() override {
-        previous = plat::currentDirectory();
-        ASSERT_TRUE(plat::setCurrentDirectory(TT_SOURCE_DIR));
-        fxCatalogueBuild();
-    }
+    tt::test::CurrentFolder inSource{TT_SOURCE_DIR}; // the data names its files from there
+    void SetUp() override { fxCatalogueBuild(); }
     void TearDown() override {
         fxCatalogueFree();
         iniReleaseAll();
-        plat::setCurrentDirectory(previous);
     }
 };
 

@@ -1,10 +1,10 @@
 // The trajectory and compound effects: positions at a few times against hand-worked values,
 // the hops of a jumping star, and the order of a cascade.
+#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/compound.h"
 #include "fx/random.h"
 #include "fx/trajectory.h"
-#include "shared/game_random.h"
 #include "support/fake_device.h"
 #include "support/scratch.h"
 
@@ -254,7 +254,8 @@ TEST_F(Jumping, OneJumpBuildsOneHopAndStopsOnItsFirstAdvance) {
 class Compound : public ::testing::Test {
 protected:
     tt::test::ScratchFolder scratch{"fx"};
-    std::string dir = scratch.path(), ini = scratch.file("effects.ini");
+    const std::string& dir = scratch.path();
+    std::string ini = scratch.file("effects.ini");
     void SetUp() override {
         // A timed system of 0.1 s for the sub-effects.
         uint8_t b[128] = {};
@@ -263,16 +264,14 @@ protected:
         std::memcpy(b + 12, &life, 4);
         std::memcpy(b + 16, &life, 4);
         b[4] = 50;
-        FILE* f = std::fopen((dir + "/short.par").c_str(), "wb");
-        std::fwrite(b, 1, 128, f);
-        std::fclose(f);
+        scratch.write("short.par", std::string(reinterpret_cast<const char*>(b), 128));
     }
     void TearDown() override { iniReleaseAll(); }
     void write(const std::string& text) {
         std::string t = text;
         for (size_t at; (at = t.find("$DIR")) != std::string::npos;)
             t.replace(at, 4, dir);
-        std::ofstream(ini) << t;
+        scratch.write("effects.ini", t);
         iniReleaseAll();
     }
 };

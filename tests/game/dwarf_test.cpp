@@ -289,6 +289,20 @@ TEST_F(DwarfTest, DeliversItsGiftsThroughTheDoor) {
     EXPECT_EQ(host.objects.Count(), before - 1); // faded into the sledge and gone
 }
 
+TEST_F(DwarfTest, APathToTheBackOfTheSledgeStopsThere) {
+    balance.iPathLenMax = 1000;
+    cSledge* s = sledge();
+    cDwarf* d = elf(900, 300, -1, 0);
+    host.Step();
+    drag(d, {{860, 300}, {820, 300}, {780, 300}, {740, 300}, {700, 300}, {660, 300}});
+    EXPECT_FALSE(d->intoSledge);
+    EXPECT_FALSE(d->drawing);
+    EXPECT_FALSE(d->extendable);
+    EXPECT_GE(pathLastNode(d->path).x, 678 + 13 - 1); // short of the sledge's back side
+    EXPECT_EQ(s->wobblePhase, -1);
+    EXPECT_EQ(d->path.blinksLeft, -1); // a blocked path keeps its end marker (the cross)
+}
+
 TEST_F(DwarfTest, TheSledgeRefusesOtherKinds) {
     balance.iPathLenMax = 1000;
     cSledge* s = sledge("FatOnly");

@@ -106,6 +106,27 @@ TEST(FontDescription, StyleBandsAndSpaceWidth) {
     EXPECT_EQ(read("0 21 0\n").spaceWidth, 10) << "integer half";
 }
 
+TEST(FontDescription, ASpaceInTheDescriptionGivesTheSpaceWidth) {
+    struct {
+        const char* spaceLine; // "" when the description has none
+        int want;
+    } cases[] = {
+        {"", 10},                 // half the line height
+        {"32 0 0 0 0 6\n", 6},    // the baked form: no width, the advance as post-offset
+        {"32 0 0 1 2 3\n", 6},    // pre + width + post
+        {"32 0 0 7 99\n", 7},     // the five-number form: its width
+        {"32 300 0 0 4 0\n", 10}, // beyond the picture: dropped, the rule stands
+        {"32 0 0 0 0 0\n", 0},    // a space described as nothing is nothing
+    };
+    for (auto c : cases) {
+        std::string text = "0 20 3\n65 10 0 1 12 2\n" + std::string(c.spaceLine) + "66 30 0 0 8 0\n";
+        sFontTable t = read(text);
+        EXPECT_EQ(t.spaceWidth, c.want) << c.spaceLine;
+        EXPECT_EQ(FontTextWidth(t, u"A B\tB", -1), 15 + c.want + 8 + c.want + 8) << c.spaceLine;
+        EXPECT_EQ(t.glyphs[66].width, 8) << "the glyph after the space line is still read";
+    }
+}
+
 TEST(FontDescription, EmptyOrMissing) {
     sFontTable t;
     ReadFontDescription(nullptr, 0, 0, 0, &t);
@@ -144,6 +165,20 @@ TEST_F(FontLayout, SpacesAndTabsAdvanceByHalfTheLineHeight) {
     EXPECT_EQ(g[1].x, 100 + 15 + 10);
     EXPECT_EQ(g[2].x, 100 + 15 + 10 + 8 + 10);
     EXPECT_EQ(FontTextWidth(t, u"A\tB B", -1), 15 + 10 + 8 + 10 + 8);
+}
+
+TEST_F(FontLayout, ADescribedSpaceAdvancesPlainAndScaledLines) {
+    t = read("0 20 3\n32 0 0 0 0 4\n65 10 0 1 12 2\n66 30 0 0 8 0\n", 256, 40);
+    auto g = layout(u"A B", 0, -1, -1);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[1].x, 100 + 15 + 4);
+    auto centred = layout(u"A B", 0, 0, -1);
+    EXPECT_EQ(centred[0].x, 101 - (15 + 4 + 8) / 2) << "alignment measures with the same space";
+    std::vector<sGlyphPlacement> scaled;
+    FontLayoutLineScaled(t, 100, 50, 2.0f, 2.0f, u"A B", 0, -1, -1,
+                         [&](const sGlyphPlacement& p) { scaled.push_back(p); });
+    ASSERT_EQ(scaled.size(), 2u);
+    EXPECT_EQ(scaled[1].x, 100 + 2 * (15 + 4));
 }
 
 TEST_F(FontLayout, MaxCharsMeasuresOnlyTheFirstCharacters) {

@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int W = 320, H = 240;
-constexpr int kQuadsPerStream = GR_STREAM_VERTICES / 4;
+// The backend's GL buffer holds 16 of the device's streams: only a wrap at its end cuts a run.
+constexpr int kQuadsPerGLBuffer = 16 * GR_STREAM_VERTICES / 4;
 
 class GLBatch : public tt::test::GlSceneTest {
 protected:
@@ -115,12 +116,12 @@ void drawScene(const Scene& s, CSprite* small, CSprite* large) {
 }
 
 // The GL draw calls merging should take: one per run of equal page and blend word, and a
-// new one wherever the stream wraps (every sprite is one quad of four vertices).
+// new one wherever the GL buffer wraps (every sprite is one quad of four vertices).
 int expectedCalls(const Scene& s) {
     int calls = 0, prevKey = -1;
     for (int i = 0; i < s.n; ++i) {
         int key = (secondPage(s, i) ? 1 : 0) | (secondBlend(s, i) ? 2 : 0);
-        if (key != prevKey || i % kQuadsPerStream == 0)
+        if (key != prevKey || i % kQuadsPerGLBuffer == 0)
             ++calls;
         prevKey = key;
     }
@@ -171,14 +172,21 @@ TEST_P(GLBatchScenes, SamePictureAndCountersWithFewerCalls) {
 INSTANTIATE_TEST_SUITE_P(Scenes, GLBatchScenes,
                          ::testing::Values(Scene{"OnePage", 400, 0, 0},          // one call
                                            Scene{"OnePageWrapping", 1100, 0, 0}, // the stream wraps twice
-                                           Scene{"PagesEvery50", 400, 50, 0}, Scene{"PagesEverySprite", 300, 1, 0},
-                                           Scene{"BlendsEvery20", 400, 0, 20}, Scene{"PagesAndBlends", 400, 30, 70}),
+                                           Scene{"OnePage8000", 8000, 0, 0},     // still one call
+                                           Scene{"OnePageBeyondTheBuffer", 9000, 0, 0},
+                                           Scene{"Blends8000", 8000, 0, 1000}, Scene{"PagesEvery50", 400, 50, 0},
+                                           Scene{"PagesEverySprite", 300, 1, 0}, Scene{"BlendsEvery20", 400, 0, 20},
+                                           Scene{"PagesAndBlends", 400, 30, 70}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GLBatch, OnePageIsAHandfulOfCalls) {
-    drawScene(Scene{"", 400, 0, 0}, small, large);
-    readBack();
-    EXPECT_LE(be->drawCalls().thisFrame, 3);
+// 8,000 sprites of one page and one blend word: one GL call, one more per change of blend.
+TEST_F(GLBatch, EightThousandSpritesOfOnePageAreOneCallPerBlend) {
+    for (int blendRun : {0, 2000}) {
+        drawScene(Scene{"", 8000, 0, blendRun}, small, large);
+        grFlip();
+        EXPECT_EQ(be->drawCalls().lastFrame, blendRun ? 1 + 3 : 1) << "blend changes every " << blendRun;
+        ASSERT_EQ(grFrameStart(), 0);
+    }
 }
 
 // What would change the pixels of a held draw issues it first: a new upload of its texture,
@@ -192,7 +200,7 @@ TEST_F(GLBatch, UploadOfAHeldDrawsTextureKeepsItsOldPixels) {
     DrawSpriteTinted(BLEND_TEX, 0, 0, small, 0xFFFFFFFF, 0);
     const sSpritePiece& p = small->pieces[0];
     ASSERT_EQ(p.page->format.bytesPerPixel, 4);
-    gpu::TextureLock lk = be->lock(p.page->texture);
+    gpu::TextureLock lk = be->lock(p.page->texture, gpu::LockUse::Write);
     ASSERT_NE(lk.bits, nullptr);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -232,8 +240,8 @@ TEST_F(GLBatch, PointsMergeAndLinesKeepTheirLastPixel) {
     for (int i = 0; i < 5; ++i)
         DrawLine(0, 120 + i, 10 + i, 120 + i, 0xFFFFFFFFu);
     px = readBack();
-    // Each line and its end point (and, drawn into the window, its first point too).
-    EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, be->drawsIntoWindow() ? 15 : 10);
+    // Each line, then its two end points.
+    EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, 10);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(px[size_t((120 + i) * W + 10 + i)], 0xFFFFFFFFu) << "last pixel of line " << i;
         EXPECT_EQ(px[size_t((120 + i) * W + 11 + i)], 0xFF000000u) << "past line " << i;

@@ -187,7 +187,7 @@ TEST_F(GLDevice, UnlockUploadsOnlyTheChangedRectangle) {
     CPlaneAnim* s = loadSprite(writeTga("white4.tga", 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF)));
     const sSpritePiece& p = s->pieces[0];
     ASSERT_EQ(p.page->format.bytesPerPixel, 4);
-    gpu::TextureLock lk = grBackend()->lock(p.page->texture);
+    gpu::TextureLock lk = grBackend()->lock(p.page->texture, gpu::LockUse::Write);
     ASSERT_NE(lk.bits, nullptr);
     for (int y = 0; y < p.page->height; ++y)
         for (int x = 0; x < p.page->width; ++x) {
@@ -286,7 +286,7 @@ TEST_F(GLDevice, SixteenBitTexturesUploadWithinTolerance) {
         ASSERT_TRUE(img);
         sTexFormat fmt = grDescribeFormat(c.f);
         ASSERT_TRUE(PlaceBlock(s, fmt, 0, 0, 4, 4));
-        gpu::TextureLock lk = grBackend()->lock(s->pieces[0].page->texture);
+        gpu::TextureLock lk = grBackend()->lock(s->pieces[0].page->texture, gpu::LockUse::Write);
         sImageRegion r;
         r.width = r.height = 4;
         r.dest = lk.bits, r.pitch = lk.pitch;

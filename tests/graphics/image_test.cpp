@@ -6,8 +6,14 @@
 
 #include <stb_image_write.h>
 
+#include <array>
+#include <csetjmp>
 #include <memory>
 #include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 namespace {
 
@@ -178,6 +184,201 @@ TEST_F(Pictures, SixteenBitSourceAndSeparateAlphaFromTheBlueChannel) {
 void appendBytes(void* ctx, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(ctx);
     out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// What libjpeg itself decodes (the reader must hand over exactly these values).
+std::vector<uint8_t> libjpegRgb(const std::vector<uint8_t>& file) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    std::vector<uint8_t> rgb(size_t(cinfo.output_width) * cinfo.output_height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return rgb;
+}
+
+// A small picture in one source layout, with what each pixel must give: 8-bit red, green,
+// blue, and its value as an alpha source.
+struct ConversionSource {
+    const char* name;
+    std::unique_ptr<cFileImage> image;
+    std::vector<std::array<uint8_t, 4>> truth; // top row first
+    bool ownMask = false;                      // WriteOwnAlpha makes black transparent
+};
+
+constexpr int kSrcW = 6, kSrcH = 5;
+
+uint8_t wobble(int x, int y, int c) { return uint8_t(x * 47 + y * 91 + c * 29 + (x ^ y) * 13 + 7); }
+
+std::vector<ConversionSource> conversionSources() {
+    std::vector<ConversionSource> out;
+    auto add = [&](const char* name, cFileImage* img, const std::vector<uint8_t>& file,
+                   std::vector<std::array<uint8_t, 4>> truth, bool ownMask = false) {
+        EXPECT_EQ(img->LoadMemory(file.data(), file.size()), 0) << name;
+        out.push_back({name, std::unique_ptr<cFileImage>(img), std::move(truth), ownMask});
+    };
+    const int n = kSrcW * kSrcH;
+    for (int bits : {32, 24}) {
+        for (bool topDown : {true, false}) {
+            std::vector<uint8_t> px;
+            std::vector<std::array<uint8_t, 4>> truth;
+            for (int i = 0; i < n; ++i) { // in file order
+                int x = i % kSrcW, fileRow = i / kSrcW;
+                px.insert(px.end(), {wobble(x, fileRow, 0), wobble(x, fileRow, 1), wobble(x, fileRow, 2)});
+                if (bits == 32)
+                    px.push_back(wobble(x, fileRow, 3));
+            }
+            for (int i = 0; i < n; ++i) {
+                int x = i % kSrcW, y = i / kSrcW, fileRow = topDown ? y : kSrcH - 1 - y;
+                uint8_t b = wobble(x, fileRow, 0);
+                truth.push_back(
+                    {wobble(x, fileRow, 2), wobble(x, fileRow, 1), b, bits == 32 ? wobble(x, fileRow, 3) : b});
+            }
+            add(bits == 32 ? (topDown ? "TGA 32 top-down" : "TGA 32 bottom-up")
+                           : (topDown ? "TGA 24 top-down" : "TGA 24 bottom-up"),
+                new cTGAImage, tga(kSrcW, kSrcH, bits, px, topDown), truth);
+        }
+    }
+    {
+        std::vector<uint8_t> px;
+        std::vector<std::array<uint8_t, 4>> truth;
+        for (int i = 0; i < n; ++i) {
+            unsigned v = unsigned(wobble(i % kSrcW, i / kSrcW, 0)) << 8 | wobble(i % kSrcW, i / kSrcW, 1);
+            px.insert(px.end(), {uint8_t(v), uint8_t(v >> 8)});
+            uint8_t b = uint8_t((v & 31) << 3);
+            truth.push_back({uint8_t((v >> 10 & 31) << 3), uint8_t((v >> 5 & 31) << 3), b, b});
+        }
+        add("TGA 16", new cTGAImage, tga(kSrcW, kSrcH, 16, px), truth);
+    }
+    {
+        std::vector<uint8_t> pal(768);
+        for (size_t i = 0; i < pal.size(); ++i)
+            pal[i] = uint8_t(i * 7 + 3); // stored blue, green, red
+        pal[0] = pal[1] = pal[2] = 0;    // entry 0 black: the picture is its own mask
+        std::vector<uint8_t> px;
+        std::vector<std::array<uint8_t, 4>> truth;
+        for (int i = 0; i < n; ++i) {
+            uint8_t e = i % 4 == 0 ? 0 : wobble(i % kSrcW, i / kSrcW, 2);
+            px.push_back(e);
+            const uint8_t* entry = &pal[size_t(e) * 3];
+            truth.push_back({entry[2], entry[1], entry[0], entry[0]});
+        }
+        add("TGA 8 paletted", new cTGAImage, tga(kSrcW, kSrcH, 8, px, true, &pal), truth, true);
+        std::vector<uint8_t> grey = tga(kSrcW, kSrcH, 8, px);
+        grey[2] = 3; // grey, no palette
+        std::vector<std::array<uint8_t, 4>> ramp;
+        for (uint8_t e : px)
+            ramp.push_back({e, e, e, e});
+        add("TGA 8 grey", new cTGAImage, grey, ramp);
+    }
+    {
+        std::vector<uint8_t> rgba;
+        std::vector<std::array<uint8_t, 4>> truth;
+        for (int i = 0; i < n; ++i) {
+            std::array<uint8_t, 4> p = {wobble(i % kSrcW, i / kSrcW, 0), wobble(i % kSrcW, i / kSrcW, 1),
+                                        wobble(i % kSrcW, i / kSrcW, 2), wobble(i % kSrcW, i / kSrcW, 3)};
+            rgba.insert(rgba.end(), p.begin(), p.end());
+            truth.push_back(p);
+        }
+        std::vector<uint8_t> png;
+        stbi_write_png_to_func(appendBytes, &png, kSrcW, kSrcH, 4, rgba.data(), kSrcW * 4);
+        add("PNG", new cPNGImage, png, truth);
+
+        std::vector<uint8_t> rgb, jpg;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        stbi_write_jpg_to_func(appendBytes, &jpg, kSrcW, kSrcH, 3, rgb.data(), 90);
+        std::vector<uint8_t> decoded = libjpegRgb(jpg);
+        std::vector<std::array<uint8_t, 4>> jtruth;
+        for (size_t i = 0; i < decoded.size(); i += 3)
+            jtruth.push_back({decoded[i], decoded[i + 1], decoded[i + 2], decoded[i + 2]});
+        add("JPEG", new cJPGImage, jpg, jtruth);
+    }
+    return out;
+}
+
+// The rule every writer follows, pixel by pixel: each channel at 8 bits loses its low bits
+// and goes to its place; bits outside the channels written keep what the texture held.
+uint32_t expectedPixel(uint32_t before, const sTexFormat& f, const std::array<uint8_t, 4>& p, bool colour, bool alpha) {
+    uint32_t v = before;
+    for (int c = 0; c < 4; ++c) {
+        if (f.bits[c] == 0 || (c < 3 && !colour) || (c == 3 && !alpha))
+            continue;
+        uint32_t mask = ((1u << f.bits[c]) - 1u) << f.shift[c];
+        v = (v & ~mask) | (uint32_t(p[size_t(c)] >> (8 - f.bits[c])) << f.shift[c]);
+    }
+    return v;
+}
+
+TEST(PixelConversion, EverySourceLayoutIntoEveryTextureFormatIsExact) {
+    const Format formats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R8G8B8, Format::A4R4G4B4,
+                              Format::A1R5G5B5, Format::X1R5G5B5, Format::R5G6B5};
+    // A piece that starts inside the picture and reaches past its right and bottom edges,
+    // placed away from the texture's corner on rows with padding.
+    constexpr int texW = 9, texH = 7, padding = 3;
+    for (ConversionSource& src : conversionSources()) {
+        for (Format code : formats) {
+            sTexFormat f = grDescribeFormat(code);
+            ASSERT_GT(f.bytesPerPixel, 0);
+            const int bpp = f.bytesPerPixel, pitch = texW * bpp + padding;
+            enum Pass { ColourOnly, ColourThenAlpha, ColourThenOwnMask };
+            for (Pass pass : {ColourOnly, ColourThenAlpha, ColourThenOwnMask}) {
+                if (pass == ColourThenOwnMask && !src.ownMask)
+                    continue;
+                SCOPED_TRACE(std::string(src.name) + " into format " + std::to_string(int(code)) + " pass " +
+                             std::to_string(int(pass)));
+                std::vector<uint8_t> tex(size_t(pitch) * texH);
+                for (size_t i = 0; i < tex.size(); ++i)
+                    tex[i] = uint8_t(i * 37 + 11);
+                const std::vector<uint8_t> before = tex;
+                sImageRegion r;
+                r.srcX = 2, r.srcY = 1, r.width = kSrcW, r.height = kSrcH;
+                r.dest = tex.data(), r.pitch = pitch, r.format = &f;
+                r.destX = 3, r.destY = 2, r.destW = texW, r.destH = texH;
+                ASSERT_EQ(src.image->WriteColourTo(r), 0);
+                bool alphaWritten = false;
+                if (pass == ColourThenAlpha)
+                    alphaWritten = src.image->WriteAlphaTo(r) == 0;
+                if (pass == ColourThenOwnMask)
+                    alphaWritten = src.image->WriteOwnAlpha(r) == 0;
+                int wrong = 0;
+                for (int ty = 0; ty < texH; ++ty)
+                    for (int tx = 0; tx < texW; ++tx) {
+                        size_t at = size_t(ty) * pitch + size_t(tx) * bpp;
+                        uint32_t was = 0, now = 0;
+                        for (int i = 0; i < bpp; ++i) {
+                            was |= uint32_t(before[at + size_t(i)]) << (8 * i);
+                            now |= uint32_t(tex[at + size_t(i)]) << (8 * i);
+                        }
+                        int sx = r.srcX + tx - r.destX, sy = r.srcY + ty - r.destY;
+                        uint32_t want = was;
+                        if (tx >= r.destX && ty >= r.destY && sx < kSrcW && sy < kSrcH) {
+                            std::array<uint8_t, 4> p = src.truth[size_t(sy) * kSrcW + size_t(sx)];
+                            if (pass == ColourThenOwnMask)
+                                p[3] = (p[0] | p[1] | p[2]) ? 255 : 0;
+                            want = expectedPixel(was, f, p, true, alphaWritten);
+                        }
+                        if (now != want && ++wrong <= 3)
+                            ADD_FAILURE()
+                                << "texel " << tx << "," << ty << " is " << std::hex << now << ", not " << want;
+                    }
+                EXPECT_EQ(wrong, 0);
+                // Padding bytes at each row's end are never touched.
+                for (int ty = 0; ty < texH; ++ty)
+                    for (int i = texW * bpp; i < pitch; ++i)
+                        ASSERT_EQ(tex[size_t(ty) * pitch + size_t(i)], before[size_t(ty) * pitch + size_t(i)]);
+            }
+        }
+    }
 }
 
 TEST(PngDecoder, AChunkThatClaimsMoreThanTheFileHoldsGivesNoPicture) {

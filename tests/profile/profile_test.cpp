@@ -1,6 +1,12 @@
 // The roster of players and the current player's progress, on real player files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +14,7 @@
 #include <vector>
 
 #include "files/ini.h"
+#include "files/log.h"
 #include "files/name_hash.h"
 #include "platform/fs.h"
 #include "profile/progress.h"
@@ -435,6 +442,112 @@ TEST_F(Profiles, ARosterFileWithBadEntriesRestoresWhatItCan) {
 
 // The standard self-check of a 32-bit hash: hash the keys {}, {0}, {0,1}, ... {0..254}
 // with seeds 256 - length, then hash the 256 results; MurmurHash2 gives 0x27864C1E.
+// --- saving ------------------------------------------------------------------------------
+
+std::string fileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            text.push_back(char(c));
+        std::fclose(f);
+    }
+    return text;
+}
+
+sProgress progressWithSecrets(int secrets) {
+    sProgress p;
+    std::snprintf(p.name, sizeof p.name, "Snowy");
+    p.level = p.levelMax = 12;
+    for (int i = 0; i < PROGRESS_LEVELS; ++i)
+        p.levelScores[i] = 100 * i;
+    for (int k = 0; k < secrets; ++k)
+        p.knownSecrets.push_back({uint32_t(k) * 2654435761u, k % 30 + 1});
+    p.shownHints = {3, 1, 4};
+    return p;
+}
+
+TEST_F(Profiles, AFailedSaveTellsThePlayerOnceAndLogsWhy) {
+    const std::string boxes = folder_ + "/boxes.txt", log = folder_ + "/gerr.log";
+    std::remove(boxes.c_str());
+    const std::string oldMode = std::getenv("PLAT_MSGBOX") ? std::getenv("PLAT_MSGBOX") : "";
+    setenv("PLAT_MSGBOX", ("capture:" + boxes).c_str(), 1);
+    logSetFile(log);
+    // The player-data folder is a file: nothing can be saved in it.
+    writeProfile("x");
+    iniSetPlayerDataFolder((folder_ + "/profile.ini").c_str());
+    sProgress p = progressWithSecrets(3);
+    progressSave("Snowy", p);
+    progressSetLevel(5, p);
+    progressSave("Snowy", p);
+    logSetFile("gerr.log");
+    setenv("PLAT_MSGBOX", oldMode.c_str(), 1);
+
+    std::string told = fileText(boxes);
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("Your progress could not be saved"), std::string::npos) << told;
+    std::string logged = fileText(log);
+    EXPECT_NE(logged.find("Saving the player files failed: cannot "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("profile.ini/profile.ini"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Not a directory"), std::string::npos) << logged;
+}
+
+// A first roster save cut short by SIGKILL at each step of each file write: the roster file
+// is either not there or holds every player, never a count without its names.
+void killAtStep(plat::WriteStep) {
+    static int left = std::atoi(std::getenv("TT_KILL_AT_STEP"));
+    if (left-- == 0)
+        raise(SIGKILL);
+}
+
+TEST_F(Profiles, ARosterSaveKilledAtAnyWriteStepKeepsAllPlayersOrNone) {
+    const char16_t* names[] = {u"Snowy", u"Holly", u"Jingle"};
+    bool finished = false;
+    int step = 0;
+    for (; !finished && step < 100; ++step) {
+        for (const char* f : {"/profile.ini", "/profgame.ini"})
+            std::remove((folder_ + f).c_str());
+        iniReleaseAll();
+        rosterClear();
+        for (const char16_t* n : names)
+            ASSERT_TRUE(rosterAdd(n));
+        playerRoster.progress = progressWithSecrets(5);
+        iniReleaseAll(); // the players' progress is on disk; the roster file is not yet
+        ASSERT_FALSE(plat::isFile(folder_ + "/profgame.ini"));
+        std::string before = fileText(folder_ + "/profile.ini");
+
+        pid_t saver = fork();
+        if (saver == 0) {
+            setenv("TT_KILL_AT_STEP", std::to_string(step).c_str(), 1);
+            plat::setWriteStepHook(killAtStep);
+            rosterSave();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(saver, &status, 0);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << step;
+
+        iniReleaseAll();
+        std::string roster = fileText(folder_ + "/profgame.ini");
+        if (!roster.empty() || finished) {
+            EXPECT_EQ(stored("profgame.ini", "Players", "amount"), "3") << step;
+            EXPECT_EQ(stored("profgame.ini", "Players", "player1"), "Snowy") << step;
+            EXPECT_EQ(stored("profgame.ini", "Players", "player3"), "Jingle") << step;
+        }
+        std::string progress = fileText(folder_ + "/profile.ini");
+        if (progress != before) {
+            EXPECT_EQ(stored("profile.ini", "Jingle", "Jingle_secrets"), "5")
+                << step << ": a whole new file or the old";
+        }
+        // What the kill left behind is cleared at the next start.
+        plat::removeStaleTempFiles(folder_);
+        for (const std::string& name : plat::listDirectory(folder_))
+            EXPECT_EQ(name.find(".tmp~"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(finished) << "the save ends once no step is cut";
+    EXPECT_EQ(step - 1, 10) << "two files, each written once in five steps";
+}
+
 TEST(NameHash, PassesTheStandardVerification) {
     unsigned char key[256];
     unsigned char hashes[256 * 4];

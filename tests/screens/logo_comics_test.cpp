@@ -1,11 +1,14 @@
 // The start-up logos and the comic pages, drawn on a real OpenGL context from a scratch game
 // folder of their own.
 #include "files/ini.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
 #include "screens/comics.h"
+#include "screens/loading.h"
 #include "screens/logo.h"
 #include "screens/screen_flow.h"
+#include "sound/sound.h"
 #include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
@@ -73,7 +76,7 @@ TEST_F(Screens, ALogoFadesInStaysAndFadesOutThenTheNextOneFollows) {
         EXPECT_NEAR(redAt(8, 8), s.red, s.tolerance) << "at " << logo()->Elapsed() << " ms";
     }
     advance(275); // past 3000 ms: the next logo has no section, so the logos are over
-    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(dynamic_cast<Game::UILoading*>(screen()), nullptr);
 }
 
 TEST_F(Screens, ASequenceShowsEachPictureForItsShareOfTheTime) {
@@ -112,14 +115,14 @@ TEST_F(Screens, AKeyOrAMissingPictureEndsEveryLogo) {
     Game::showLogo();
     ASSERT_NE(logo(), nullptr);
     EXPECT_EQ(logo()->OnKeyDown(1, 0), 1);
-    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(dynamic_cast<Game::UILoading*>(screen()), nullptr);
 
     iniReleaseAll();
     logoFile("[Gone]\nname=data/logo/missing.tga\n[Two]\nname=data/logo/red.tga\n");
     Game::showLogo();
     ASSERT_NE(logo(), nullptr);
     EXPECT_EQ(logo()->Render(), 1);
-    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(dynamic_cast<Game::UILoading*>(screen()), nullptr);
 }
 
 TEST_F(Screens, EverySectionIsReachableAndABackgroundFillsThePicture) {
@@ -159,6 +162,46 @@ TEST_F(Screens, AComicPageFadesInAndAnyKeyLeavesIt) {
         EXPECT_EQ(comics->OnKeyDown(32, 0), 1);
         EXPECT_EQ(screen(), nullptr);
     }
+}
+
+TEST_F(Screens, TheLoadingScreenRunsOneStepPerUpdateAndShowsItsBar) {
+    game_.folder().write("data/menu/loading.ini", "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
+                                                  "[Bar]\ntype=progress\nx=10\ny=10\nxs=100\nys=10\n");
+    const int steps = Game::loadingStepCount(); // no animations here: the four fixed steps
+    ASSERT_EQ(steps, 4);
+    Game::replaceScreen(new Game::UILoading(steps));
+    auto* loading = dynamic_cast<Game::UILoading*>(screen());
+    ASSERT_NE(loading, nullptr);
+    UIWnd* bar = loading->FindChild("Bar");
+    ASSERT_NE(bar, nullptr);
+    loading->Update(25); // nothing before the screen has been drawn once
+    EXPECT_EQ(loading->Phase(), 0);
+    loading->Render();
+    loading->Update(25); // drawn once: the steps begin with the next update
+    EXPECT_EQ(loading->Phase(), 1);
+    EXPECT_EQ(loading->NextStep(), 0);
+    int updates = 0;
+    while (loading->NextStep() < steps) {
+        loading->Render();
+        loading->Update(25);
+        ++updates;
+        // The bar shows the steps done before the one just run.
+        EXPECT_FLOAT_EQ(bar->GetValue(), float(loading->NextStep() - 1) / float(steps));
+    }
+    EXPECT_EQ(updates, steps); // one step per update
+    EXPECT_EQ(loading->Phase(), 2);
+    int waited = 0;
+    while (screen() == loading) {
+        loading->Render();
+        if (loading->Update(25))
+            break;
+        waited += 25;
+    }
+    EXPECT_GE(waited, 175);       // the 200 ms finish delay, counted from the last step
+    EXPECT_EQ(screen(), nullptr); // the main menu's stand-in
+    // The steps started sound and read the effects, as at start-up: the shell's shut-down.
+    FxManager::fxCatalogueFree();
+    sndDone();
 }
 
 } // namespace

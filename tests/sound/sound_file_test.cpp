@@ -200,6 +200,31 @@ TEST(SoundReader, AConvertedLoopRunsOnWithoutASeam) {
     EXPECT_EQ(0, std::memcmp(again.data(), out.data(), 2000));
 }
 
+TEST(SoundReader, EveryRateAFileMayHaveConvertsToItsLengthAtTheOutputRate) {
+    struct Case {
+        uint32_t rate;
+        uint16_t channels, bits;
+        size_t frames;
+    } cases[] = {{100, 1, 16, 50}, {200000, 2, 16, 20000}, {8000, 1, 8, 999}, {48000, 2, 16, 3}};
+    for (const Case& c : cases) {
+        WavSpec spec;
+        spec.rate = c.rate;
+        spec.channels = c.channels;
+        spec.bits = c.bits;
+        std::vector<uint8_t> samples(c.frames * c.channels * c.bits / 8, 0x40);
+        auto image = wavBytes(samples, spec);
+        auto wav = std::make_unique<CFileWAV>();
+        ASSERT_EQ(wav->openMemory(image.data(), image.size()), 0) << c.rate;
+        CFileResampled r(std::move(wav));
+        const uint32_t frames = uint32_t(uint64_t(c.frames) * 44100 / c.rate);
+        EXPECT_EQ(r.dataSize, frames * 2u * c.channels) << c.rate;
+        EXPECT_EQ(r.fileBytes, samples.size()) << c.rate;
+        std::vector<uint8_t> out(r.dataSize * 2 + 2u * c.channels);
+        EXPECT_EQ(r.read(out.data(), uint32_t(out.size()), true), out.size()) << c.rate;
+        EXPECT_EQ(r.read(out.data(), uint32_t(out.size()), false), out.size()) << c.rate;
+    }
+}
+
 TEST(SoundReader, ChosenByExtensionInAnyCase) {
     EXPECT_NE(dynamic_cast<CFileWAV*>(sndMakeReader("a/b.WaV").get()), nullptr);
     EXPECT_NE(dynamic_cast<CFileOGG*>(sndMakeReader("x.OGG").get()), nullptr);

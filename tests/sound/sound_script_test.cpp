@@ -267,3 +267,72 @@ TEST_F(SoundScript, LoopingMusicWithVariantsPlaysWholeTracksBackToBack) {
     musicStop(0);
     musicRelease();
 }
+
+TEST_F(SoundScript, LoopingVariantsOfDifferentFormatsStillTakeTurns) {
+    // A mono and a stereo track cannot share one ring: the switch waits for the pass end.
+    WavSpec stereo;
+    stereo.channels = 2;
+    writeFile(dir + "/a.wav", wavBytes(pcm16(std::vector<int16_t>(40000, 1000))));
+    writeFile(dir + "/b.wav", wavBytes(pcm16(std::vector<int16_t>(2 * 40000, 2000)), stereo));
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\n[m]\nname0=A\nname1=B\nmode=1\nloop=1\n[A]\nname=" + dir +
+                         "/a.wav\n[B]\nname=" + dir + "/b.wav\n");
+    sndLoadScript(music.c_str());
+    musicPlay("m", 0, 1, nullptr);
+    std::vector<int16_t> left, out(2 * 2205);
+    while (left.size() < 20 * 40000) {
+        mixer.mix(out.data(), 2205);
+        for (size_t i = 0; i < 2205; ++i)
+            left.push_back(out[2 * i]);
+        clock.now += 50;
+        sndTick(0);
+    }
+    EXPECT_GT(std::count(left.begin(), left.end(), int16_t(1000)), 2 * 40000);
+    EXPECT_GT(std::count(left.begin(), left.end(), int16_t(2000)), 2 * 40000);
+    EXPECT_TRUE(musicIsPlaying());
+    musicStop(0);
+    musicRelease();
+}
+
+TEST_F(SoundScript, AStopWhileTheRingHoldsTheNextVariantStartsAgainOnTheCurrentOne) {
+    auto track = [](size_t frames, int sign) {
+        std::vector<int16_t> v(frames);
+        for (size_t k = 0; k < frames; ++k)
+            v[k] = int16_t(sign * int(1 + k % 30000));
+        return v;
+    };
+    const std::vector<int16_t> a = track(40000, 1), b = track(40000, -1);
+    writeFile(dir + "/a.wav", wavBytes(pcm16(a)));
+    writeFile(dir + "/b.wav", wavBytes(pcm16(b)));
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\n[m]\nname0=A\nname1=B\nmode=1\nloop=1\n[A]\nname=" + dir +
+                         "/a.wav\n[B]\nname=" + dir + "/b.wav\n");
+    sndLoadScript(music.c_str());
+    sSoundEntry* e = sndGet("m", 1);
+    ASSERT_NE(e, nullptr);
+    sndStart(e, 1);
+    std::vector<int16_t> out(2 * 2205);
+    // Until the ring has gone on with the other track, the play cursor not there yet.
+    for (int i = 0; i < 400 && e->nextVariant < 0; ++i) {
+        mixer.mix(out.data(), 2205);
+        clock.now += 50;
+        sndTick(0);
+    }
+    ASSERT_GE(e->nextVariant, 0);
+    const std::vector<int16_t>& current = e->variantIndex() == 0 ? a : b;
+    sndStop(e);
+    EXPECT_LT(e->nextVariant, 0);
+    sndStart(e, 1);
+    std::vector<int16_t> left;
+    while (left.size() < current.size()) {
+        mixer.mix(out.data(), 2205);
+        for (size_t i = 0; i < 2205; ++i)
+            left.push_back(out[2 * i]);
+        clock.now += 50;
+        sndTick(0);
+    }
+    for (size_t k = 0; k < current.size(); ++k)
+        ASSERT_EQ(left[k], current[k]) << k;
+    sndStop(e);
+    sndRelease(e);
+}

@@ -195,8 +195,8 @@ TEST_F(SoundService, FadePeriodIsRoundedToFiftyMilliseconds) {
 }
 
 TEST_F(SoundService, FadesOfEveryPassFollowTheTrackToTheSample) {
-    // mode, then the gain at a frame of the pass: a fade in over the first fade period,
-    // a fade out over the last, full volume in between, on every pass of a loop.
+    // The level at each frame of a pass: a fade in over the first fade period, a fade out
+    // over the last, full volume in between, on every pass of a loop.
     const size_t frames = 50000, window = 4410; // 100 ms
     const int16_t level = 20000;
     std::string m = constWav("m.wav", frames, level);
@@ -214,6 +214,7 @@ TEST_F(SoundService, FadesOfEveryPassFollowTheTrackToTheSample) {
                 gain = double(f) / window;
             else if ((mode & snd::kFadeOutPass) && f >= frames - window)
                 gain = double(frames - f) / window;
+            gain = snd::gainOf(snd::volumeToDb(float(gain))); // on the game's volume scale
             if (std::abs(left[i] - level * gain) > 1 && bad++ < 3)
                 ADD_FAILURE() << "mode " << mode << ", pass " << i / frames << ", frame " << f << ": " << left[i]
                               << " for a gain of " << gain;

@@ -81,7 +81,7 @@ void FakeBackend::setTexture(int stage, TextureId t) {
     bound_[stage & 1] = t;
 }
 
-TextureLock FakeBackend::lock(TextureId t) {
+TextureLock FakeBackend::lock(TextureId t, LockUse) {
     ShadowStore::Tex* tex = store.get(t);
     return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
 }

@@ -87,7 +87,9 @@ public:
     void setStream() override { ++streams; }
     TextureId createTexture(int w, int h, Format f) override { return store.create(w, h, f); }
     void releaseTexture(TextureId t) override { store.release(t); }
-    TextureLock lock(TextureId t) override;
+    TextureLock lock(TextureId t, LockUse use) override;
+    // The texture's contents, for tests that look at what was written.
+    TextureLock lock(TextureId t) { return lock(t, LockUse::ReadWrite); }
     void unlock(TextureId, const TextureRect& changed) override { unlocks.push_back(changed); }
     bool createVertexBuffer(int n) override;
     void releaseVertexBuffer() override;

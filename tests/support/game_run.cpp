@@ -1,12 +1,21 @@
 #include "support/game_run.h"
 
+#include "app/app_state.h"
+#include "platform/instance.h"
+
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 namespace tt::test {
@@ -105,11 +114,25 @@ std::string GameFolder::readPlayerFile(const std::string& folder, const std::str
     return readFile(dataHome() + "/" + folder + "/" + file);
 }
 
-bool GameFolder::waitForFile(const std::string& relative, std::chrono::seconds limit) const {
+bool GameFolder::waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    struct stat st;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (stat(root_.file(relative).c_str(), &st) == 0)
+        if (playerFolderExists(folder))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+} // namespace tt::test
+
+namespace tt::test {
+
+bool GameFolder::waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const {
+    const std::string folder = dataHome() + "/" + playerFolderName(windowName);
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (plat::instanceRunning(windowName, folder))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

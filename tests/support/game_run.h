@@ -41,9 +41,10 @@ public:
     bool playerFolderExists(const std::string& folder) const;
     bool playerFileExists(const std::string& folder, const std::string& file) const;
     std::string readPlayerFile(const std::string& folder, const std::string& file) const;
-    // Waits until the file `relative` (to the game folder) exists, e.g. a screenshot that a
-    // started copy takes once it runs.
-    bool waitForFile(const std::string& relative, std::chrono::seconds limit) const;
+    bool waitForPlayerFolder(const std::string& folder, std::chrono::seconds limit) const;
+    // Waits until a running copy of the game named `windowName`, on this folder's player
+    // data, answers as the one copy.
+    bool waitForRunningCopy(const std::string& windowName, std::chrono::seconds limit) const;
 
 private:
     ScratchFolder root_{"game"};

@@ -110,6 +110,22 @@ TEST_F(LayoutReader, AControlHasItsOwnFontOrElseItsParents) {
     EXPECT_EQ(own->font->references, 3);
 }
 
+TEST_F(LayoutReader, AControlsFontIsLoadedOnce) {
+    // The control's own loading and the layout reader both read "font": the second must take
+    // the font the first holds, not free it and read the glyph sheet again. A missing sheet
+    // says "file not found" once for every time it is loaded.
+    std::string boxes = write("boxes.txt", "");
+    std::string path = write("menu.ini", "[Main]\n[Label]\ntype=text\nfont=missing.png\n");
+    setenv("PLAT_MSGBOX", ("capture:" + boxes).c_str(), 1);
+    Recorder screen;
+    screen.Load(path.c_str(), "Main");
+    UIWnd* label = CreateControl(path.c_str(), "Label", &screen, false);
+    setenv("PLAT_MSGBOX", "stderr", 1);
+    ASSERT_NE(label->font, nullptr);
+    EXPECT_EQ(label->font->references, 1);
+    EXPECT_EQ(read(boxes), "file not found\tmissing.png\n");
+}
+
 TEST_F(LayoutReader, RelativePlacementMovesTheControlAndItsParts) {
     std::string path = write("menu.ini", "[Main]\nx=100\ny=50\n[Label]\ntype=text\nx=10\ny=20\n"
                                          "[Sw]\ntype=switch\nx=10\ny=20\n0=a\n[a]\nx=4\n"

@@ -218,6 +218,23 @@ TEST_F(Wrap, LabelLines) {
         EXPECT_EQ(uiWrapText(font_, c.text, c.scale, c.width), c.lines) << std::string(c.text, c.text + 3);
 }
 
+TEST_F(Wrap, AFontWithItsOwnSpaceBreaksAtThatWidth) {
+    // The same font, but its description gives the space an advance of 2: three 4-letter
+    // words are 124 wide instead of 140.
+    std::string picture = font("spaced", 20, 10);
+    std::string fh = read(folder_ + "/spaced.fh");
+    size_t header = fh.find('\n');
+    fh = "0 20 63\n32 0 0 0 0 2\n" + fh.substr(header + 1);
+    write("spaced.fh", fh);
+    CGraphFont* spaced = GetFont(picture.c_str());
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_EQ(TextWidth(spaced, u"aaaa bbbb cccc"), 124);
+    EXPECT_EQ(uiWrapText(spaced, u"aaaa bbbb cccc", 1.0f, 124), (std::vector<std::u16string>{u"aaaa bbbb cccc"}));
+    EXPECT_EQ(uiWrapText(font_, u"aaaa bbbb cccc", 1.0f, 124), (std::vector<std::u16string>{u"aaaa bbbb", u"cccc"}))
+        << "without a described space, half the line height";
+    FontRelease(spaced);
+}
+
 TEST_F(Wrap, AtMostThirtyTwoLines) {
     std::u16string text;
     for (int i = 0; i < 40; ++i)

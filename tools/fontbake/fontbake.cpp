@@ -14,14 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +132,7 @@ std::vector<uint32_t> parseRanges(const std::string& s) {
         if (a < 0 || b > 0xFFFF || a > b)
             fail("ranges must lie within 0..65535: " + r);
         for (long c = a; c <= b; ++c)
-            if (c >= 33) // codes below 33 advance by half the line height by themselves
+            if (c >= 33) // codes below 33 draw nothing; the space's advance is written on its own line
                 codes.push_back(uint32_t(c));
     }
     std::sort(codes.begin(), codes.end());
@@ -183,14 +176,44 @@ std::vector<uint8_t> dilate(const std::vector<uint8_t>& src, int w, int h, int r
     return out;
 }
 
+void putBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
+    putBigEndian(out, uint32_t(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBigEndian(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+// A 32-bit PNG with every row unfiltered and zlib's strongest compression: a glyph sheet is
+// mostly transparent runs, which compress best unfiltered, and unfiltered rows are the
+// cheapest for the game to decode (about a third of the time of adaptively filtered ones).
 bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> png;
-    auto append = [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4))
+    std::vector<uint8_t> rows;
+    rows.reserve((size_t(w) * 4 + 1) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        rows.push_back(0); // filter type: none
+        const uint8_t* row = rgba.data() + size_t(y) * w * 4;
+        rows.insert(rows.end(), row, row + size_t(w) * 4);
+    }
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), Z_BEST_COMPRESSION) != Z_OK)
         return false;
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    putBigEndian(header, uint32_t(w));
+    putBigEndian(header, uint32_t(h));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits a channel, RGBA, deflate, no filter, no interlace
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", packed);
+    putChunk(png, "IEND", {});
     return plat::writeFileAtomic(path, png.data(), png.size());
 }
 
@@ -283,6 +306,15 @@ int main(int argc, char** argv) {
     int lineHeight = ascender + descender + 2 * grow + shT + shB;
     int baseline = grow + shT + ascender; // from the top of a line
 
+    // The space: nothing to draw, but the font's own advance (the game otherwise gives a
+    // space half the line height, far too wide once outline and shadow bands are in it).
+    int spaceAdvance = -1;
+    for (FT_Face f : faces)
+        if (FT_UInt index = FT_Get_Char_Index(f, ' '); index != 0 && FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0) {
+            spaceAdvance = int(f->glyph->advance.x >> 6) + spacing;
+            break;
+        }
+
     std::vector<Glyph> glyphs;
     for (uint32_t code : codes) {
         FT_Face from = nullptr;
@@ -367,12 +399,15 @@ int main(int argc, char** argv) {
     if (!writePng(outPath, sheetW, sheetH, rgba))
         fail("cannot write " + outPath);
 
-    // The description: "<size> <line height> <glyph count>", then "code x y pre width post".
-    // More than 256 glyph lines, or any code above 255, needs the large table.
-    int announced = int(glyphs.size());
+    // The description: "<size> <line height> <glyph count>", then "code x y pre width post",
+    // the space first (no width, its advance as the post-offset). More than 256 glyph lines,
+    // or any code above 255, needs the large table.
+    int announced = int(glyphs.size()) + (spaceAdvance >= 0 ? 1 : 0);
     if (glyphs.back().code > 255)
         announced = std::max(announced, 257);
     std::string fh = std::to_string(size) + " " + std::to_string(lineHeight) + " " + std::to_string(announced) + "\n";
+    if (spaceAdvance >= 0)
+        fh += "32 0 0 0 0 " + std::to_string(spaceAdvance) + "\n";
     for (const Glyph& g : glyphs) {
         int pre = g.left, post = g.advance - g.left - g.w;
         fh += std::to_string(g.code) + " " + std::to_string(g.cellX) + " " + std::to_string(g.cellY) + " " +

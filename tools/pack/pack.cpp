@@ -418,7 +418,10 @@ int verify(const std::string& path) {
         }
         if (endsInZ(stored)) {
             std::string plain;
-            if (!unpack(data, plain))
+            // The game takes a whole stream that is shorter than its header says, but a
+            // pack should say what it holds.
+            if (!unpack(data, plain) || data.size() < 16 ||
+                std::strtol(data.substr(8, 8).c_str(), nullptr, 10) != long(plain.size()))
                 bad("compressed data does not unpack to its stated size");
         }
     }

@@ -144,6 +144,11 @@ struct TextureLock {
     int pitch = 0;
 };
 
+// Write: the caller only writes, and names at unlock what it wrote; the rest of what the lock
+// gives is undefined (so a backend need not keep or fetch the texture's contents).
+// ReadWrite: the lock gives the texture's contents.
+enum class LockUse : uint8_t { Write, ReadWrite };
+
 // The part of a texture that a lock changed, in texels. Only that part is uploaded.
 struct TextureRect {
     int x = 0, y = 0, width = 0, height = 0; // empty: nothing changed
@@ -193,10 +198,10 @@ public:
     virtual void setVertexFormat(uint32_t fvf) = 0;
     virtual void setStream() = 0;
 
-    // --- textures: a lock gives the whole texture; its contents persist between locks ---
+    // --- textures: a lock gives the whole texture (a new one is all zeros) ---
     virtual TextureId createTexture(int width, int height, Format format) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
-    virtual TextureLock lock(TextureId texture) = 0;
+    virtual TextureLock lock(TextureId texture, LockUse use) = 0;
     // `changed`: what the caller wrote while it held the lock (clipped to the texture).
     virtual void unlock(TextureId texture, const TextureRect& changed) = 0;
 
@@ -242,9 +247,9 @@ void installBackend(Backend* backend);
 std::unique_ptr<Backend> makeNullBackend();
 std::unique_ptr<Backend> makeGLBackend();
 
-// Texture storage and the vertex array kept on the CPU, shared by the backends: a lock
-// returns the texture's shadow copy (zeroed at creation, kept between locks); the GL
-// backend uploads it at unlock.
+// Texture storage and the vertex array kept on the CPU, for the backends that keep nothing
+// anywhere else (null, the tests' fake): a lock returns the texture's copy (zeroed at
+// creation, kept between locks).
 class ShadowStore {
 public:
     struct Tex {

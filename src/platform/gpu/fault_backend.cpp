@@ -101,8 +101,8 @@ public:
         inner_->releaseTexture(texture);
     }
     // With a pitch pad the caller writes into a copy with longer rows, copied back at unlock.
-    TextureLock lock(TextureId texture) override {
-        TextureLock in = inner_->lock(texture);
+    TextureLock lock(TextureId texture, LockUse use) override {
+        TextureLock in = inner_->lock(texture, use);
         if (plan_.pitchPad == 0 || !in.bits || !heights_.count(texture))
             return in;
         Padded& p = padded_[texture];

@@ -13,11 +13,18 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace gpu {
 namespace {
+
+// A switch given in the environment: set, not empty and not "0".
+bool switchOn(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
 
 struct GLFormat {
     GLenum internal, format, type;
@@ -57,11 +64,25 @@ GLenum glBlendOf(uint32_t v) {
     }
 }
 
+// Work a run of draws can skip because its vertices make it change nothing in the picture.
+struct Shortcuts {
+    bool nearest = true;    // every quad maps texels 1:1 at whole positions: nearest sampling
+    bool noSpecular = true; // no vertex has a specular colour: nothing to add
+};
+
+// A texture: in GL only, with a buffer lent to the caller while it is locked.
+struct GLTexture {
+    GLuint name = 0; // 0: a free slot
+    int width = 0, height = 0;
+    Format format = Format::Unknown;
+    std::vector<uint8_t> lent;
+};
+
 class GLBackend final : public Backend {
 public:
     GLBackend() {
-        const char* noBatch = std::getenv("PLAT_GPU_NOBATCH");
-        merging_ = !(noBatch && *noBatch && std::strcmp(noBatch, "0") != 0);
+        merging_ = !switchOn("PLAT_GPU_NOBATCH");
+        nearestAllowed_ = !switchOn("PLAT_GPU_LINEAR");
     }
     ~GLBackend() override { releaseInstance(); }
 
@@ -101,6 +122,11 @@ public:
         if (capsOk_) {
             gl_.glGenVertexArrays(1, &vao_);
             gl_.glBindVertexArray(vao_);
+            gl_.glGenSamplers(1, &nearestSampler_);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl_.glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         swapSet_ = false;
         return true;
@@ -114,9 +140,11 @@ public:
         if (capsOk_) {
             if (vao_)
                 gl_.glDeleteVertexArrays(1, &vao_);
+            if (nearestSampler_)
+                gl_.glDeleteSamplers(1, &nearestSampler_);
             programs_.release();
         }
-        vao_ = 0;
+        vao_ = nearestSampler_ = 0;
         SDL_GL_DeleteContext(ctx_);
         ctx_ = nullptr;
         capsOk_ = false;
@@ -157,8 +185,7 @@ public:
         releaseDevice();
         if (!makeFramebuffer(p))
             return false;
-        const char* noDirect = std::getenv("PLAT_GPU_NODIRECT");
-        allowDirect_ = !(noDirect && noDirect[0] == '1');
+        allowDirect_ = !switchOn("PLAT_GPU_NODIRECT");
         pp_ = p;
         device_ = true;
         lostState_ = Coop::Ok;
@@ -170,11 +197,13 @@ public:
             return;
         flush();
         releaseVertexBuffer();
-        for (TextureId id : glTex_)
-            if (id)
-                gl_.glDeleteTextures(1, &id);
-        glTex_.clear();
-        store_.releaseAll();
+        for (GLTexture& t : textures_)
+            if (t.name)
+                gl_.glDeleteTextures(1, &t.name);
+        textures_.clear();
+        tex0_ = 0;
+        boundTex_ = 0;
+        waitForFrameInFlight();
         deleteFramebuffer();
         device_ = false;
     }
@@ -206,9 +235,22 @@ public:
         chooseTarget();
         gl_.glBindFramebuffer(GL_FRAMEBUFFER, target());
         applyViewport();
+        // The window counts its rows from the bottom, the game from the top. Turning the
+        // picture over in the projection would turn the rasteriser's rule for pixels on an
+        // edge over too (a half-pixel sprite one row lower); an upper-left origin keeps it.
+        if (gl_.glClipControl)
+            gl_.glClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
         gl_.glBindVertexArray(vao_);
+        if (vbo_) {
+            // Last frame's draws are all issued: start again at the buffer's first part. (An
+            // orphaned buffer of this size costs more on a software rasteriser than a frame
+            // of a hundred sprites; the frames in flight are bounded, so a write here waits
+            // at most for the frame before.)
+            gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+            base_ = 0;
+        }
         programs_.forgetCurrent();
-        programs_.setScreen(pp_.width, pp_.height, direct_);
+        programs_.setScreen(pp_.width, pp_.height);
         gl_.glDisable(GL_DEPTH_TEST);
         gl_.glDisable(GL_CULL_FACE);
         gl_.glActiveTexture(GL_TEXTURE0);
@@ -312,65 +354,94 @@ public:
     void setVertexFormat(uint32_t) override {}
     void setStream() override {}
 
+    // The texture lives in GL only: no copy on the CPU. A lock lends a buffer that lives
+    // until the unlock (with the contents read back from GL when the caller reads).
     TextureId createTexture(int w, int h, Format f) override {
-        if (!device_)
+        int bpp = bytesPerPixel(f);
+        if (!device_ || w <= 0 || h <= 0 || bpp == 0)
             return 0;
-        TextureId id = store_.create(w, h, f);
-        if (!id)
-            return 0;
-        if (glTex_.size() < id)
-            glTex_.resize(id, 0);
-        GLuint name = 0;
-        gl_.glGenTextures(1, &name);
-        gl_.glBindTexture(GL_TEXTURE_2D, name);
-        boundTex_ = name;
+        size_t slot = 0;
+        while (slot < textures_.size() && textures_[slot].name)
+            ++slot;
+        if (slot == textures_.size())
+            textures_.emplace_back();
+        GLTexture& t = textures_[slot];
+        t = GLTexture{};
+        t.width = w, t.height = h, t.format = f;
+        gl_.glGenTextures(1, &t.name);
+        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTex_ = t.name;
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         GLFormat g = glFormatOf(f);
+        std::vector<uint8_t> zeros(size_t(w) * size_t(h) * size_t(bpp), 0);
+        gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         while (gl_.glGetError() != GL_NO_ERROR) {
         }
-        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), w, h, 0, g.format, g.type, nullptr);
+        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), w, h, 0, g.format, g.type, zeros.data());
         if (gl_.glGetError() != GL_NO_ERROR && f == Format::R5G6B5)
-            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, nullptr);
-        glTex_[id - 1] = name;
-        upload(id, TextureRect::whole(w, h)); // a new texture is all zeros, as its CPU copy
-        return id;
+            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, zeros.data());
+        return TextureId(slot + 1);
     }
 
-    void releaseTexture(TextureId t) override {
-        if (t && t <= glTex_.size() && glTex_[t - 1]) {
-            flushIfPendingUses(glTex_[t - 1]);
-            if (boundTex_ == glTex_[t - 1])
-                boundTex_ = 0; // deleting a bound texture binds none
-            gl_.glDeleteTextures(1, &glTex_[t - 1]);
-            glTex_[t - 1] = 0;
-        }
-        store_.release(t);
-        if (tex0_ == t)
+    void releaseTexture(TextureId id) override {
+        GLTexture* t = texture(id);
+        if (!t)
+            return;
+        flushIfPendingUses(t->name);
+        if (boundTex_ == t->name)
+            boundTex_ = 0; // deleting a bound texture binds none
+        gl_.glDeleteTextures(1, &t->name);
+        *t = GLTexture{};
+        if (tex0_ == id)
             tex0_ = 0;
     }
 
-    TextureLock lock(TextureId t) override {
-        ShadowStore::Tex* tex = store_.get(t);
-        return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
+    TextureLock lock(TextureId id, LockUse use) override {
+        GLTexture* t = texture(id);
+        if (!t)
+            return {};
+        int pitch = t->width * bytesPerPixel(t->format);
+        t->lent.assign(size_t(pitch) * size_t(t->height), 0);
+        if (use == LockUse::ReadWrite) {
+            flushIfPendingUses(t->name);
+            GLFormat g = glFormatOf(t->format);
+            gl_.glBindTexture(GL_TEXTURE_2D, t->name);
+            boundTex_ = t->name;
+            gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            gl_.glGetTexImage(GL_TEXTURE_2D, 0, g.format, g.type, t->lent.data());
+        }
+        return {t->lent.data(), pitch};
     }
-    void unlock(TextureId t, const TextureRect& changed) override { upload(t, changed); }
+    void unlock(TextureId id, const TextureRect& changed) override {
+        GLTexture* t = texture(id);
+        if (!t || t->lent.empty())
+            return;
+        upload(*t, changed);
+        t->lent.clear();
+        t->lent.shrink_to_fit();
+    }
 
+    // The GL buffer holds several of the device's streams one after another: a wrap of the
+    // stream moves on to the next part instead of cutting the held run, and only a wrap at
+    // the end of the buffer issues it and orphans the buffer.
     bool createVertexBuffer(int n) override {
         if (!device_ || n <= 0)
             return false;
         releaseVertexBuffer();
-        store_.vertices.assign(size_t(n), Vertex{});
+        streamSize_ = n;
+        ring_.assign(size_t(n) * size_t(std::max(1, kRingVertices / n)), Vertex{});
+        base_ = 0;
         gl_.glGenBuffers(1, &vbo_);
         gl_.glGenBuffers(1, &ebo_);
         gl_.glBindVertexArray(vao_);
         gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_); // part of the vertex array's state
         gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
-        indices_.reserve(size_t(n) * 3); // a strip's worth of triangles for every vertex
+        orphanVertices();
+        indices_.reserve(ring_.size() * 3 / 2); // six indices for every quad of four vertices
         const auto stride = GLsizei(sizeof(Vertex));
         gl_.glEnableVertexAttribArray(0);
         gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -391,24 +462,28 @@ public:
             gl_.glDeleteBuffers(1, &ebo_);
         vbo_ = ebo_ = 0;
         dirtyLo_ = dirtyHi_ = 0;
-        store_.vertices.clear();
+        ring_.clear();
+        ring_.shrink_to_fit();
+        streamSize_ = base_ = 0;
     }
     bool hasVertexBuffer() override { return vbo_ != 0; }
 
     Vertex* lockVB(int first, int count, bool discard) override {
-        if (!vbo_ || first < 0 || count <= 0 || size_t(first + count) > store_.vertices.size())
+        if (!vbo_ || first < 0 || count <= 0 || first + count > streamSize_)
             return nullptr;
         if (discard) {
-            // The held draws read the old contents: issue them, then orphan the buffer.
-            flush();
-            gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-            gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(store_.vertices.size() * sizeof(Vertex)), nullptr,
-                             GL_DYNAMIC_DRAW);
+            if (base_ + 2 * streamSize_ <= int(ring_.size())) {
+                base_ += streamSize_; // the held draws keep reading the part before
+            } else {
+                // The held draws read the old contents: issue them, then orphan the buffer.
+                flush();
+                orphanVertices();
+            }
         }
         // A lock without discard overwrites nothing drawn this frame, so held draws stay valid.
-        lockFirst_ = first;
+        lockFirst_ = base_ + first;
         lockCount_ = count;
-        return store_.vertices.data() + first;
+        return ring_.data() + lockFirst_;
     }
     // The written range is uploaded with the next draw call that is issued, together with
     // everything written since the last one.
@@ -425,27 +500,35 @@ public:
         lockCount_ = 0;
     }
 
-    void draw(Prim prim, int first, int primCount) override {
+    void draw(Prim prim, int streamFirst, int primCount) override {
         int n = primVertexCount(prim, primCount);
-        if (!vbo_ || first < 0 || n <= 0 || size_t(first + n) > store_.vertices.size())
+        if (!vbo_ || streamFirst < 0 || n <= 0 || streamFirst + n > streamSize_)
             return;
+        int first = base_ + streamFirst;
         DrawState st = currentState();
+        const Vertex* v = &ring_[size_t(first)];
+        Shortcuts cut;
+        cut.nearest = st.texture && nearestAllowed_ && mapsTexelsOneToOne(prim, primCount, v);
+        cut.noSpecular = std::all_of(v, v + n, [](const Vertex& x) { return (x.specular & 0xFFFFFF) == 0; });
         Merge m = mergeOf(prim);
         if (pending_ != Merge::None && (pending_ != m || !(pendState_ == st)))
             flush();
         if (m == Merge::None) {
-            issue(st, prim, first, n);
+            issue(st, cut, prim, first, n);
             return;
         }
         if (pending_ == Merge::None) {
             pending_ = m;
             pendState_ = st;
             pendDraws_ = 0;
+            pendCut_ = Shortcuts{};
             indices_.clear();
             lonePrim_ = prim, loneFirst_ = first, loneCount_ = n;
         }
         appendIndices(indices_, prim, first, primCount);
         ++pendDraws_;
+        pendCut_.nearest = pendCut_.nearest && cut.nearest;
+        pendCut_.noSpecular = pendCut_.noSpecular && cut.noSpecular;
         if (!merging_)
             flush();
     }
@@ -486,10 +569,11 @@ private:
     // Where this frame is drawn: straight into the window when it shows the back buffer at
     // its own size in 8-bit colour (no copy at present), else into the off-screen buffer,
     // which is copied scaled and letterboxed (full screen, a window of another size, the
-    // 16-bit back buffers). PLAT_GPU_NODIRECT=1 always draws off screen.
+    // 16-bit back buffers). PLAT_GPU_NODIRECT=1 always draws off screen, and so does a
+    // driver that cannot put the window's origin at its top.
     void chooseTarget() {
         bool want = false;
-        if (SDL_Window* win = plat::sdlMainWindow(); win && allowDirect_ && !full_) {
+        if (SDL_Window* win = plat::sdlMainWindow(); win && allowDirect_ && !full_ && gl_.glClipControl) {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(win, &dw, &dh);
             bool eightBit = pp_.format == Format::X8R8G8B8 || pp_.format == Format::A8R8G8B8;
@@ -516,6 +600,18 @@ private:
             swapSet_ = true;
         }
         SDL_GL_SwapWindow(win);
+        // A swap that never waits (a window on no display) lets the game queue frames faster
+        // than they are drawn, each holding its commands and buffers: memory grows without
+        // bound. Wait for the frame before this one, so that at most two are in flight.
+        waitForFrameInFlight();
+        frameInFlight_ = gl_.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+    void waitForFrameInFlight() {
+        if (!frameInFlight_)
+            return;
+        gl_.glClientWaitSync(frameInFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull); // at most a second
+        gl_.glDeleteSync(frameInFlight_);
+        frameInFlight_ = nullptr;
     }
 
     bool makeFramebuffer(const Presentation& p) {
@@ -561,30 +657,31 @@ private:
         fbo_ = rbo_ = 0;
     }
 
-    // Copies the changed part of the texture's CPU copy into the GL texture.
-    void upload(TextureId id, TextureRect r) {
-        ShadowStore::Tex* t = store_.get(id);
-        if (!t || id > glTex_.size() || !glTex_[id - 1])
-            return;
-        int x1 = std::min(t->width, r.x + r.width), y1 = std::min(t->height, r.y + r.height);
+    GLTexture* texture(TextureId id) {
+        return id && id <= textures_.size() && textures_[id - 1].name ? &textures_[id - 1] : nullptr;
+    }
+
+    // Copies the changed part of the lent buffer into the GL texture.
+    void upload(GLTexture& t, TextureRect r) {
+        int x1 = std::min(t.width, r.x + r.width), y1 = std::min(t.height, r.y + r.height);
         r.x = std::max(0, r.x), r.y = std::max(0, r.y);
         if (x1 <= r.x || y1 <= r.y)
             return;
-        flushIfPendingUses(glTex_[id - 1]);
-        int bpp = bytesPerPixel(t->format);
-        GLFormat g = glFormatOf(t->format);
-        gl_.glBindTexture(GL_TEXTURE_2D, glTex_[id - 1]);
-        boundTex_ = glTex_[id - 1];
+        flushIfPendingUses(t.name);
+        int bpp = bytesPerPixel(t.format);
+        GLFormat g = glFormatOf(t.format);
+        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTex_ = t.name;
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
-        const uint8_t* from = t->bits.data() + size_t(r.y) * size_t(t->pitch) + size_t(r.x) * size_t(bpp);
+        gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+        const uint8_t* from = t.lent.data() + (size_t(r.y) * size_t(t.width) + size_t(r.x)) * size_t(bpp);
         gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, x1 - r.x, y1 - r.y, g.format, g.type, from);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
     DrawState currentState() const {
         DrawState st;
-        st.texture = tex0_ && tex0_ <= glTex_.size() ? glTex_[tex0_ - 1] : 0;
+        st.texture = tex0_ && tex0_ <= textures_.size() ? textures_[tex0_ - 1].name : 0;
         st.shader.textured = st.texture != 0;
         st.shader.colourOp = int(colourOp_);
         st.shader.alphaOp = int(alphaOp_);
@@ -597,14 +694,20 @@ private:
     }
 
     // Sets what differs from the state the last draw call was issued with.
-    void apply(const DrawState& st) {
+    void apply(const DrawState& st, const Shortcuts& cut) {
         bool all = !appliedKnown_;
         const DrawState& was = applied_;
         if (st.texture != boundTex_) {
             gl_.glBindTexture(GL_TEXTURE_2D, st.texture);
             boundTex_ = st.texture;
         }
-        programs_.use(st.shader);
+        if (st.texture && (all || cut.nearest != samplingNearest_)) {
+            gl_.glBindSampler(0, cut.nearest ? nearestSampler_ : 0); // 0: the texture's own linear filtering
+            samplingNearest_ = cut.nearest;
+        }
+        ShaderKey shader = st.shader;
+        shader.specular = shader.specular && !cut.noSpecular;
+        programs_.use(shader);
         if (all || st.blend != was.blend) {
             if (st.blend)
                 gl_.glEnable(GL_BLEND);
@@ -617,37 +720,51 @@ private:
         appliedKnown_ = true;
     }
 
+    // The array buffer stays bound from its creation on (the vertex array holds the rest).
     void uploadVertices() {
         if (dirtyHi_ <= dirtyLo_)
             return;
-        gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         gl_.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(dirtyLo_ * sizeof(Vertex)),
-                            GLsizeiptr((dirtyHi_ - dirtyLo_) * sizeof(Vertex)), store_.vertices.data() + dirtyLo_);
+                            GLsizeiptr((dirtyHi_ - dirtyLo_) * sizeof(Vertex)), ring_.data() + dirtyLo_);
+        dirtyLo_ = dirtyHi_ = 0;
+    }
+    void orphanVertices() {
+        gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ring_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        base_ = 0;
         dirtyLo_ = dirtyHi_ = 0;
     }
 
+    // True when the draw is an upright quad whose pixels each take one texel at its centre
+    // (whole positions, texels 1:1, mirrored or not): nearest sampling gives the very texels
+    // linear filtering gives there, for less work per pixel.
+    bool mapsTexelsOneToOne(Prim prim, int primCount, const Vertex* v) {
+        if (prim != Prim::TriangleStrip || primCount != 2)
+            return false;
+        const GLTexture* t = texture(tex0_);
+        if (!t)
+            return false;
+        auto whole = [](float f) { return f == std::floor(f); };
+        float tw = float(t->width), th = float(t->height);
+        bool upright = v[1].y == v[0].y && v[2].x == v[0].x && v[3].x == v[1].x && v[3].y == v[2].y &&
+                       v[2].u == v[0].u && v[1].v == v[0].v && v[3].u == v[1].u && v[3].v == v[2].v;
+        return upright && whole(v[0].x + 0.5f) && whole(v[0].y + 0.5f) && whole(v[3].x + 0.5f) &&
+               whole(v[3].y + 0.5f) && whole(v[0].u * tw) && whole(v[0].v * th) &&
+               std::fabs((v[1].u - v[0].u) * tw) == std::fabs(v[1].x - v[0].x) &&
+               std::fabs((v[2].v - v[0].v) * th) == std::fabs(v[2].y - v[0].y);
+    }
+
     // One draw as it came, at once.
-    void issue(const DrawState& st, Prim prim, int first, int n) {
+    void issue(const DrawState& st, const Shortcuts& cut, Prim prim, int first, int n) {
         uploadVertices();
-        apply(st);
-        gl_.glBindVertexArray(vao_);
+        apply(st, cut);
         gl_.glDrawArrays(glModeOf(prim), first, n);
         ++drawCalls_.thisFrame;
-        // Lines include their last pixel here: draw the end point once more. Drawn into the
-        // window, rows run the other way and the rasteriser may leave out a segment's first
-        // pixel, which the off-screen buffer always lights: draw those once more too.
+        // A line lights its first pixel and, with "last pixel" on, its last one. GL's rule
+        // leaves out the last and, at some slopes and directions, the first: light every
+        // vertex once more as a point.
         if (prim == Prim::Lines || prim == Prim::LineStrip) {
-            gl_.glDrawArrays(GL_POINTS, first + n - 1, 1);
+            gl_.glDrawArrays(GL_POINTS, first, n);
             ++drawCalls_.thisFrame;
-            if (direct_ && prim == Prim::LineStrip) { // every segment starts on a vertex
-                gl_.glDrawArrays(GL_POINTS, first, n - 1);
-                ++drawCalls_.thisFrame;
-            } else if (direct_) {
-                for (int v = first; v + 1 < first + n; v += 2) {
-                    gl_.glDrawArrays(GL_POINTS, v, 1);
-                    ++drawCalls_.thisFrame;
-                }
-            }
         }
     }
 
@@ -660,12 +777,11 @@ private:
         if (!ctx_ || !vbo_)
             return;
         if (pendDraws_ == 1) {
-            issue(pendState_, lonePrim_, loneFirst_, loneCount_);
+            issue(pendState_, pendCut_, lonePrim_, loneFirst_, loneCount_);
             return;
         }
         uploadVertices();
-        apply(pendState_);
-        gl_.glBindVertexArray(vao_);
+        apply(pendState_, pendCut_);
         gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(),
                          GL_STREAM_DRAW);
         gl_.glDrawElements(m == Merge::Points ? GL_POINTS : GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT,
@@ -688,8 +804,8 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, fbo_ = 0, rbo_ = 0;
     Presentation pp_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
-    ShadowStore store_;
-    std::vector<GLuint> glTex_;
+    std::vector<GLTexture> textures_; // id = index + 1
+    GLsync frameInFlight_ = nullptr;  // the fence after the last present
     TextureId tex0_ = 0;
     uint32_t colourOp_ = op::Modulate, alphaOp_ = op::Modulate, src_ = blend::SrcAlpha, dst_ = blend::InvSrcAlpha;
     bool alphaTest_ = false, blend_ = false, specular_ = true;
@@ -701,7 +817,15 @@ private:
     DrawState pendState_;
     std::vector<uint16_t> indices_;
     int pendDraws_ = 0;
-    Prim lonePrim_ = Prim::Triangles; // the first held draw, issued as it came when alone
+    Shortcuts pendCut_; // what every held draw allows
+    // The vertex buffer: several streams' worth on the CPU and in GL; the device's stream
+    // starts at base_.
+    static constexpr int kRingVertices = 16 * 2048;
+    std::vector<Vertex> ring_;
+    int streamSize_ = 0, base_ = 0;
+    GLuint nearestSampler_ = 0;
+    bool samplingNearest_ = false, nearestAllowed_ = true; // PLAT_GPU_LINEAR=1: always linear
+    Prim lonePrim_ = Prim::Triangles;                      // the first held draw, issued as it came when alone
     int loneFirst_ = 0, loneCount_ = 0;
     DrawState applied_; // what the last draw call was issued with
     bool appliedKnown_ = false;

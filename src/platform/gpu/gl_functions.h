@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstring>
+
 namespace gpu {
 
 // clang-format off
@@ -69,6 +71,13 @@ namespace gpu {
     X(glUniform2f) \
     X(glUniform1f) \
     X(glReadBuffer) \
+    X(glGetStringi) \
+    X(glFinish) \
+    X(glGetTexImage) \
+    X(glGenSamplers) \
+    X(glDeleteSamplers) \
+    X(glBindSampler) \
+    X(glSamplerParameteri) \
     X(glFenceSync) \
     X(glClientWaitSync) \
     X(glDeleteSync)
@@ -86,7 +95,21 @@ struct GL {
     ok = ok && name != nullptr;
         TT_GL_FUNCS(TT_LOAD)
 #undef TT_LOAD
+        glClipControl = ok && hasExtension("GL_ARB_clip_control")
+                            ? reinterpret_cast<decltype(glClipControl)>(SDL_GL_GetProcAddress("glClipControl"))
+                            : nullptr;
         return ok;
+    }
+    // Not in 3.3 core: null when the driver does not offer it.
+    void (*glClipControl)(GLenum origin, GLenum depth) = nullptr;
+
+    bool hasExtension(const char* name) {
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i)
+            if (const GLubyte* e = glGetStringi(GL_EXTENSIONS, GLuint(i)); e && std::strcmp((const char*)e, name) == 0)
+                return true;
+        return false;
     }
 };
 

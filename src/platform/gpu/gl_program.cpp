@@ -13,14 +13,13 @@ layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aUV;
 uniform vec2 uScreen;
-uniform float uFlipY; // 1: row 0 at the bottom of the target, -1: at its top
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUV;
 void main() {
-    // Screen pixel centres sit on whole coordinates, as the game's quads expect.
-    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uScreen.x - 1.0, uFlipY * ((aPos.y + 0.5) * 2.0 / uScreen.y - 1.0), 0.0,
-                       1.0);
+    // Screen pixel centres sit on whole coordinates, as the game's quads expect; screen row 0
+    // is the target's first row (the backend puts the window's origin at its top).
+    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uScreen.x - 1.0, (aPos.y + 0.5) * 2.0 / uScreen.y - 1.0, 0.0, 1.0);
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
     vUV = aUV;
@@ -100,10 +99,10 @@ void ShaderPrograms::release() {
     current_ = -1;
 }
 
-void ShaderPrograms::setScreen(int width, int height, bool flipY) {
-    if (width == width_ && height == height_ && flipY == flipY_)
+void ShaderPrograms::setScreen(int width, int height) {
+    if (width == width_ && height == height_)
         return;
-    width_ = width, height_ = height, flipY_ = flipY;
+    width_ = width, height_ = height;
     ++screenStamp_;
 }
 
@@ -124,7 +123,6 @@ void ShaderPrograms::use(const ShaderKey& key) {
     }
     if (p.screenStamp != screenStamp_) {
         gl_->glUniform2f(p.screen, float(width_), float(height_));
-        gl_->glUniform1f(p.flipY, flipY_ ? -1.0f : 1.0f);
         p.screenStamp = screenStamp_;
     }
 }
@@ -162,7 +160,6 @@ GLuint ShaderPrograms::build(const ShaderKey& key) {
     p.key = key;
     p.id = id;
     p.screen = gl.glGetUniformLocation(id, "uScreen");
-    p.flipY = gl.glGetUniformLocation(id, "uFlipY");
     gl.glUseProgram(id);
     gl.glUniform1i(gl.glGetUniformLocation(id, "uTex"), 0);
     current_ = int(programs_.size());

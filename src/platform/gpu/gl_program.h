@@ -22,9 +22,8 @@ public:
     // False when the shaders do not build on this context.
     bool start(GL& gl);
     void release();
-    // Where the screen's pixels map: a back buffer of width x height, row 0 at the bottom of
-    // the target (flipY false) or at its top (flipY true).
-    void setScreen(int width, int height, bool flipY);
+    // The back buffer's size in pixels.
+    void setScreen(int width, int height);
     // Makes the program for `key` current (building it on first use).
     void use(const ShaderKey& key);
     // Forget which program is current (another piece of code changed it).
@@ -34,7 +33,7 @@ private:
     struct Program {
         ShaderKey key;
         GLuint id = 0;
-        GLint screen = -1, flipY = -1;
+        GLint screen = -1;
         int screenStamp = -1; // the screen last given to it
     };
     GLuint build(const ShaderKey& key);
@@ -43,7 +42,6 @@ private:
     std::vector<Program> programs_;
     int current_ = -1;
     int width_ = 1, height_ = 1, screenStamp_ = 0;
-    bool flipY_ = false;
 };
 
 } // namespace gpu

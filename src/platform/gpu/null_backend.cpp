@@ -52,7 +52,7 @@ public:
     void setStream() override {}
     TextureId createTexture(int w, int h, Format f) override { return store_.create(w, h, f); }
     void releaseTexture(TextureId t) override { store_.release(t); }
-    TextureLock lock(TextureId t) override {
+    TextureLock lock(TextureId t, LockUse) override {
         ShadowStore::Tex* tex = store_.get(t);
         return tex ? TextureLock{tex->bits.data(), tex->pitch} : TextureLock{};
     }

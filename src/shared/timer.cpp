@@ -1,4 +1,4 @@
-#include "app/timer.h"
+#include "shared/timer.h"
 
 #include "platform/clock.h"
 
