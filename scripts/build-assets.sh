@@ -88,8 +88,9 @@ fi
 if step art; then echo "== characters and scenery"; "$py" "$repo/assets/characters/build.py" "$out" "$work/svg/characters" && "$py" "$repo/assets/scenery/build.py" "$out" "$work/svg/scenery" && { [ -f "$work/anim/ui.xml" ] || "$py" "$repo/tools/assets/build_ui.py" "$repo" "$out" "$work"; } && "$py" "$repo/tools/assets/build_anim.py" "$repo" "$out" "$work" && "$py" "$repo/assets/scenery/mockup.py" "$out" "$work/sheets"; fi
 
 if step screens; then
-  echo "== logo and comic pages"
+  echo "== logo, comic pages and menu pictures"
   "$py" "$repo/assets/screens/build.py" "$out" "$work/svg/screens"
+  "$py" "$repo/assets/screens/menus.py" "$out" "$work/svg/menus"
 fi
 
 if step icon; then

@@ -32,7 +32,7 @@ bool appStartPreview() {
     if (o.levelPreview > 0)
         screen = Game::makeLevelPreview(o.levelPreview, o.showBounds);
     else if (o.levelRun > 0)
-        screen = Game::makeLevelRun(o.levelRun, o.fixedSeed);
+        screen = Game::makeLevelRun(o.levelRun, o.fixedSeed, o.waves);
     else if (!o.effectPreview.empty()) {
         // At a fixed seed the particles draw the same numbers and the effect moves one step a
         // frame, so a screenshot shows the same picture on every run.

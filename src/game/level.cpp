@@ -2,6 +2,7 @@
 
 #include "files/ini.h"
 #include "game/names.h"
+#include "game/play_host.h"
 #include "game/sledge.h"
 #include "profile/progress.h"
 
@@ -23,6 +24,7 @@ cObject* makeBarrier(const sObjectContext&) {
     return o;
 }
 
+cObject* makeSource(const sObjectContext&) { return new sSource; }
 cObject* makeSledge(const sObjectContext&) { return new cSledge; }
 cObject* makeDeers(const sObjectContext&) { return new cDeers; }
 
@@ -40,7 +42,7 @@ struct sMakerEntry {
 std::vector<sMakerEntry>& makers() {
     static std::vector<sMakerEntry> table = {
         {"tree", makeTree},     {"barrier", makeBarrier}, {"bonusPlace", makeBonusPlace},
-        {"sledge", makeSledge}, {"deers", makeDeers},
+        {"source", makeSource}, {"sledge", makeSledge},   {"deers", makeDeers},
     };
     return table;
 }
@@ -87,7 +89,10 @@ cObject* levelMakeObject(const sObjectContext& context) {
 void levelSetHouseStarter(HouseStarter starter) { g_houseStarter = starter; }
 void levelSetSecretQuery(SecretQuery query) { g_secretQuery = query ? query : progressQuery; }
 
-void cLevel::LoadDwarfs(const char*) {}
+void cLevel::LoadDwarfs(const char* file) {
+    spawnerLoad(file, spawner);
+    spawner.owner = playHost();
+}
 void cLevel::LoadBonuses(const char*) {}
 void cLevel::StartSnow() {}
 

@@ -5,6 +5,7 @@
 // the files of section "Include". The sections "Goals", "Dwarfs" and "Bonuses" are read by
 // name (a section may be both one of them and an object).
 #include "game/object_list.h"
+#include "game/spawner.h"
 
 namespace Game {
 
@@ -25,8 +26,8 @@ using ObjectMaker = cObject* (*)(const sObjectContext& context);
 
 // Registers the maker for a type (case ignored), replacing an earlier one; a null maker
 // makes the type a plain object again. Built in: "tree" (cTree), "barrier" (collides, not
-// passable), "bonusPlace" (hidden), "sledge" (cSledge), "deers" (cDeers); every other type
-// is a plain object until its class registers itself.
+// passable), "bonusPlace" (hidden), "source" (sSource), "sledge" (cSledge), "deers"
+// (cDeers); every other type is a plain object until its class registers itself.
 void levelRegisterType(const char* type, ObjectMaker maker);
 // The object for a type: the registered maker's, else a plain object; null for an empty
 // or missing type.
@@ -51,7 +52,8 @@ public:
     cLevel& operator=(const cLevel&) = delete;
     virtual ~cLevel() = default;
 
-    // Section "Dwarfs" of the level file into the spawner, which the level then owns.
+    // Section "Dwarfs" of the level file into the spawner, whose owner becomes the running
+    // level (the play host installed at the time).
     virtual void LoadDwarfs(const char* file);
     // Section "Bonuses" of the level file into the bonus manager.
     virtual void LoadBonuses(const char* file);
@@ -60,6 +62,7 @@ public:
 
     int level = 0; // the level number (secrets are remembered by it)
     cObjectList objects;
+    sSpawner spawner;
     cObject* house = nullptr; // the remembered house, owned by the list
     int secretsFound = 0;     // secrets found in earlier plays count here as they load
 };

@@ -19,7 +19,7 @@ int packedY(int32_t p) { return int16_t(uint32_t(p) >> 16); }
 
 } // namespace
 
-UILevelRun::UILevelRun(int level, bool stepPerFrame) : m_stepPerFrame(stepPerFrame) {
+UILevelRun::UILevelRun(int level, bool stepPerFrame, bool waves) : m_stepPerFrame(stepPerFrame), m_waves(waves) {
     SetName("LevelRun");
     playSetHost(this);
     playResetLevelState();
@@ -29,7 +29,10 @@ UILevelRun::UILevelRun(int level, bool stepPerFrame) : m_stepPerFrame(stepPerFra
     std::snprintf(file, sizeof file, "%s", levelFileName(level));
     loadLevel(m_level, file);
     m_goal = iniGetInt(file, "Goals", "gifts", 0);
-    SendElf(file);
+    if (const CAnimState* arrow = FindAnimation("HintArrow"))
+        m_arrow = *arrow;
+    if (!m_waves)
+        SendElf(file);
 }
 
 UILevelRun::~UILevelRun() {
@@ -90,8 +93,18 @@ void UILevelRun::AddMark(float x, float y, int mirror, float rotation) {
         FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
 }
 
+void UILevelRun::gameShowHintArrow(sPoint at, float angle) {
+    m_arrowAt = at;
+    m_arrowAngle = angle;
+    m_arrowTimer.period = 2000;
+    TimerStart(m_arrowTimer);
+}
+
 void UILevelRun::Step(int ms) {
     objectPass(m_level.objects, ms);
+    if (m_waves && !m_over && m_gifts < m_goal)
+        spawnerUpdate(m_level.spawner, ms);
+    TimerAdvance(m_arrowTimer, ms);
     FxManager::fxFadingMarks().Update(float(ms) / 1000.0f);
 }
 
@@ -108,6 +121,9 @@ int UILevelRun::Render() {
     FxManager::fxFadingMarks().RenderMarks();
     objectDrawHigh(m_level.objects);
     FxManager::fxFadingMarks().RenderEffects();
+    // Pointing at the spawning point: the arrow's right edge is its tip.
+    if (!(m_arrowTimer.flags & CAnimTimer::FINISHED))
+        DrawAnimPivot(1, 1, m_arrow, m_arrowAt.x, m_arrowAt.y, 0, 1, 0, m_arrowAngle, 255);
     return UIWnd::Render();
 }
 
@@ -145,11 +161,11 @@ int UILevelRun::OnMouseMove(int, int32_t position) {
     return 0;
 }
 
-UIWnd* makeLevelRun(int level, bool stepPerFrame) {
+UIWnd* makeLevelRun(int level, bool stepPerFrame, bool waves) {
     testSwitchesLoad();
     if (AnimationManager().Count() == 0)
         LoadAnimations();
-    return new UILevelRun(level, stepPerFrame);
+    return new UILevelRun(level, stepPerFrame, waves);
 }
 
 } // namespace Game

@@ -2,9 +2,10 @@
 // A screen for trying out play before the real level screen exists, and for screenshots of
 // it: level N laid out, one elf sent from the level's first spawning point, the mouse
 // handed to the objects as the play screen hands it (press, drag, release), and the object
-// pass run every step. Gifts are counted and a level whose goal is reached is won (the
-// sledge flies off); two elves that collide end play. Spawning waves, bonuses, the HUD,
-// hints and results are not part of it. With stepPerFrame play advances one 25 ms step per
+// pass run every step. With waves the level's spawner sends its elves instead, each shown
+// two seconds ahead by the hint arrow. Gifts are counted and a level whose goal is reached
+// is won (the sledge flies off); two elves that collide end play. Bonuses, the HUD, hints
+// and results are not part of it. With stepPerFrame play advances one 25 ms step per
 // drawn frame instead of with the clock, so that frame N shows the same picture on every
 // run.
 #include "game/level.h"
@@ -17,7 +18,7 @@ class cDwarf;
 
 class UILevelRun : public UIWnd, public cPlayHost {
 public:
-    UILevelRun(int level, bool stepPerFrame);
+    UILevelRun(int level, bool stepPerFrame, bool waves = false);
     ~UILevelRun() override;
 
     int Update(int ms) override;
@@ -33,6 +34,10 @@ public:
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void AddMark(float x, float y, int mirror, float rotation) override;
+    int GiftsStillNeeded() override { return m_waves ? m_goal - m_sent : 0; }
+    void gameGiftsSentOut(int gifts) override { m_sent += gifts; }
+    float* SpeedFactor() override { return &m_speed; }
+    void gameShowHintArrow(sPoint at, float angle) override;
 
     int GiftsDelivered() const { return m_gifts; }
 
@@ -42,11 +47,18 @@ private:
 
     cLevel m_level;
     bool m_stepPerFrame;
-    int m_goal = 0, m_gifts = 0;
+    bool m_waves;
+    int m_goal = 0, m_gifts = 0, m_sent = 0;
+    float m_speed = 1.0f;
     bool m_over = false;
+    // The hint arrow, shown for two seconds (the play screen's pulse and fade are not here).
+    CAnimState m_arrow;
+    CAnimTimer m_arrowTimer;
+    sPoint m_arrowAt;
+    float m_arrowAngle = 0;
 };
 
 // Reads the test switches and the animation catalogue if need be, then makes the screen.
-UIWnd* makeLevelRun(int level, bool stepPerFrame);
+UIWnd* makeLevelRun(int level, bool stepPerFrame, bool waves = false);
 
 } // namespace Game

@@ -2,6 +2,7 @@
 // What the level objects ask of the level that runs them. The level play screen is the one
 // host in the game; tests put a double of their own in its place. With no host installed
 // the objects still move and draw, but nothing is reported and nothing blocks a path.
+#include "game/geometry.h"
 #include "graphics/anim.h"
 
 namespace Game {
@@ -28,6 +29,16 @@ public:
     virtual void gameBonusTaken(cDwarf* taker, cObject* bonus) = 0;
     // A footprint on the snow (an elf walking freely, or a walked stretch of a path).
     virtual void AddMark(float x, float y, int mirror, float rotation) = 0;
+    // What the spawner asks. A host that leaves these alone needs no elves.
+    // Gifts still to be sent out: the gift goal minus the gifts already sent out.
+    virtual int GiftsStillNeeded() { return 0; }
+    // The spawner has sent an elf with this many gifts onto the level.
+    virtual void gameGiftsSentOut(int gifts) { (void)gifts; }
+    // The game speed factor new elves walk by; none: normal speed.
+    virtual float* SpeedFactor() { return nullptr; }
+    // Two seconds before an elf comes out: the hint arrow at the point, turned by the angle
+    // so that it points at the spawning point.
+    virtual void gameShowHintArrow(sPoint at, float angle) { (void)at, (void)angle; }
 };
 
 // The running level, or none.

@@ -101,6 +101,8 @@ const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
 std::vector<std::string> effect(const char* name) { return {"--effect-preview", name, "--seed", "1"}; }
 
 const std::vector<std::string> kLevel1 = {"--level-preview", "1"};
+const std::vector<std::string> kMainMenu = {"--layout-preview", "data/menu/main.ini"};
+const std::vector<std::string> kLevelDisplay = {"--layout-preview", "data/menu/interface.ini"};
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
@@ -110,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
                       Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
                       Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
+                      Golden{"main_menu", kMainMenu, 9, nullptr, "main_menu"},
+                      Golden{"level_display", kLevelDisplay, 9, nullptr, "level_display"},
                       // The device is lost in the middle: a reset keeps every picture...
                       Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
                       // ...and when the reset fails, every picture is loaded again from its file.

@@ -18,6 +18,14 @@ size_t differing(const tt::test::Picture& p) {
     return n;
 }
 
+// How many pixels of two pictures of one size differ.
+size_t differing(const tt::test::Picture& a, const tt::test::Picture& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
 TEST(WholeProgramLogo, TheGameOpensOnItsLogoAndAClickSkipsIt) {
     GameFolder game;
     game.copyShippedData();
@@ -33,7 +41,9 @@ TEST(WholeProgramLogo, TheGameOpensOnItsLogoAndAClickSkipsIt) {
     EXPECT_GT(differing(logo), logo.pixels.size() / 2) << "the title card is not on the screen";
     tt::test::Picture after = tt::test::loadPng(game.path() + "/after.png");
     ASSERT_EQ(after.width, 1024);
-    EXPECT_EQ(differing(after), 0u) << "the logo is still shown after the click";
+    // The click leads on to the loading screen (and the menu behind it), whose pictures are
+    // not the title card's.
+    EXPECT_GT(differing(after, logo), after.pixels.size() / 10) << "the logo is still shown after the click";
 }
 
 } // namespace

@@ -121,4 +121,20 @@ TEST_F(LevelPreview, WithoutTheOverlayNoBoundsAreDrawn) {
     EXPECT_EQ(at(px, 100, 70), 0u);
 }
 
+TEST_F(LevelPreview, ASpawningPointShowsItsDirectionAndSpread) {
+    if (!haveGL)
+        GTEST_FAIL() << "no OpenGL window (SDL_VIDEODRIVER=offscreen gives one on Mesa)";
+    // Heading right with a spread of 180 degrees: the limits point straight up and down.
+    write("data/maps/map3.ini", "[Gate]\r\ntype=source\r\nx=160\r\ny=120\r\ndir_x=1\r\nangle=180\r\n");
+    write("data/test.ini", "[main]\r\nGame_Show_Bound=1\r\n");
+    std::unique_ptr<UIWnd> screen(makeLevelPreview(3));
+    std::vector<uint32_t> px = render(screen.get());
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(at(px, 158, 118), 0x00FF00u) << "the box at the point";
+    EXPECT_EQ(at(px, 185, 120), 0xFF0000u) << "its direction";
+    EXPECT_EQ(at(px, 160, 95), 0x00FFFFu) << "the spread's first limit";
+    EXPECT_EQ(at(px, 160, 145), 0xFFFFFFu) << "the spread's second limit";
+    EXPECT_EQ(at(px, 185, 95), 0u) << "nothing between";
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the level play screen: it owns a small level's objects, answers the
-// playing field's size, records what the objects report (deliveries, collisions, bonuses,
-// footprints) and installs itself as the running level for as long as it lives.
+// playing field's size and the gifts still to send, records what the objects report
+// (deliveries, collisions, bonuses, footprints, elves sent out, hint arrows) and installs
+// itself as the running level for as long as it lives.
 #include "game/dwarf.h"
 #include "game/object_list.h"
 #include "game/play_host.h"
@@ -29,6 +30,10 @@ public:
     void gameElvesCollided(Game::cDwarf* a, Game::cDwarf* b) override { collided.push_back({a, b}); }
     void gameBonusTaken(Game::cDwarf* taker, Game::cObject* bonus) override { bonuses.push_back({taker, bonus}); }
     void AddMark(float x, float y, int mirror, float rotation) override { marks.push_back({x, y, mirror, rotation}); }
+    int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
+    void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
+    float* SpeedFactor() override { return &speedFactor; }
+    void gameShowHintArrow(Game::sPoint at, float angle) override { hintArrows.push_back({at, angle}); }
 
     // One step of play as the screen runs it: sort, collisions and alarm, updates.
     int Step(int ms = 25) { return Game::objectPass(objects, ms); }
@@ -45,6 +50,13 @@ public:
     std::vector<std::pair<Game::cDwarf*, Game::cDwarf*>> collided;
     std::vector<std::pair<Game::cDwarf*, Game::cObject*>> bonuses;
     std::vector<Mark> marks;
+    int giftGoal = 0, giftsSentOut = 0;
+    float speedFactor = 1.0f;
+    struct HintArrow {
+        Game::sPoint at;
+        float angle;
+    };
+    std::vector<HintArrow> hintArrows;
 };
 
 } // namespace tt::test
