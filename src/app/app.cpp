@@ -4,8 +4,6 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
-#include "shared/game_random.h"
-#include "shared/timer.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -21,6 +19,8 @@
 #include "profile/progress.h"
 #include "profile/roster.h"
 #include "screens/screen_flow.h"
+#include "shared/game_random.h"
+#include "shared/timer.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 
@@ -82,6 +82,13 @@ void saveNumberedScreenshot() {
             return;
         }
     }
+}
+
+// The main menu's exit: without a root window the frame loop closes the program.
+void destroyRoot() {
+    delete g_app.root;
+    g_app.root = nullptr;
+    Game::screenFlowSetRoot(nullptr);
 }
 
 } // namespace
@@ -179,6 +186,7 @@ void appInit() {
     a.root = new UIWnd();
     Game::screenFlowSetRoot(a.root);
     Game::screenFlowSetCursorMaker(gameCursorCreate);
+    Game::screenFlowSetRootDestroyer(destroyRoot);
     if (a.options.fixedSeed)
         Game::screenFlowSetFixedSeed(a.options.seed);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));

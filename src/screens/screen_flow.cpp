@@ -4,8 +4,10 @@
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/hints.h"
+#include "profile/progress.h"
 #include "screens/loading.h"
 #include "screens/logo.h"
+#include "screens/main_menu.h"
 #include "shared/game_random.h"
 #include "shared/timer.h"
 #include "sound/sound.h"
@@ -14,6 +16,7 @@ namespace Game {
 namespace {
 UIWnd* g_root = nullptr;
 void (*g_makeGameCursor)() = nullptr;
+void (*g_destroyRoot)() = nullptr;
 bool g_fixedSeed = false;
 uint32_t g_seed = 0;
 int g_currentLevel = 1;
@@ -22,6 +25,7 @@ int g_alwaysCount = -1; // N, counted once
 
 void screenFlowSetRoot(UIWnd* root) { g_root = root; }
 void screenFlowSetCursorMaker(void (*makeGameCursor)()) { g_makeGameCursor = makeGameCursor; }
+void screenFlowSetRootDestroyer(void (*destroyRoot)()) { g_destroyRoot = destroyRoot; }
 void screenFlowSetFixedSeed(uint32_t seed) {
     g_fixedSeed = true;
     g_seed = seed;
@@ -74,8 +78,34 @@ void loadingStep(int k) {
 void showMainMenuFirst() {
     if (g_makeGameCursor)
         g_makeGameCursor();
-    replaceScreen(nullptr);
+    replaceScreen(new UIMainMenu());
     musicPlay("menu", 0, 1, nullptr);
+}
+
+void showMainMenu() {
+    musicPlay("menu", 0, 1, nullptr);
+    ReleaseUngrouped();
+    replaceScreen(new UIMainMenu());
+}
+
+void playFromMainMenu() {
+    sProgress& progress = currentProgress();
+    if (int test = testSwitches.Game_Test_Level) {
+        g_currentLevel = test;
+        progressSetLevel(test, progress);
+    } else {
+        g_currentLevel = progress.level;
+    }
+    replaceScreen(new UIMainMenu()); // stand-in for the level map
+}
+
+void showRoomFromMainMenu() { replaceScreen(new UIMainMenu()); } // stand-in for the room
+
+void quitGame() {
+    replaceScreen(nullptr);
+    if (g_destroyRoot)
+        g_destroyRoot();
+    g_root = nullptr;
 }
 
 void afterComics(bool) { replaceScreen(nullptr); }

@@ -11,6 +11,9 @@ namespace Game {
 void screenFlowSetRoot(UIWnd* root);
 // The game cursor belongs to the shell: the flow asks it to appear after the loading.
 void screenFlowSetCursorMaker(void (*makeGameCursor)());
+// Ending the game: the shell destroys its root window when asked, and its frame loop then
+// closes the program.
+void screenFlowSetRootDestroyer(void (*destroyRoot)());
 // A run control: the first loading step seeds the game's random generator with this
 // instead of the time since start-up.
 void screenFlowSetFixedSeed(uint32_t seed);
@@ -27,9 +30,18 @@ void showLoading();
 // The number of loading steps, N + 4 for N animations of the group "always"; and step k.
 int loadingStepCount();
 void loadingStep(int k);
-// Every step has run: the game cursor, the "menu" music and the main menu. Until the main
-// menu exists, an empty screen stands in for it.
+// Every step has run: the game cursor, the "menu" music and the main menu.
 void showMainMenuFirst();
+// Back to the main menu from elsewhere: the "menu" music, and the pictures that only the
+// levels used are let go.
+void showMainMenu();
+// The main menu's play: the level to play (the test level when one is set), then the level
+// map. Stand-in until the level map exists: the main menu again.
+void playFromMainMenu();
+// The main menu's room. Stand-in until the room exists: the main menu again.
+void showRoomFromMainMenu();
+// The main menu's exit: every screen goes and the root window is destroyed.
+void quitGame();
 // A comic page was left: the intro comic (final false) or the final one.
 // Stand-in until the level play screen and the main menu exist: an empty screen.
 void afterComics(bool final);

@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
                       Golden{"main_menu", kMainMenu, 9, nullptr, "main_menu"},
                       Golden{"level_display", kLevelDisplay, 9, nullptr, "level_display"},
+                      // The game as started: the logo clicked away, the loading, the main menu...
+                      Golden{"menu_first", {}, 140, nullptr, "menu_first"},
+                      // ...and the options window over it.
+                      Golden{"options", {}, 190, nullptr, "options"},
                       // The device is lost in the middle: a reset keeps every picture...
                       Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
                       // ...and when the reset fails, every picture is loaded again from its file.

@@ -7,6 +7,7 @@
 #include "screens/comics.h"
 #include "screens/loading.h"
 #include "screens/logo.h"
+#include "screens/main_menu.h"
 #include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "support/gl_window.h"
@@ -197,8 +198,8 @@ TEST_F(Screens, TheLoadingScreenRunsOneStepPerUpdateAndShowsItsBar) {
             break;
         waited += 25;
     }
-    EXPECT_GE(waited, 175);       // the 200 ms finish delay, counted from the last step
-    EXPECT_EQ(screen(), nullptr); // the main menu's stand-in
+    EXPECT_GE(waited, 175); // the 200 ms finish delay, counted from the last step
+    EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(screen()), nullptr);
     // The steps started sound and read the effects, as at start-up: the shell's shut-down.
     FxManager::fxCatalogueFree();
     sndDone();

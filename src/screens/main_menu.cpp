@@ -1,0 +1,142 @@
+#include "screens/main_menu.h"
+
+#include "files/ini.h"
+#include "game/balance.h"
+#include "platform/fs.h"
+#include "profile/roster.h"
+#include "screens/options.h"
+#include "screens/screen_flow.h"
+#include "ui/layout.h"
+
+namespace Game {
+
+namespace {
+// Drawn in this order from the top: the backdrop last, under everything.
+const char* const kControls[] = {"Logo", "Start",     "Player",    "Room",    "Options",
+                                 "Exit", "ScoresStr", "ScoresNum", "Version", "Back"};
+
+bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
+} // namespace
+
+int mainMenuScore(const int32_t* levelScores, int levelMax) {
+    int level = levelMax - 1;
+    if (level < 1)
+        level = 1;
+    if (level > PROGRESS_LEVELS || levelMax >= PROGRESS_LEVELS)
+        level = PROGRESS_LEVELS;
+    return levelScores[level - 1];
+}
+
+UIMainMenu::UIMainMenu() { Load("data/menu/main.ini", "Main"); }
+
+UIMainMenu::~UIMainMenu() { delete popup_; }
+
+void UIMainMenu::Load(const char* layoutPath, const char* section) {
+    UIWnd::Load(layoutPath, section);
+    for (const char* control : kControls)
+        CreateControl(layoutPath, control, this, false);
+    if (UIWnd* version = FindChild("Version"); version && testSwitches.Game_Show_Version) {
+        version->SetHidden(false);
+        version->SetText("%s", iniGetString("data/version.ini", "Main", "version", ""));
+    }
+    if (playerRoster.count == 0)
+        rosterAddDefault();
+    if (UIWnd* score = FindChild("ScoresNum"))
+        score->SetText("%d", mainMenuScore(playerRoster.progress.levelScores, playerRoster.progress.levelMax));
+}
+
+void UIMainMenu::OpenPopup(UIWnd* window) {
+    ClosePopup();
+    popup_ = window;
+    popup_->parent = this; // its commands reach the menu; it is drawn and fed by the menu
+}
+
+void UIMainMenu::ClosePopup() {
+    closed_.reset(popup_);
+    popup_ = nullptr;
+}
+
+template <typename Handler> int UIMainMenu::ToPopup(Handler handler) {
+    handler(popup_);
+    closed_.reset();
+    return 0;
+}
+
+int UIMainMenu::OnKeyDown(int code, int32_t param) {
+    if (popup_)
+        return ToPopup([&](UIWnd* p) { p->OnKeyDown(code, param); });
+    return UIWnd::OnKeyDown(code, param);
+}
+
+int UIMainMenu::OnKeyUp(int code, int32_t param) {
+    if (popup_)
+        return ToPopup([&](UIWnd* p) { p->OnKeyUp(code, param); });
+    return UIWnd::OnKeyUp(code, param);
+}
+
+int UIMainMenu::OnChar(int code, int32_t param) {
+    if (popup_)
+        return ToPopup([&](UIWnd* p) { p->OnChar(code, param); });
+    return UIWnd::OnChar(code, param);
+}
+
+int UIMainMenu::OnMouseMove(int buttons, int32_t position) {
+    if (popup_)
+        return ToPopup([&](UIWnd* p) { p->OnMouseMove(buttons, position); });
+    HoverSelect(plat::positionX(position), plat::positionY(position));
+    return UIWnd::OnMouseMove(buttons, position);
+}
+
+int UIMainMenu::OnCommand(UIWnd* source) {
+    if (named(source, "Start")) {
+        action_ = TO_MAP;
+    } else if (named(source, "Room")) {
+        action_ = TO_ROOM;
+    } else if (named(source, "Options")) {
+        OpenPopup(new UIOptions(&currentProgress()));
+    } else if (named(source, "Player")) {
+        // Stand-in until the player screen exists: the button does nothing yet.
+    } else if (named(source, "Exit")) {
+        // Stand-in until the exit question exists: the game ends at once.
+        action_ = QUIT;
+    } else if (named(source, "OptionsMenu") || named(source, "DialogNo") || named(source, "SelectPlayer") ||
+               named(source, "EditPlayerOk")) {
+        ClosePopup();
+    } else if (named(source, "DialogYes")) {
+        ClosePopup();
+        action_ = QUIT;
+        return 1;
+    }
+    return UIWnd::OnCommand(source);
+}
+
+int UIMainMenu::Update(int ms) {
+    closed_.reset();
+    if (popup_) {
+        popup_->Update(ms);
+        closed_.reset();
+        return 0;
+    }
+    switch (action_) {
+    case TO_MAP:
+        playFromMainMenu(); // deletes this screen
+        return 1;
+    case TO_ROOM:
+        showRoomFromMainMenu();
+        return 1;
+    case QUIT:
+        quitGame();
+        return 1;
+    default:
+        return UIWnd::Update(ms);
+    }
+}
+
+int UIMainMenu::Render() {
+    UIWnd::Render();
+    if (popup_)
+        popup_->Render();
+    return 0;
+}
+
+} // namespace Game

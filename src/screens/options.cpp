@@ -1,0 +1,81 @@
+#include "screens/options.h"
+
+#include "platform/fs.h"
+#include "profile/progress.h"
+#include "ui/layout.h"
+
+namespace Game {
+
+namespace {
+// Drawn in this order from the top: the panel last, under everything.
+const char* const kControls[] = {"Logo",     "MusicStr", "SoundStr",    "MusicStrGlow", "Music", "Sound",
+                                 "MusicPad", "SoundPad", "OptionsMenu", "Frame",        "Back"};
+
+bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
+
+// A slider's new value goes to one channel. Turning a channel on restores its default
+// volume, so the slider's own volume is given after it: the player hears what the slider
+// shows.
+void applyVolume(float value, sProgress& p, void (*setVolume)(float, sProgress&), void (*setOn)(bool, sProgress&)) {
+    if (value > 0) {
+        setOn(true, p);
+        setVolume(value, p);
+    } else {
+        setVolume(value, p);
+        setOn(false, p);
+    }
+}
+} // namespace
+
+float snapVolume(float value) {
+    if (value < 0.03f)
+        return 0.0f;
+    if (value > 0.97f)
+        return 1.0f;
+    return value;
+}
+
+UIOptions::UIOptions(sProgress* progress) : progress_(progress) { Load("data/menu/options.ini", "Main"); }
+
+void UIOptions::Load(const char* layoutPath, const char* section) {
+    UIWnd::Load(layoutPath, section);
+    for (const char* control : kControls)
+        CreateControl(layoutPath, control, this, true);
+    if (!progress_)
+        return;
+    if (UIWnd* sound = FindChild("Sound"))
+        sound->SetValue(progress_->soundVolume);
+    if (UIWnd* music = FindChild("Music"))
+        music->SetValue(progress_->musicVolume);
+}
+
+int UIOptions::OnKeyDown(int code, int32_t param) {
+    if (code == VK_ESCAPE) {
+        if (UIWnd* done = FindChild("OptionsMenu"))
+            return OnCommand(done);
+    }
+    return UIWnd::OnKeyDown(code, param);
+}
+
+int UIOptions::OnMouseMove(int buttons, int32_t position) {
+    HoverSelect(plat::positionX(position), plat::positionY(position));
+    return UIWnd::OnMouseMove(buttons, position);
+}
+
+int UIOptions::OnCommand(UIWnd* source) {
+    bool music = named(source, "Music");
+    if (music || named(source, "Sound")) {
+        source->SetValue(snapVolume(source->GetValue()));
+        float value = source->GetValue();
+        if (progress_) {
+            if (music)
+                applyVolume(value, *progress_, progressSetMusicVolume, progressSetMusicOn);
+            else
+                applyVolume(value, *progress_, progressSetSoundVolume, progressSetSoundOn);
+        }
+    }
+    // The menu under the window hears every command too: "OptionsMenu" closes the window there.
+    return UIWnd::OnCommand(source);
+}
+
+} // namespace Game

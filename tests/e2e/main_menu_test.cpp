@@ -1,0 +1,93 @@
+// The game started with no option: the logo is clicked away, the loading runs, the main menu
+// shows, and its "Quit" button ends the game at once.
+#include "platform/fs.h"
+#include "support/game_run.h"
+#include "support/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tt::test::GameFolder;
+
+// The share of the pixels in a rectangle that are not the colour of its first pixel.
+double busyShare(const tt::test::Picture& p, int x0, int y0, int x1, int y1) {
+    size_t differ = 0, all = 0;
+    uint32_t first = p.pixels[size_t(y0) * p.width + x0];
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all)
+            differ += p.pixels[size_t(y) * p.width + x] != first;
+    return double(differ) / double(all);
+}
+
+TEST(WholeProgramMainMenu, TheLoadingLeadsToTheMenuAndQuitEndsTheGame) {
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Menu Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // Past the logo with a click; the menu's "Quit" button lies at (384, 564) to (640, 636).
+    game.writeFile("menu.input", "5 click left 500 400\n"
+                                 "150 move 512 600\n"
+                                 "160 click left 512 600\n");
+    const std::string players = game.path() + "/players";
+    const std::string late = game.path() + "/late.png";
+    auto result = game.run({"--frames", "1000", "--frame-ms", "25", "--player-data", players, "--input",
+                            game.path() + "/menu.input", "--screenshot", "140:" + game.path() + "/menu.png",
+                            "--screenshot", "999:" + late});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    tt::test::Picture menu = tt::test::loadPng(game.path() + "/menu.png");
+    ASSERT_EQ(menu.width, 1024) << result.output;
+    ASSERT_EQ(menu.height, 768);
+    // The menu's backdrop fills the screen and its buttons stand in the middle column.
+    EXPECT_GT(busyShare(menu, 0, 0, 1024, 768), 0.5) << "no menu backdrop";
+    EXPECT_GT(busyShare(menu, 384, 236, 640, 636), 0.3) << "no buttons";
+
+    EXPECT_FALSE(plat::isFile(late)) << "the game ran on to its frame limit after Quit";
+    // The shell's shut-down ran: the default player the menu made was saved.
+    EXPECT_NE(tt::test::readFile(players + "/profgame.ini").find("Player"), std::string::npos) << result.output;
+}
+
+// The pixels of two pictures of one size that differ inside a rectangle.
+size_t differingIn(const tt::test::Picture& a, const tt::test::Picture& b, int x0, int y0, int x1, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x];
+    return n;
+}
+
+TEST(WholeProgramMainMenu, TheMusicVolumeSetInTheOptionsIsThereAfterARestart) {
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Options Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    const std::string players = game.path() + "/players";
+    // "Options" at (384, 482) to (640, 554); over the menu the music slider runs from
+    // x = 460 to 780 at y = 368 to 396, "Done" at (384, 542) to (640, 614). Each run leaves
+    // the music slider selected (hovered or clicked) and the pointer away from it.
+    const std::string openOptions = "5 click left 500 400\n150 move 512 518\n155 click left 512 518\n";
+    game.writeFile("set.input", openOptions + "170 move 560 380\n175 click left 560 380\n180 move 512 700\n"
+                                              "200 move 512 578\n205 click left 512 578\n"
+                                              "210 move 512 600\n215 click left 512 600\n");
+    game.writeFile("look.input", openOptions + "170 move 700 380\n180 move 512 700\n");
+    auto set = game.run({"--frames", "1000", "--frame-ms", "25", "--player-data", players, "--input",
+                         game.path() + "/set.input", "--screenshot", "190:" + game.path() + "/set.png"});
+    ASSERT_EQ(set.exitCode, 0) << set.output;
+    std::string profile = tt::test::readFile(players + "/profile.ini");
+    // The thumb centre runs from 482 to 758: (560 - 482) / 276.
+    EXPECT_NE(profile.find("Player_music=0.28"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("Player_isMusic=1"), std::string::npos) << profile;
+
+    auto look = game.run({"--frames", "200", "--frame-ms", "25", "--player-data", players, "--input",
+                          game.path() + "/look.input", "--screenshot", "190:" + game.path() + "/look.png"});
+    ASSERT_EQ(look.exitCode, 0) << look.output;
+    tt::test::Picture before = tt::test::loadPng(game.path() + "/set.png");
+    tt::test::Picture after = tt::test::loadPng(game.path() + "/look.png");
+    ASSERT_EQ(before.width, 1024) << set.output;
+    ASSERT_EQ(after.width, 1024) << look.output;
+    // The slider shows the stored volume, not the default 0.7, after the restart.
+    EXPECT_EQ(differingIn(before, after, 430, 340, 810, 420), 0u);
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// The main menu and the options window over it, built from small layouts in a scratch game
+// folder, driven by mouse events as the window procedure sends them.
+#include "files/ini.h"
+#include "game/balance.h"
+#include "platform/fs.h"
+#include "profile/progress.h"
+#include "profile/roster.h"
+#include "screens/main_menu.h"
+#include "screens/options.h"
+#include "screens/screen_flow.h"
+#include "support/gl_window.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Game::UIMainMenu;
+using Game::UIOptions;
+
+std::vector<std::pair<float, int>> g_volumes; // (volume, channel) as the sound system got them
+void recordVolume(float volume, int channel) { g_volumes.emplace_back(volume, channel); }
+int g_rootDestroyed = 0;
+void countRootDestroyed() { ++g_rootDestroyed; }
+
+// Buttons of 100 x 40 down the left side; the options' sliders are 100 pixels long with no
+// thumb, so a click at x = 100 + v * 100 sets the value v.
+const char* const kMainLayout = "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
+                                "[Start]\ntype=sprite\nstage=1\nx=0\ny=0\nxs=100\nys=40\n"
+                                "[Room]\ntype=sprite\nstage=1\nx=0\ny=40\nxs=100\nys=40\n"
+                                "[Options]\ntype=sprite\nstage=1\nx=0\ny=80\nxs=100\nys=40\n"
+                                "[Exit]\ntype=sprite\nstage=1\nx=0\ny=120\nxs=100\nys=40\n"
+                                "[ScoresNum]\ntype=text\nx=0\ny=200\nxs=100\nys=20\nname=0\n"
+                                "[Version]\ntype=text\nisIgnore=1\nx=200\ny=200\nxs=100\nys=20\nname=old\n"
+                                "[Back]\ntype=sprite\nx=0\ny=0\nxs=320\nys=240\n"
+                                "[Stray]\ntype=sprite\nstage=1\nx=0\ny=0\nxs=10\nys=10\n";
+const char* const kOptionsLayout = "[Main]\nx=10\ny=20\nxs=300\nys=200\n"
+                                   "[Music]\ntype=progress\nstage=1\nx=90\ny=80\nxs=100\nys=10\n"
+                                   "[Sound]\ntype=progress\nstage=1\nx=90\ny=120\nxs=100\nys=10\n"
+                                   "[OptionsMenu]\ntype=sprite\nstage=1\nx=90\ny=160\nxs=100\nys=20\n";
+
+int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
+
+std::string narrow(const char16_t* text) {
+    std::string out;
+    for (const char16_t* p = text; *p; ++p)
+        out += char(*p);
+    return out;
+}
+
+class MainMenu : public tt::test::GlSceneTest {
+protected:
+    tt::test::ScratchCurrentFolder game_{"menu"};
+    UIWnd root_;
+
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        iniReleaseAll();
+        plat::makeDirectories(game_.folder().file("player"));
+        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
+        rosterClear();
+        g_volumes.clear();
+        g_rootDestroyed = 0;
+        progressSetVolumeHook(recordVolume);
+        Game::testSwitches = {};
+        Game::screenFlowSetRoot(&root_);
+        Game::screenFlowSetRootDestroyer(countRootDestroyed);
+        game_.folder().write("data/menu/main.ini", kMainLayout);
+        game_.folder().write("data/menu/options.ini", kOptionsLayout);
+    }
+    void TearDown() override {
+        while (UIWnd* screen = root_.Child(0))
+            root_.RemoveChild(screen);
+        Game::screenFlowSetRoot(nullptr);
+        Game::screenFlowSetRootDestroyer(nullptr);
+        Game::testSwitches = {};
+        progressSetVolumeHook(nullptr);
+        rosterClear();
+        iniReleaseAll();
+        GlSceneTest::TearDown();
+    }
+    UIMainMenu* showMenu() {
+        Game::replaceScreen(new UIMainMenu());
+        return menu();
+    }
+    UIMainMenu* menu() const { return dynamic_cast<UIMainMenu*>(root_.Child(0)); }
+    // A click as the window procedure gives it: the pointer comes, the button goes down and up.
+    static void click(UIWnd* screen, int x, int y) {
+        screen->OnMouseMove(0, packed(x, y));
+        screen->OnKeyDown(VK_LBUTTON, packed(x, y));
+        screen->OnKeyUp(VK_LBUTTON, packed(x, y));
+    }
+    // The last volume each channel was given; -1 when it got none.
+    static float lastVolume(int channel) {
+        for (auto it = g_volumes.rbegin(); it != g_volumes.rend(); ++it)
+            if (it->second == channel)
+                return it->first;
+        return -1;
+    }
+};
+
+TEST_F(MainMenu, BuildsItsNamedControlsAndShowsTheScoreAndVersion) {
+    UIMainMenu* m = showMenu();
+    ASSERT_NE(m, nullptr);
+    for (const char* name : {"Start", "Room", "Options", "Exit", "ScoresNum", "Version", "Back"})
+        EXPECT_NE(m->FindChild(name), nullptr) << name;
+    EXPECT_EQ(m->FindChild("Stray"), nullptr) << "only the menu's own sections become controls";
+    EXPECT_EQ(m->FindChild("Logo"), nullptr) << "a section the layout lacks is simply missing";
+    // An empty roster gets the default player, who is current.
+    ASSERT_EQ(playerRoster.count, 1);
+    EXPECT_STREQ(playerRoster.progress.name, "Player");
+    EXPECT_EQ(narrow(m->FindChild("ScoresNum")->text), "0");
+    // The version keeps its section's visibility unless the test switch shows it.
+    EXPECT_TRUE(m->FindChild("Version")->IsHidden());
+
+    Game::testSwitches.Game_Show_Version = 1;
+    m = showMenu(); // no data/version.ini: an empty text
+    EXPECT_FALSE(m->FindChild("Version")->IsHidden());
+    EXPECT_EQ(narrow(m->FindChild("Version")->text), "");
+    game_.folder().write("data/version.ini", "[Main]\nversion=2.5 beta\n");
+    iniReleaseAll(); // the missing file was remembered
+    m = showMenu();
+    EXPECT_EQ(narrow(m->FindChild("Version")->text), "2.5 beta");
+
+    playerRoster.progress.levelMax = 5;
+    playerRoster.progress.levelScores[3] = 4321; // the total after level 4
+    m = showMenu();
+    EXPECT_EQ(narrow(m->FindChild("ScoresNum")->text), "4321");
+}
+
+TEST_F(MainMenu, TheScoreIsTheTotalBeforeTheHighestLevelReached) {
+    int32_t scores[PROGRESS_LEVELS];
+    for (int i = 0; i < PROGRESS_LEVELS; ++i)
+        scores[i] = (i + 1) * 100; // level n's total: n * 100
+    struct Case {
+        int levelMax, want;
+    };
+    for (Case c : {Case{1, 100}, Case{2, 100}, Case{5, 400}, Case{29, 2800}, Case{30, 3000}, Case{31, 3000},
+                   Case{0, 100}, Case{-7, 100}})
+        EXPECT_EQ(Game::mainMenuScore(scores, c.levelMax), c.want) << "levelMax " << c.levelMax;
+}
+
+TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
+    // Play: the player's own level becomes the current one.
+    UIMainMenu* m = showMenu();
+    progressSetLevel(7, playerRoster.progress);
+    Game::setCurrentLevel(0);
+    click(m, 50, 20);
+    EXPECT_EQ(m->PendingAction(), UIMainMenu::TO_MAP);
+    EXPECT_EQ(menu(), m) << "the action waits for the menu's update";
+    EXPECT_EQ(root_.Update(25), 1);
+    EXPECT_EQ(Game::currentLevel(), 7);
+    EXPECT_NE(menu(), m);
+
+    // Play with a test level: the player's progress is raised to it, and saved.
+    Game::testSwitches.Game_Test_Level = 12;
+    click(menu(), 50, 20);
+    EXPECT_EQ(root_.Update(25), 1);
+    EXPECT_EQ(Game::currentLevel(), 12);
+    EXPECT_EQ(playerRoster.progress.level, 12);
+    EXPECT_EQ(playerRoster.progress.levelMax, 12);
+    iniReleaseAll();
+    sProgress stored;
+    progressLoad("Player", stored);
+    EXPECT_EQ(stored.levelMax, 12);
+
+    // The room: a new screen.
+    m = menu();
+    click(m, 50, 60);
+    EXPECT_EQ(m->PendingAction(), UIMainMenu::TO_ROOM);
+    EXPECT_EQ(root_.Update(25), 1);
+    EXPECT_NE(menu(), m);
+
+    // Exit: every screen goes and the shell is asked to destroy the root, within one step.
+    click(menu(), 50, 140);
+    EXPECT_EQ(g_rootDestroyed, 0);
+    EXPECT_EQ(root_.Update(25), 1);
+    EXPECT_EQ(root_.ChildCount(), 0);
+    EXPECT_EQ(g_rootDestroyed, 1);
+}
+
+TEST_F(MainMenu, TheOptionsTakeAllInputAndSetAndSaveTheVolumes) {
+    UIMainMenu* m = showMenu();
+    playerRoster.progress.musicVolume = 0.25f;
+    playerRoster.progress.soundVolume = 0.75f;
+    click(m, 50, 100);
+    auto* options = dynamic_cast<UIOptions*>(m->Popup());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->parent, m);
+    // Placed relative to the window's corner (10, 20); the sliders show the stored volumes.
+    UIWnd* music = options->FindChild("Music");
+    UIWnd* sound = options->FindChild("Sound");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(music->x, 100);
+    EXPECT_EQ(music->y, 100);
+    EXPECT_FLOAT_EQ(music->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(sound->GetValue(), 0.75f);
+
+    // "Start" under the window is not reached, and the menu's own steps wait.
+    click(m, 50, 20);
+    EXPECT_EQ(m->PendingAction(), UIMainMenu::NONE);
+    EXPECT_EQ(root_.Update(25), 0);
+    EXPECT_EQ(menu(), m);
+
+    struct Case {
+        const char* slider;
+        int y, x;    // where the slider is clicked
+        float value; // what it then holds
+        int channel; // 0 sounds, 1 music
+        bool on;     // the channel's switch afterwards
+    };
+    const Case cases[] = {
+        {"Music", 105, 102, 0.0f, 1, false}, // below 3 %: off
+        {"Music", 105, 150, 0.5f, 1, true},  // up again: on, at the slider's volume
+        {"Music", 105, 198, 1.0f, 1, true},  // above 97 %: full
+        {"Sound", 145, 101, 0.0f, 0, false}, {"Sound", 145, 130, 0.3f, 0, true},
+    };
+    for (const Case& c : cases) {
+        click(m, c.x, c.y);
+        SCOPED_TRACE(std::string(c.slider) + " clicked at " + std::to_string(c.x));
+        EXPECT_NEAR(options->FindChild(c.slider)->GetValue(), c.value, 0.001f);
+        EXPECT_NEAR(lastVolume(c.channel), c.value, 0.001f);
+        const sProgress& p = playerRoster.progress;
+        EXPECT_NEAR(c.channel == 1 ? p.musicVolume : p.soundVolume, c.value, 0.001f);
+        EXPECT_EQ(c.channel == 1 ? p.musicOn : p.soundOn, c.on ? 1 : 0);
+    }
+    // What the player chose is in the profile file.
+    iniReleaseAll();
+    sProgress stored;
+    progressLoad("Player", stored);
+    EXPECT_NEAR(stored.musicVolume, 1.0f, 0.001f);
+    EXPECT_NEAR(stored.soundVolume, 0.3f, 0.001f);
+    EXPECT_EQ(stored.musicOn, 1);
+
+    // The window's own button closes it; the menu's buttons work again.
+    click(m, 150, 190);
+    EXPECT_EQ(m->Popup(), nullptr);
+    root_.Render();
+    click(m, 50, 20);
+    EXPECT_EQ(m->PendingAction(), UIMainMenu::TO_MAP);
+}
+
+TEST_F(MainMenu, EscapeClosesTheOptionsAsTheirButtonDoes) {
+    UIMainMenu* m = showMenu();
+    click(m, 50, 100);
+    ASSERT_NE(m->Popup(), nullptr);
+    m->OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_EQ(m->Popup(), nullptr);
+    m->OnKeyUp(VK_ESCAPE, 0);
+    EXPECT_EQ(m->Popup(), nullptr) << "the menu itself has no way back";
+}
+
+TEST_F(MainMenu, OptionsWithoutAProgressOnlyMoveTheirSliders) {
+    auto options = std::make_unique<UIOptions>(nullptr);
+    UIWnd* music = options->FindChild("Music");
+    ASSERT_NE(music, nullptr);
+    music->SetValue(0.99f);
+    options->OnCommand(music);
+    EXPECT_FLOAT_EQ(music->GetValue(), 1.0f);
+    EXPECT_TRUE(g_volumes.empty());
+    struct Case {
+        float in, out;
+    };
+    for (Case c : {Case{0.0f, 0.0f}, Case{0.029f, 0.0f}, Case{0.03f, 0.03f}, Case{0.97f, 0.97f}, Case{0.971f, 1.0f},
+                   Case{0.5f, 0.5f}})
+        EXPECT_FLOAT_EQ(Game::snapVolume(c.in), c.out) << c.in;
+}
+
+} // namespace
