@@ -15,6 +15,22 @@ namespace {
 const char* const kHintFile = "data/menu/hint.ini";
 constexpr int kLastLevelPage = 30; // higher pages (the tutorial) replace the goal lines
 constexpr int kBackdropTime = 1000;
+constexpr int kMostIncludes = 9; // "Include" keys "0" to "8"
+
+// The file that describes a control of a page: the page file itself, or else the first of the
+// files it includes whose section of that name gives a control kind.
+std::string fileHolding(const std::string& pageFile, const char* section) {
+    if (*iniGetString(pageFile.c_str(), section, "type", ""))
+        return pageFile;
+    for (int i = 0; i < kMostIncludes; ++i) {
+        std::string included = iniGetString(pageFile.c_str(), "Include", std::to_string(i).c_str(), "");
+        if (included.empty())
+            break;
+        if (*iniGetString(included.c_str(), section, "type", ""))
+            return included;
+    }
+    return pageFile;
+}
 
 } // namespace
 
@@ -66,7 +82,7 @@ void UIHintDialog::LoadPage() {
     for (int i = 0; i < sections->Count(); ++i) {
         const char* control = sections->Name(i);
         if (!plat::equalsNoCase(control, "Main"))
-            CreateControl(pageFile.c_str(), control, content.get(), true);
+            CreateControl(fileHolding(pageFile, control).c_str(), control, content.get(), true);
     }
     UIWnd* page = AddChild(content.release());
     page->SetState(UI_IGNORE);
