@@ -1,25 +1,16 @@
 // animations.xml: any bytes are written to a file, loaded as the catalogue and queried.
 #include "anim/animations.h"
+#include "support/fuzz_game.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::string path = [] {
-        char tmpl[] = "/tmp/tt-fuzz-anim-XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd >= 0)
-            close(fd);
-        return std::string(tmpl);
-    }();
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const char* path = "fuzz_animations.xml";
+    if (!fuzz::writeFile(path, std::string(reinterpret_cast<const char*>(data), size)))
+        return 0;
     Core::cAnimationManager cat;
-    cat.Load(path.c_str());
+    cat.Load(path);
     for (int i = 0; i < cat.Count(); ++i) {
         const Core::sAnimRecord& r = cat.Record(i);
         if (i > 0 && cat.Record(i - 1).state.id > r.state.id)

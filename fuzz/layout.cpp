@@ -4,6 +4,8 @@
 #include "ui/layout.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "graphics/device.h"
+#include "support/fuzz_game.h"
 #include "ui/layout_preview.h"
 
 #include <cstdint>
@@ -28,12 +30,15 @@ void drive(UIWnd* screen) {
         screen->OnChar(c, 1);
     for (int i = 0; i < 30; ++i)
         screen->Update(25);
+    grFrameStart();
     screen->Render();
+    grFlip();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::startDrawing(); // pictures and fonts of the shipped data load and draw
     const char* file = "fuzz_layout.ini";
     fileWriteAll(file, data, size);
     iniReleaseAll();
@@ -41,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool relative : {false, true}) {
         auto* screen = static_cast<UILayoutPreview*>(makeLayoutPreview(file, "Main", relative));
         screen->echo = false;
+        fuzz::keepShippedPictures();
         drive(screen);
         delete screen;
     }

@@ -10,6 +10,8 @@
 #include "game/dwarf.h"
 #include "game/path.h"
 #include "game/play_host.h"
+#include "graphics/device.h"
+#include "support/fuzz_game.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,7 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::startDrawing(); // the shipped catalogue and pictures, so objects load and draw
     fileWriteAll("map.ini", data, size);
     fileWriteAll("inc.ini", data, size / 2);
     iniReleaseAll();
@@ -51,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         level.level = 1;
         FuzzHost host(level); // before loading: the spawner's owner is the running level
         Game::loadLevel(level, "map.ini");
+        fuzz::keepShippedPictures();
         for (int step = 0; step < 200; ++step)
             Game::spawnerUpdate(level.spawner, 100);
         if (level.house && level.objects.Count() == 0)
@@ -79,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (int step = 0; step < 20; ++step)
             Game::objectPass(level.objects, 25, 100);
+        grFrameStart();
         Game::objectDrawLow(level.objects);
         Game::objectDrawHigh(level.objects);
         for (Game::cObject* o : level.objects.Items()) {
@@ -92,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     Game::pathDraw(path, reverse);
             }
         }
+        grFlip();
     }
     iniReleaseAll();
     return 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the g++ build with all unit, rendering and whole-program
-# tests; the sound tests under ThreadSanitizer; then a clang build with AddressSanitizer +
-# UndefinedBehaviorSanitizer that runs the same tests again and every fuzz target for a
-# bounded time.
+# tests and the check of the source layers; the whole suite again under ThreadSanitizer;
+# then a clang build with AddressSanitizer + UndefinedBehaviorSanitizer that runs the same
+# tests again and every fuzz target for a bounded time. Every build treats warnings as
+# errors. At the end it checks that the runs left the working tree as they found it.
+# A failing step does not stop the later ones; the command fails at the end if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,20 +18,61 @@ export PLAT_MSGBOX="${PLAT_MSGBOX:-stderr}"
 jobs=$(nproc)
 fuzz_seconds="${TT_FUZZ_SECONDS:-20}"
 
-echo "== g++ build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# What the working tree looks like now; the tests must add nothing to it.
+tree_before=""
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  tree_before=$(git status --porcelain --untracked-files=all)
+  check_tree=1
+else
+  echo "== not a git checkout: the check that the tests leave the tree clean is skipped"
+  check_tree=0
+fi
 
-echo "== ThreadSanitizer: the sound mixer thread, the frame loop's tick and the audio callback"
+failed=()
+# Runs one step of the command, noting its failure.
+step() {
+  local name=$1
+  shift
+  if ! "$@"; then
+    echo "!! $name failed"
+    failed+=("$name")
+  fi
+}
+
+echo "== g++ build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DTT_WERROR=ON >/dev/null
+step "g++ build" cmake --build build -j "$jobs"
+step "g++ tests" ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer: the whole suite (races inside Mesa's rasterizer are suppressed)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_sound
-ctest --test-dir build-tsan --output-on-failure -R "SoundThreads|DiskAudio|SoundService|SoundScript"
+  -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON >/dev/null
+step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
+# All but the recording of the shipped button sounds: it plays 6,000 frames at 1024 x 768 and
+# would take many minutes here; the threads it uses are the ones the sound tests drive.
+TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
+  step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^ShippedSounds[.]'
 
 echo "== clang++ build with sanitizers, tests and fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_COMPILER=clang -DTT_SANITIZE=ON -DTT_FUZZ=ON -DTT_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DTT_SANITIZE=ON -DTT_FUZZ=ON -DTT_BENCH=OFF -DTT_WERROR=ON \
   -DTT_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
-cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+step "sanitizer build" cmake --build build-asan -j "$jobs"
+step "sanitizer tests and fuzz targets" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+if [ "$check_tree" = 1 ]; then
+  echo "== the working tree is as the tests found it"
+  new_entries=$(comm -13 <(printf '%s\n' "$tree_before" | sort) \
+    <(git status --porcelain --untracked-files=all | sort))
+  if [ -n "$new_entries" ]; then
+    echo "the test runs changed or left files in the working tree:"
+    printf '%s\n' "$new_entries"
+    failed+=("clean working tree")
+  fi
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== failed: ${failed[*]}"
+  exit 1
+fi
+echo "== every step passed"

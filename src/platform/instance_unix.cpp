@@ -59,8 +59,10 @@ bool instanceClaim(const std::string& name, const std::string& playerDataFolder)
     int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (c >= 0) {
         if (::connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+            // The first copy may take the call and hang up before this is sent: without
+            // MSG_NOSIGNAL that would end this copy with SIGPIPE instead of a quiet exit.
             const char msg[] = "RAISE\n";
-            ssize_t ignored = ::write(c, msg, sizeof msg - 1);
+            ssize_t ignored = ::send(c, msg, sizeof msg - 1, MSG_NOSIGNAL);
             (void)ignored;
         }
         ::close(c);

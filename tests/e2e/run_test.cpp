@@ -41,7 +41,9 @@ TEST(WholeProgram, PlayerFolderNameKeepsOnlyLettersAndDigits) {
     game.writeGameIni("[main]\r\nname=Ti-nsel.T 2\r\nxs=64\r\nys=64\r\n");
     auto result = game.run({"--frames", "2"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_TRUE(game.playerFolderExists("Ti nsel T 2"));
+    // The folder is made before the single-copy check; its saved window settings show that
+    // this run got past it and really ran.
+    EXPECT_TRUE(game.playerFileExists("Ti nsel T 2", "profgame.ini"));
 }
 
 TEST(WholeProgram, SecondCopyEndsAtOnceWithoutWritingAnything) {

@@ -55,17 +55,17 @@ TEST(ShippedSounds, ButtonSoundsAreAudibleAndUnclipped) {
     // (another test run on this machine) would make this one step aside at once.
     game.writeGameIni("[main]\r\nname=Sound Test " + std::to_string(getpid()) +
                       "\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
-    // Hover Play (hover sound), then press it (click sound). The game runs as fast as it
-    // can here; 1000 frames apart keeps the sounds apart even at a third of a millisecond
-    // a frame, and the run ends 1000 frames after the click, when it has been heard whole.
-    game.writeFile("input.txt", "10 move 320 250\n1010 press left 320 250\n1011 release left 320 250\n");
+    // Hover Play (hover sound), then press it (click sound). Every frame is drawn before the
+    // next begins (a few milliseconds at the very least for this screen), so 300 frames keep
+    // the sounds apart, and the run ends 300 frames after the click, when it has been heard whole.
+    game.writeFile("input.txt", "10 move 320 250\n310 press left 320 250\n311 release left 320 250\n");
     const std::string raw = game.path() + "/mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     // Frames drawn in software on a busy machine can take tens of milliseconds.
     const int timeoutSeconds = 400;
     auto result =
-        game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "2000", "--input", game.path() + "/input.txt"},
+        game.run({"--layout-preview", "data/menu/kit.ini", "--frames", "620", "--input", game.path() + "/input.txt"},
                  timeoutSeconds);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "shared/game_random.h"
 #include "support/play_host_double.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ protected:
         testSwitches = sTestSwitches{};
         gameRandSeed(2024);
         iniReleaseAll();
-        const std::string folder = plat::currentDirectory() + "/dwarf-tests";
-        ASSERT_TRUE(plat::makeDirectories(folder));
-        file_ = folder + "/dwarfs.ini";
+        file_ = scratch_.file("dwarfs.ini");
         ASSERT_TRUE(plat::writeFileAtomic(file_, kFixture, std::strlen(kFixture)));
         iniReleaseAll();
     }
@@ -88,6 +87,7 @@ protected:
     static float degrees(sVec2 v) { return std::atan2(v.y, v.x) * 180.0f / 3.14159265f; }
 
     tt::test::PlayHostDouble host;
+    tt::test::ScratchFolder scratch_{"dwarf"};
     std::string file_;
 };
 

@@ -5,6 +5,7 @@
 #include "game/level.h"
 #include "platform/fs.h"
 #include "profile/progress.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,6 @@ protected:
     void SetUp() override {
         iniReleaseAll();
         g_steps.clear();
-        folder_ = plat::currentDirectory() + "/level-tests/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(plat::makeDirectories(folder_));
     }
     void TearDown() override {
         iniReleaseAll();
@@ -53,7 +51,8 @@ protected:
             out.push_back(o->sectionName);
         return out;
     }
-    std::string folder_;
+    tt::test::ScratchFolder scratch_{"level"};
+    std::string folder_ = scratch_.path();
     RecordingLevel level;
 };
 

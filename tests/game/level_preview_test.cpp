@@ -8,6 +8,7 @@
 #include "platform/window.h"
 
 #include "support/gl_window.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ protected:
 
     void SetUp() override {
         start_ = plat::currentDirectory();
-        std::string dir =
-            start_ + "/level-tests/preview-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string& dir = scratch_.path();
         ASSERT_TRUE(plat::makeDirectories(dir + "/data/maps"));
         ASSERT_TRUE(plat::setCurrentDirectory(dir));
         iniReleaseAll();
@@ -61,6 +61,7 @@ protected:
         return px[size_t(y) * W + size_t(x)] & 0xFFFFFF;
     }
 
+    tt::test::ScratchFolder scratch_{"level"};
     std::string start_;
 };
 

@@ -6,6 +6,7 @@
 #include "game/path.h"
 #include "platform/fs.h"
 #include "support/play_host_double.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -195,9 +196,8 @@ TEST_F(PathTest, BlinksThreeTimesThenTheEndMarkerIsGone) {
 }
 
 TEST_F(PathTest, ReadsAndWritesALevelSection) {
-    const std::string folder = plat::currentDirectory() + "/path-tests";
-    ASSERT_TRUE(plat::makeDirectories(folder));
-    const std::string file = folder + "/level.ini";
+    tt::test::ScratchFolder folder("path");
+    const std::string file = folder.file("level.ini");
     const std::string text = "[Grinch]\nnodes=4\nnode0x=100\nnode0y=200\nnode1x=130\nnode1y=200\n"
                              "node2x=140\nnode2y=200\nnode3x=140\nnode3y=235\n[Empty]\nnodes=0\n"
                              "[Huge]\nnodes=2000000000\nnode0x=5\n";

@@ -7,6 +7,7 @@
 #include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "shared/game_random.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ protected:
     void SetUp() override {
         balance = sBalance{};
         iniReleaseAll();
-        folder_ = plat::currentDirectory() + "/sledge-tests";
-        ASSERT_TRUE(plat::makeDirectories(folder_));
-        file_ = folder_ + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+        file_ = scratch_.file("sledge.ini");
     }
     void TearDown() override {
         iniReleaseAll();
@@ -41,7 +40,8 @@ protected:
               "\ndwarf1=Elf\ndwarf2=FatDwarf\n" + extra);
         s.Load(file_.c_str(), "Sledge");
     }
-    std::string folder_, file_;
+    tt::test::ScratchFolder scratch_{"sledge"};
+    std::string file_;
 };
 
 TEST_F(SledgeTest, FacesOneOfEightDirections) {

@@ -2,6 +2,8 @@
 #include "graphics/image.h"
 #include "graphics/texture.h"
 #include "support/fake_device.h"
+#include "support/picture.h"
+#include "support/scratch.h"
 
 #include <cstdlib>
 #include <memory>
@@ -12,22 +14,14 @@ namespace {
 
 class PageUploads : public FakeDevice {
 protected:
-    std::string dir;
+    std::string dir = scratch.path();
     void SetUp() override {
         FakeDevice::SetUp();
-        char tmpl[] = "/tmp/tt-upl-XXXXXX";
-        dir = mkdtemp(tmpl);
         ASSERT_EQ(grInit(800, 600, 32, 0), 0);
     }
-    void TearDown() override {
-        FakeDevice::TearDown();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
     std::string picture(const char* name, int w, int h) {
-        std::vector<uint32_t> px(size_t(w) * h, 0x80402010u);
         std::string path = dir + "/" + name;
-        cTGAImage tga;
-        EXPECT_EQ(tga.Save(path.c_str(), px.data(), 32, w, -h), 0);
+        EXPECT_TRUE(tt::test::writeSolidTga(path, w, h, 0x80402010u)) << path;
         return path;
     }
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Runs the real game executable in a scratch game folder with its own player-data home,
-// capturing what it prints. For whole-program tests.
+// capturing what it prints. For whole-program tests. Every GameFolder's runs keep their player
+// data in that folder (HOME points into it), so runs of two tests, or of two test runs on one
+// machine, never share a player-data folder, whatever window names they use; runs of one
+// GameFolder share theirs, as one player's runs of the game do.
 #include <chrono>
 #include <cstdint>
 #include <string>

@@ -1,0 +1,79 @@
+#include "fuzz_game.h"
+
+#include "anim/animations.h"
+#include "files/file.h"
+#include "graphics/device.h"
+#include "graphics/sprite.h"
+#include "platform/fs.h"
+#include "platform/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    plat::setWriteSync(false);
+    setenv("PLAT_MSGBOX", "stderr", 0);
+    setenv("PLAT_CRASH", "off", 0);
+    if (!plat::isFile("data/animations.xml"))
+        std::fprintf(stderr, "fuzz: no data/animations.xml in the current folder; run from the game folder that "
+                             "ctest prepares (build-asan/fuzz-work/<target>) to reach the shipped data\n");
+    return 0;
+}
+
+namespace fuzz {
+
+void startDrawing() {
+    static bool started = [] {
+        // A window of SDL's dummy driver has no OpenGL: the device takes the null backend,
+        // which keeps textures in memory and draws nothing, quickly.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("PLAT_GPU", "null", 1);
+        plat::WindowDesc window;
+        window.title = "fuzz";
+        window.clientWidth = 640;
+        window.clientHeight = 480;
+        if (!plat::videoInit() || !plat::createMainWindow(window) || grInit(640, 480, 32, 0) != 0)
+            std::abort();
+        LoadAnimations();
+        return true;
+    }();
+    (void)started;
+}
+
+void keepShippedPictures() {
+    static std::set<CSprite*> kept;
+    auto& sprites = grSprites();
+    for (int i = 0; i < sprites.Capacity(); ++i) {
+        auto* s = dynamic_cast<CSprite*>(sprites.At(i));
+        if (!s || kept.count(s))
+            continue;
+        std::string_view picture = s->picture;
+        bool shipped = picture.size() > 5 && plat::equalsNoCase(picture.substr(0, 4), "data") &&
+                       (picture[4] == '/' || picture[4] == '\\') && plat::isFile(std::string(picture));
+        if (shipped) {
+            kept.insert(s);
+            AddRef(s);
+        }
+    }
+}
+
+Halves splitInput(const uint8_t* data, size_t size) {
+    Halves h;
+    if (size < 2) {
+        h.first.assign(reinterpret_cast<const char*>(data), size);
+        return h;
+    }
+    size_t rest = size - 2;
+    size_t cut = rest ? (size_t(data[0]) | size_t(data[1]) << 8) % (rest + 1) : 0;
+    h.first.assign(reinterpret_cast<const char*>(data + 2), cut);
+    h.second.assign(reinterpret_cast<const char*>(data + 2 + cut), rest - cut);
+    return h;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    return fileWriteAll(path.c_str(), bytes.data(), bytes.size());
+}
+
+} // namespace fuzz
