@@ -4,6 +4,7 @@
 #include "game/balance.h"
 #include "platform/fs.h"
 #include "profile/roster.h"
+#include "screens/dialog.h"
 #include "screens/options.h"
 #include "screens/screen_flow.h"
 #include "ui/layout.h"
@@ -97,8 +98,7 @@ int UIMainMenu::OnCommand(UIWnd* source) {
     } else if (named(source, "Player")) {
         // Stand-in until the player screen exists: the button does nothing yet.
     } else if (named(source, "Exit")) {
-        // Stand-in until the exit question exists: the game ends at once.
-        action_ = QUIT;
+        OpenPopup(new UIDialog(this)); // "DialogYes" ends the game, "DialogNo" closes the question
     } else if (named(source, "OptionsMenu") || named(source, "DialogNo") || named(source, "SelectPlayer") ||
                named(source, "EditPlayerOk")) {
         ClosePopup();

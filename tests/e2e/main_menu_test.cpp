@@ -1,5 +1,5 @@
 // The game started with no option: the logo is clicked away, the loading runs, the main menu
-// shows, and its "Quit" button ends the game at once.
+// shows, and its "Quit" button asks before it ends the game.
 #include "platform/fs.h"
 #include "support/game_run.h"
 #include "support/picture.h"
@@ -22,19 +22,33 @@ double busyShare(const tt::test::Picture& p, int x0, int y0, int x1, int y1) {
     return double(differ) / double(all);
 }
 
+// The pixels of two pictures of one size that differ inside a rectangle.
+size_t differingIn(const tt::test::Picture& a, const tt::test::Picture& b, int x0, int y0, int x1, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x];
+    return n;
+}
+
 TEST(WholeProgramMainMenu, TheLoadingLeadsToTheMenuAndQuitEndsTheGame) {
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Menu Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
-    // Past the logo with a click; the menu's "Quit" button lies at (384, 564) to (640, 636).
+    // Past the logo with a click; the menu's "Quit" button lies at (384, 564) to (640, 636), the
+    // question's "Yes" at (248, 454) to (504, 526) and its "No" at (520, 454) to (776, 526).
+    // "No" first: the menu stays; then "Quit" again and "Yes".
     game.writeFile("menu.input", "5 click left 500 400\n"
-                                 "150 move 512 600\n"
-                                 "160 click left 512 600\n");
+                                 "150 move 512 600\n160 click left 512 600\n"
+                                 "180 move 648 490\n185 click left 648 490\n"
+                                 "200 move 512 600\n205 click left 512 600\n"
+                                 "220 move 376 490\n225 click left 376 490\n");
     const std::string players = game.path() + "/players";
     const std::string late = game.path() + "/late.png";
     auto result = game.run({"--frames", "1000", "--frame-ms", "25", "--player-data", players, "--input",
                             game.path() + "/menu.input", "--screenshot", "140:" + game.path() + "/menu.png",
-                            "--screenshot", "999:" + late});
+                            "--screenshot", "175:" + game.path() + "/question.png", "--screenshot",
+                            "195:" + game.path() + "/after_no.png", "--screenshot", "999:" + late});
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     tt::test::Picture menu = tt::test::loadPng(game.path() + "/menu.png");
@@ -44,18 +58,17 @@ TEST(WholeProgramMainMenu, TheLoadingLeadsToTheMenuAndQuitEndsTheGame) {
     EXPECT_GT(busyShare(menu, 0, 0, 1024, 768), 0.5) << "no menu backdrop";
     EXPECT_GT(busyShare(menu, 384, 236, 640, 636), 0.3) << "no buttons";
 
-    EXPECT_FALSE(plat::isFile(late)) << "the game ran on to its frame limit after Quit";
+    // The question darkens the menu around its panel; "No" takes it away again.
+    tt::test::Picture question = tt::test::loadPng(game.path() + "/question.png");
+    tt::test::Picture afterNo = tt::test::loadPng(game.path() + "/after_no.png");
+    ASSERT_EQ(question.width, 1024);
+    ASSERT_EQ(afterNo.width, 1024);
+    EXPECT_GT(differingIn(menu, question, 232, 204, 792, 564), 100000u) << "no question over the menu";
+    EXPECT_LT(differingIn(menu, afterNo, 232, 204, 792, 564), 20000u) << "the question stayed after No";
+
+    EXPECT_FALSE(plat::isFile(late)) << "the game ran on to its frame limit after Yes";
     // The shell's shut-down ran: the default player the menu made was saved.
     EXPECT_NE(tt::test::readFile(players + "/profgame.ini").find("Player"), std::string::npos) << result.output;
-}
-
-// The pixels of two pictures of one size that differ inside a rectangle.
-size_t differingIn(const tt::test::Picture& a, const tt::test::Picture& b, int x0, int y0, int x1, int y1) {
-    size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x];
-    return n;
 }
 
 TEST(WholeProgramMainMenu, TheMusicVolumeSetInTheOptionsIsThereAfterARestart) {

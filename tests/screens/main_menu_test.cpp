@@ -175,8 +175,20 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_NE(menu(), m);
 
-    // Exit: every screen goes and the shell is asked to destroy the root, within one step.
-    click(menu(), 50, 140);
+    // Exit asks first: "No" keeps the menu; "Yes" removes every screen and asks the shell to
+    // destroy the root, within one step.
+    m = menu();
+    UIWnd no, yes;
+    no.SetName("DialogNo");
+    yes.SetName("DialogYes");
+    click(m, 50, 140);
+    EXPECT_EQ(m->PendingAction(), UIMainMenu::NONE);
+    m->OnCommand(&no);
+    root_.Update(25);
+    EXPECT_EQ(menu(), m);
+    EXPECT_EQ(g_rootDestroyed, 0);
+    click(m, 50, 140);
+    m->OnCommand(&yes);
     EXPECT_EQ(g_rootDestroyed, 0);
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_EQ(root_.ChildCount(), 0);
