@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -241,10 +242,16 @@ void applyPending(CIniDocument& d) {
         std::string text;
     };
     std::vector<Edit> edits;
-    for (auto& [at, r] : d.pending.replaced)
+    std::set<int> replacedUpTo; // a replaced value line ends with its own line end
+    for (auto& [at, r] : d.pending.replaced) {
+        replacedUpTo.insert(r.end);
         edits.push_back({at, r.end, std::move(r.value)});
+    }
     for (auto& [section, k] : d.pending.added) {
-        std::string block = k.lineEnd ? "\r\n" : "";
+        // The text's last line lacked its line end when the key was held back; a value written
+        // on that line since has brought one.
+        bool lineEnd = k.lineEnd && !replacedUpTo.count(k.at);
+        std::string block = lineEnd ? "\r\n" : "";
         // Each new key went directly under the header, above the ones written before it.
         for (auto line = k.lines.rbegin(); line != k.lines.rend(); ++line)
             block += *line;
