@@ -2,11 +2,11 @@
 // without a fault, and reading (looping or not) must deliver exactly what was asked and end.
 #include "sound/sound_file.h"
 #include "support/fuzz_game.h"
+#include "support/sound_reads.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = "fuzz.ogg";
@@ -15,14 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFileOGG o;
     if (o.open(path) != 0)
         return 0;
-    if (o.format.blockAlign == 0)
-        __builtin_trap();
-    std::vector<uint8_t> buf(4096 + 4);
-    for (bool loop : {true, false}) {
-        o.rewind();
-        for (int i = 0; i < 4; ++i)
-            if (o.read(buf.data(), uint32_t(buf.size()), loop) != buf.size())
-                __builtin_trap();
-    }
+    fuzz::checkSoundReads(o, 4);
     return 0;
 }

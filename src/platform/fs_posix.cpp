@@ -66,23 +66,19 @@ bool exists(const std::string& p) {
 
 } // namespace
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
+namespace {
+template <char (*Fold)(char)> bool equalFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
+        if (Fold(a[i]) != Fold(b[i]))
             return false;
     return true;
 }
+} // namespace
 
-bool sameFileName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldPathChar(a[i]) != foldPathChar(b[i]))
-            return false;
-    return true;
-}
+bool equalsNoCase(std::string_view a, std::string_view b) { return equalFolded<asciiLower>(a, b); }
+bool sameFileName(std::string_view a, std::string_view b) { return equalFolded<foldPathChar>(a, b); }
 
 std::string resolvePath(std::string_view path) {
     std::string p(path);
