@@ -3,6 +3,7 @@
 #include "anim/animations.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/game.h"
 #include "game/hints.h"
 #include "profile/progress.h"
 #include "screens/loading.h"
@@ -109,5 +110,15 @@ void quitGame() {
 }
 
 void afterComics(bool) { replaceScreen(nullptr); }
+
+void startLevel() {
+    // The screen shown before goes first: the new level starts with the level-wide state
+    // (footprints, the running level) that the old one gives up when it goes.
+    replaceScreen(nullptr);
+    replaceScreen(makeGame(g_currentLevel));
+    musicStop();
+}
+
+void afterLevel(bool) { showMainMenu(); } // stand-in for the level map and the room
 
 } // namespace Game

@@ -46,6 +46,13 @@ void quitGame();
 // Stand-in until the level play screen and the main menu exist: an empty screen.
 void afterComics(bool final);
 
+// A new level play screen for the current level; the music stops until play begins.
+void startLevel();
+// The level's "Next": what follows a won level. allSecretsFirstTime: every secret of the
+// level has just been found for the first time. Stand-in until the level map exists: the
+// main menu.
+void afterLevel(bool allSecretsFirstTime);
+
 // Makes `screen` the root's only child, deleting the screens shown before.
 void replaceScreen(UIWnd* screen);
 
