@@ -128,11 +128,11 @@ void cGame::StartSnow() {
     snow->Reset();
 }
 
-// Stand-ins until the bonus manager exists: no bonus appears, and a picked-up bonus is of no
-// known kind.
+// Stand-ins until the bonus manager exists: no bonus appears by itself, and a bonus that is
+// picked up is only of its kind.
 void cGame::LoadBonuses(const char*) {}
 void cGame::AdvanceBonuses(int) {}
-int cGame::TakeBonus(cDwarf*, cObject*) { return -1; }
+int cGame::TakeBonus(cDwarf*, cObject* bonus) { return dwarfBonusKind(bonus); }
 
 int cGame::ClientWidth() {
     int w = 0, h = 0, bits = 0, full = 0;

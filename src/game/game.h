@@ -126,15 +126,15 @@ public:
 protected:
     // The level's snow, made when the level file has been read.
     void StartSnow() override;
-    // The bonus manager's part of a level: reading its schedule, its clock, and what it does
-    // when an elf picks a bonus up (the bonus object's own handling and the manager's
-    // bookkeeping), answering the bonus kind. Until the bonuses exist, nothing happens and
-    // no kind is known (-1).
+    // The bonus manager's schedule from section "Bonuses" of the level file.
     void LoadBonuses(const char* file) override;
-    virtual void AdvanceBonuses(int ms);
-    virtual int TakeBonus(cDwarf* taker, cObject* bonus);
 
 private:
+    // The bonus manager's clock, at the game speed.
+    void AdvanceBonuses(int ms);
+    // An elf picked the bonus up: the bonus object's own handling and the bonus manager's
+    // bookkeeping. Answers the bonus kind.
+    int TakeBonus(cDwarf* taker, cObject* bonus);
     void OpenHint(int page);
     void CloseHint();
     void SetHudButtonsState(int newState);
