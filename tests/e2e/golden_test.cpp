@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
                       // An elf walks the path the script drags towards the sledge.
                       Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
+                      // Level 1 in play: both hints clicked away, the first elf led into the
+                      // sledge, the HUD counting its gift and the score.
+                      Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
                       Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
                       Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
                       Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
