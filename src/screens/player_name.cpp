@@ -48,7 +48,6 @@ UIPlayerName::NameCheck UIPlayerName::Check() const {
 }
 
 void UIPlayerName::ShowCheck(NameCheck check) {
-    shown_ = check;
     if (UIWnd* ok = FindChild("EditPlayerOK")) {
         ok->SetHidden(check != NAME_NEW);
         // Only from ignored to normal: a button being hovered or pressed keeps its state.
@@ -58,9 +57,10 @@ void UIPlayerName::ShowCheck(NameCheck check) {
             ok->SetState(UI_NORMAL);
     }
     if (UIWnd* prompt = FindChild("Str")) {
-        const std::u16string& message = check == NAME_EMPTY   ? emptyMessage_
-                                        : check == NAME_TAKEN ? takenMessage_
-                                                              : prompt_;
+        // An empty box shows the prompt until the player tries to take it as a name.
+        const std::u16string& message = check == NAME_TAKEN                    ? takenMessage_
+                                        : check == NAME_EMPTY && emptyRefused_ ? emptyMessage_
+                                                                               : prompt_;
         prompt->SetTextW(message.empty() ? prompt_.c_str() : message.c_str());
     }
 }
@@ -80,7 +80,10 @@ int UIPlayerName::OnKeyUp(int code, int32_t param) {
 int UIPlayerName::OnChar(int code, int32_t param) {
     if (playerNameRefuses(code) || !edit_)
         return 0;
-    return edit_->OnChar(code, param);
+    if (!edit_->OnChar(code, param))
+        return 0;
+    emptyRefused_ = false; // a new try
+    return 1;
 }
 
 int UIPlayerName::OnCommand(UIWnd* source) {
@@ -91,6 +94,7 @@ int UIPlayerName::OnCommand(UIWnd* source) {
         return 0; // already taken; the owner hears it when the fade ends
     NameCheck check = Check();
     if (check != NAME_NEW) {
+        emptyRefused_ = check == NAME_EMPTY;
         ShowCheck(check); // the entry stays open with the reason
         return 0;
     }
@@ -103,8 +107,7 @@ int UIPlayerName::OnCommand(UIWnd* source) {
 
 int UIPlayerName::Update(int ms) {
     if (CurrentPhase() != CLOSING) {
-        if (NameCheck check = Check(); check != shown_)
-            ShowCheck(check);
+        ShowCheck(Check());
         // The box keeps its typing look (and its cursor) while the pointer is elsewhere.
         if (edit_ && edit_->state == UI_NORMAL)
             edit_->SetState(UI_ACTIVE);

@@ -3,7 +3,7 @@
 // screen. A name of one to eight letters that no player has yet can be taken with "OK" or
 // Enter; the entry then adds the player, makes it current and closes as a dialog does, so
 // that its owner hears "EditPlayerOK" once it has faded. An empty or taken name keeps the
-// entry open and says why.
+// entry open and says why. The box starts with the layout's text (empty in the game's data).
 #include "screens/dialog.h"
 
 #include <string>
@@ -32,8 +32,8 @@ public:
 private:
     void ShowCheck(NameCheck check);
 
-    UIEditIE* edit_ = nullptr; // one of the children
-    NameCheck shown_ = NAME_NEW;
+    UIEditIE* edit_ = nullptr;  // one of the children
+    bool emptyRefused_ = false; // an empty name was offered: say that it needs a letter
     std::u16string prompt_, emptyMessage_, takenMessage_;
 };
 

@@ -285,8 +285,10 @@ TEST_F(Players, TheNameEntryTakesLettersUpToEightAndSaysWhyANameCannotBeTaken) {
     const std::u16string clear = u"\b\b\b\b\b"; // the layout's "Holly"
     for (const Case& c : {
              Case{u"", "Holly", UIPlayerName::NAME_NEW, "Type"},
-             Case{clear, "", UIPlayerName::NAME_EMPTY, "Empty!"},
-             Case{clear + u"\b\b", "", UIPlayerName::NAME_EMPTY, "Empty!"},
+             Case{clear, "", UIPlayerName::NAME_EMPTY, "Type"},
+             Case{clear + u"\b\b", "", UIPlayerName::NAME_EMPTY, "Type"},
+             Case{clear + u"\n", "", UIPlayerName::NAME_EMPTY, "Empty!"}, // tried to take it
+             Case{clear + u"\nA\b", "", UIPlayerName::NAME_EMPTY, "Type"},
              Case{clear + u"Snowy", "Snowy", UIPlayerName::NAME_NEW, "Type"},
              Case{clear + u"Player", "Player", UIPlayerName::NAME_TAKEN, "Taken!"},
              Case{clear + u"player", "player", UIPlayerName::NAME_NEW, "Type"}, // case matters
