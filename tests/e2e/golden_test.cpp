@@ -121,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Golden{"menu_first", {}, 140, nullptr, "menu_first"},
                       // ...and the options window over it.
                       Golden{"options", {}, 190, nullptr, "options"},
+                      // The player screen with three players, two of them typed in...
+                      Golden{"players", {}, 270, nullptr, "players"},
+                      // ...and the name entry with a name being typed.
+                      Golden{"player_name", {}, 190, nullptr, "player_name"},
                       // The device is lost in the middle: a reset keeps every picture...
                       Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
                       // ...and when the reset fails, every picture is loaded again from its file.
