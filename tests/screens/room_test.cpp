@@ -6,6 +6,7 @@
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "graphics/draw.h"
 #include "platform/fs.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
@@ -238,6 +239,32 @@ TEST_F(Room, ANewItemFadesInOver85StepsWithItsSparkleAndContinueEndsBoth) {
     click(r->ExitButton()->x + 10, r->ExitButton()->y + 10);
     EXPECT_EQ(liveParticles(r->AppearEffect()), 0) << "the sparkle goes at once";
     EXPECT_FALSE(sndIsPlaying(r->AmbientSound())) << "ambient_room still plays";
+}
+
+TEST_F(Room, TheNewItemIsDrawnFadingInOverTheOldOnes) {
+    tt::test::writeSolidTga(game_.path() + "/data/menu/red.tga", 40, 40, 0xFFFF0000);
+    tt::test::writeSolidTga(game_.path() + "/data/menu/blue.tga", 40, 40, 0xFF0000FF);
+    layout("[Main]\nxs=320\nys=240\n"
+           "[Item0]\ntype=sprite\nx=100\ny=100\nignore=data/menu/blue.tga\n"
+           "[Item1]\ntype=sprite\nx=120\ny=100\nignore=data/menu/red.tga\n");
+    FxManager::fxCatalogueFree(); // no sparkle over the pixels looked at
+    UIRoom* r = show(2, true, 0);
+    auto at = [&](int x, int y) {
+        FillRect(0, 0, W, H, 0xFF000000);
+        r->Render();
+        return tt::test::rgbOf(backBuffer()[size_t(y) * W + x]);
+    };
+    struct Case {
+        int steps, red; // the red of the new item's own half after `steps` steps
+    };
+    for (Case c : {Case{0, 0}, Case{42, 126}, Case{43, 255}}) {
+        step(c.steps);
+        tt::test::Rgb own = at(150, 120), overlap = at(130, 120);
+        EXPECT_NEAR(own.r, c.red, 2) << "after " << c.steps << " more steps";
+        // Over the old item the new one blends in: the old blue gives way to the red.
+        EXPECT_NEAR(overlap.r, c.red, 2);
+        EXPECT_NEAR(overlap.b, 255 - c.red, 2);
+    }
 }
 
 TEST_F(Room, AnOldItemIsThereAtOnceWithNoSparkle) {
