@@ -9,6 +9,7 @@
 #include "screens/loading.h"
 #include "screens/logo.h"
 #include "screens/main_menu.h"
+#include "screens/room.h"
 #include "shared/game_random.h"
 #include "shared/timer.h"
 #include "sound/sound.h"
@@ -100,7 +101,9 @@ void playFromMainMenu() {
     replaceScreen(new UIMainMenu()); // stand-in for the level map
 }
 
-void showRoomFromMainMenu() { replaceScreen(new UIMainMenu()); } // stand-in for the room
+void showRoomFromMainMenu() { showRoom(0, false); }
+
+void leaveRoom(int, bool) { showMainMenu(); } // stand-in for the level map and the final comics
 
 void quitGame() {
     replaceScreen(nullptr);

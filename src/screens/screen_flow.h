@@ -38,8 +38,12 @@ void showMainMenu();
 // The main menu's play: the level to play (the test level when one is set), then the level
 // map. Stand-in until the level map exists: the main menu again.
 void playFromMainMenu();
-// The main menu's room. Stand-in until the room exists: the main menu again.
+// The main menu's room: the room in mode 0 (screens/room.h has the room in any mode).
 void showRoomFromMainMenu();
+// The room was left. mode: how it was opened (0 from the main menu, 1 from the level map, 2
+// after the last level); afterLevel: it was opened after a level. Stand-in until the level
+// map and the final comics are reached: the main menu.
+void leaveRoom(int mode, bool afterLevel);
 // The main menu's exit: every screen goes and the root window is destroyed.
 void quitGame();
 // A comic page was left: the intro comic (final false) or the final one.
