@@ -134,7 +134,7 @@ void playLevel(int n) {
     startLevel();
 }
 
-void startLevel() { showMap(); }
+void startLevel() { replaceScreen(new UIWnd()); }
 
 void afterLevel(bool allSecretsFirstTime) {
     if (!musicIsPlaying())

@@ -49,7 +49,7 @@ void showRoomFromMap();
 // The map's play: level n, after the intro comic for a new player.
 void playLevel(int n);
 // A new level play screen for the current level. Stand-in until the level play screen
-// exists: the level map again.
+// exists: an empty screen.
 void startLevel();
 // The results' "Next": the next level is the current one, the roster is saved, and the room
 // (when every secret of the level was found for the first time), the final comic (after the
