@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Golden{"menu_first", {}, 140, nullptr, "menu_first"},
                       // ...and the options window over it.
                       Golden{"options", {}, 190, nullptr, "options"},
+                      // The level map of a new player, the snowflake turned part of the way.
+                      Golden{"map", {}, 190, nullptr, "map"},
                       // The device is lost in the middle: a reset keeps every picture...
                       Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
                       // ...and when the reset fails, every picture is loaded again from its file.
