@@ -194,8 +194,6 @@ void appInit() {
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
     progressSetVolumeHook(sndSetChannelVolume);
-    // The players of the last run come back (the loading steps will take this over).
-    rosterLoad();
 }
 
 int appFrame() {

@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // every secret of every level.
                       Golden{"room_empty", {"--seed", "1"}, 180, nullptr, "room_empty"},
                       Golden{"room_items", {"--seed", "1"}, 180, nullptr, "room_items"},
+                      // The level map of a new player, the snowflake turned part of the way.
+                      Golden{"map", {}, 190, nullptr, "map"},
                       // The device is lost in the middle: a reset keeps every picture...
                       Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
                       // ...and when the reset fails, every picture is loaded again from its file.
