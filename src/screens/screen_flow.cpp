@@ -28,10 +28,6 @@ int g_currentLevel = 1;
 int g_alwaysCount = -1; // N, counted once
 constexpr int kLastLevel = 30;
 
-// The room, opened in `mode` with the player's perfect levels. Stand-in until the room
-// exists: a room that is left as soon as it opens.
-void showRoom(int mode, bool afterLevel) { leaveRoom(mode, afterLevel); }
-
 void showFinalComics() { replaceScreen(new UIComics(true)); }
 } // namespace
 
