@@ -31,6 +31,13 @@ void cHouse::StartFlash() {
     AttachEffect(new cFxAttachment(sparkle));
 }
 
+void cHouse::ShowSettled() {
+    flash.flags |= CAnimTimer::FINISHED;
+    flashDone = true;
+    brightness = 255;
+    AttachEffect(nullptr);
+}
+
 bool cHouse::Update(int ms) {
     if (flashDone) {
         brightness = 255;

@@ -22,6 +22,8 @@ public:
     virtual void StartFlash();
     // Called by the level loader just before the flash; a house needs nothing there.
     virtual void OnLevelLoaded();
+    // As it stands once the flash is over (a view of the level where nothing moves).
+    void ShowSettled();
 
     CAnimTimer flash{0, kHouseFlashMs, CAnimTimer::FINISHED};
     int brightness = 255;
