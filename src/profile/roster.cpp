@@ -9,6 +9,7 @@
 PlayerRoster playerRoster;
 
 namespace {
+bool g_loaded = false; // rosterLoad has run since the last rosterClear
 
 constexpr const char* kSection = "Players";
 
@@ -142,8 +143,11 @@ void rosterSave() {
         progressSave(NarrowName(r.names[r.current]).text, r.progress);
 }
 
+bool rosterLoaded() { return g_loaded; }
+
 void rosterLoad() {
     rosterClear();
+    g_loaded = true;
     int amount = 0;
     profgameGetInt(kSection, "amount", &amount);
     if (amount > ROSTER_MAX_PLAYERS)
@@ -172,6 +176,7 @@ void rosterLoad() {
 }
 
 void rosterClear() {
+    g_loaded = false;
     profileSaveFailureReset();
     playerRoster.count = 0;
     playerRoster.current = -1;

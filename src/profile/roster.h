@@ -30,6 +30,8 @@ void rosterSave();
 // Restores the players and the current player written by rosterSave in an earlier run.
 // Call once at start, after sound has started, before the roster is first used.
 void rosterLoad();
+// rosterLoad has run (and rosterClear has not run since).
+bool rosterLoaded();
 // Empties the roster and resets the progress (start of a run, and tests).
 void rosterClear();
 

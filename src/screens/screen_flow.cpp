@@ -3,6 +3,7 @@
 #include "anim/animations.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/game.h"
 #include "game/hints.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
@@ -11,6 +12,7 @@
 #include "screens/logo.h"
 #include "screens/main_menu.h"
 #include "screens/map.h"
+#include "screens/room.h"
 #include "shared/game_random.h"
 #include "shared/timer.h"
 #include "sound/sound.h"
@@ -25,10 +27,6 @@ uint32_t g_seed = 0;
 int g_currentLevel = 1;
 int g_alwaysCount = -1; // N, counted once
 constexpr int kLastLevel = 30;
-
-// The room, opened in `mode` with the player's perfect levels. Stand-in until the room
-// exists: a room that is left as soon as it opens.
-void showRoom(int mode, bool afterLevel) { leaveRoom(mode, afterLevel); }
 
 void showFinalComics() { replaceScreen(new UIComics(true)); }
 } // namespace
@@ -134,8 +132,6 @@ void playLevel(int n) {
     startLevel();
 }
 
-void startLevel() { replaceScreen(new UIWnd()); }
-
 void afterLevel(bool allSecretsFirstTime) {
     if (!musicIsPlaying())
         musicPlay("menu", 0, 1, nullptr);
@@ -165,6 +161,14 @@ void afterComics(bool final) {
         showMainMenu();
     else
         startLevel();
+}
+
+void startLevel() {
+    // The screen shown before goes first: the new level starts with the level-wide state
+    // (footprints, the running level) that the old one gives up when it goes.
+    replaceScreen(nullptr);
+    replaceScreen(makeGame(g_currentLevel));
+    musicStop();
 }
 
 } // namespace Game
