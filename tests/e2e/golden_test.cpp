@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Golden{"options", {}, 190, nullptr, "options"},
                       // The level map of a new player, the snowflake turned part of the way.
                       Golden{"map", {}, 190, nullptr, "map"},
+                      // A new player's first level won: the results with the stamp and buttons.
+                      Golden{"results_won", {"--seed", "1"}, 880, nullptr, "results_won"},
                       // The player screen with three players, two of them typed in...
                       Golden{"players", {}, 270, nullptr, "players"},
                       // ...and the name entry with a name being typed.
