@@ -3,11 +3,13 @@
 #include "anim/animations.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/game.h"
 #include "game/hints.h"
 #include "profile/progress.h"
 #include "screens/loading.h"
 #include "screens/logo.h"
 #include "screens/main_menu.h"
+#include "screens/room.h"
 #include "shared/game_random.h"
 #include "shared/timer.h"
 #include "sound/sound.h"
@@ -99,7 +101,9 @@ void playFromMainMenu() {
     replaceScreen(new UIMainMenu()); // stand-in for the level map
 }
 
-void showRoomFromMainMenu() { replaceScreen(new UIMainMenu()); } // stand-in for the room
+void showRoomFromMainMenu() { showRoom(0, false); }
+
+void leaveRoom(int, bool) { showMainMenu(); } // stand-in for the level map and the final comics
 
 void quitGame() {
     replaceScreen(nullptr);
@@ -109,5 +113,15 @@ void quitGame() {
 }
 
 void afterComics(bool) { replaceScreen(nullptr); }
+
+void startLevel() {
+    // The screen shown before goes first: the new level starts with the level-wide state
+    // (footprints, the running level) that the old one gives up when it goes.
+    replaceScreen(nullptr);
+    replaceScreen(makeGame(g_currentLevel));
+    musicStop();
+}
+
+void afterLevel(bool) { showMainMenu(); } // stand-in for the level map and the room
 
 } // namespace Game

@@ -7,6 +7,7 @@
 #include "profile/roster.h"
 #include "screens/main_menu.h"
 #include "screens/options.h"
+#include "screens/room.h"
 #include "screens/screen_flow.h"
 #include "support/gl_window.h"
 #include "support/scratch.h"
@@ -168,16 +169,18 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     progressLoad("Player", stored);
     EXPECT_EQ(stored.levelMax, 12);
 
-    // The room: a new screen.
+    // The room, opened from the menu.
     m = menu();
     click(m, 50, 60);
     EXPECT_EQ(m->PendingAction(), UIMainMenu::TO_ROOM);
     EXPECT_EQ(root_.Update(25), 1);
-    EXPECT_NE(menu(), m);
+    auto* room = dynamic_cast<Game::UIRoom*>(root_.Child(0));
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->ReturnFlag(), 0);
 
     // Exit asks first: "No" keeps the menu; "Yes" removes every screen and asks the shell to
     // destroy the root, within one step.
-    m = menu();
+    m = showMenu();
     UIWnd no, yes;
     no.SetName("DialogNo");
     yes.SetName("DialogYes");
