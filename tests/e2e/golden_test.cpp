@@ -111,6 +111,9 @@ const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
 std::vector<std::string> effect(const char* name) { return {"--effect-preview", name, "--seed", "1"}; }
 
 const std::vector<std::string> kLevel1 = {"--level-preview", "1"};
+// The first level of the two later looks: the forest at dusk and the North Pole at night.
+const std::vector<std::string> kLevel11 = {"--level-preview", "11"};
+const std::vector<std::string> kLevel21 = {"--level-preview", "21"};
 const std::vector<std::string> kMainMenu = {"--layout-preview", "data/menu/main.ini"};
 const std::vector<std::string> kLevelDisplay = {"--layout-preview", "data/menu/interface.ini"};
 
@@ -118,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
     ::testing::Values(
         Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
+        Golden{"level11", kLevel11, 3, nullptr, "level11"}, Golden{"level21", kLevel21, 3, nullptr, "level21"},
         // An elf walks the path the script drags towards the sledge.
         Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
         // A bonus on its place, its flares turning, and the Grinch on his way.
