@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/autoplay.h"
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
@@ -212,6 +213,7 @@ int appFrame() {
         if (a.root) {
             a.root->Update(25);
             gameCursorStep(25);
+            ++a.stepsRun;
         }
         a.stepAccumulator -= 25;
     }
@@ -305,6 +307,7 @@ void appRun() {
         if (fedFrame != frames) {
             // Scripted input of a frame is queued before that frame's messages are taken.
             plat::inputScriptFeed(frames);
+            autoplay::autoplayFrame(a.stepsRun);
             fedFrame = frames;
         }
         if (plat::peekMessage(msg)) {
