@@ -80,6 +80,8 @@ plat::Msg mouseMessage(uint32_t id, uint32_t buttons, sPoint at) {
 
 } // namespace
 
+int cAutoPlayer::StrokeLengthMax() { return std::max(balance.iPathLenMax - kStrokeShortOfLimit, 100); }
+
 bool cAutoPlayer::Prepare(cObjectList& objects, int width, int height) {
     cSledge* sledge = nullptr;
     const cDwarf* someElf = nullptr;
@@ -143,7 +145,7 @@ std::vector<sPoint> cAutoPlayer::ChooseWay(cDwarf& elf, const std::vector<cDwarf
     for (std::vector<sPoint>& way : candidates) {
         way.back() = door_.stage;
         const float length = wayLength(way);
-        if (length > float(kStrokeLengthMax) && &way != &candidates.front())
+        if (length > float(StrokeLengthMax()) && &way != &candidates.front())
             continue;
         std::vector<sPoint> walked = way;
         walked.push_back(door_.approach);
@@ -261,11 +263,12 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
         }
         int rank = 1 << 30;
         bool wantsExtension = false;
-        if (walksFreely(*elf))
+        const bool blocked = !walksFreely(*elf) && !elf->intoSledge && !elf->extendable;
+        if (walksFreely(*elf) || (blocked && !resting))
             rank = 1000 + (firstNear >= 0 ? firstNear : 0);
         else if (firstNear >= 0 && (!resting || elf->alarmed))
             rank = firstNear < kUrgentSamples ? firstNear : 2000 + firstNear;
-        else if (!elf->intoSledge && pathAhead(*elf) < 300 && !resting) {
+        else if (!elf->intoSledge && elf->extendable && pathAhead(*elf) < 300 && !resting) {
             rank = 5000;
             wantsExtension = true;
         }
@@ -293,14 +296,14 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
     } else {
         way = ChooseWay(elf, elves, &closest);
         // A way back into trouble is no correction: an elf already on its way keeps it.
-        if (!walksFreely(elf) && closest < kConflict)
+        if (!walksFreely(elf) && elf.extendable && closest < kConflict)
             way.clear();
     }
     lastStroke_[&elf] = step;
     if (way.size() < 2 || !PressIsSafe(press, elf, elves))
         return {};
-    if (wayLength(way) > float(kStrokeLengthMax))
-        way = cutWay(way, float(kStrokeLengthMax));
+    if (wayLength(way) > float(StrokeLengthMax()))
+        way = cutWay(way, float(StrokeLengthMax()));
     ++tally_.paths;
     if (led_.count(&elf) && !extend)
         ++tally_.corrections;

@@ -40,8 +40,9 @@ public:
     static constexpr float kConflict = 44;
     static constexpr float kSafe = 64;
     // The longest stroke: the game refuses to lengthen a path whose way ahead is longer
-    // than its limit (1500 pixels); a longer way is drawn in parts.
-    static constexpr int kStrokeLengthMax = 1400;
+    // than its limit (iPathLenMax); a longer way is drawn in parts, each this much shorter.
+    static constexpr int kStrokeShortOfLimit = 100;
+    static int StrokeLengthMax();
 
     // One look at the level, `step` counting the game's update steps: the mouse messages
     // that carry out what is to be done now (none when nothing is).

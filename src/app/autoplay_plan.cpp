@@ -267,10 +267,13 @@ sDoorWay doorWay(const cSledge& sledge, const cRouteMap& map) {
     if (out.x == 0 && out.y == 0)
         return way;
     way.target = toPoint({float(way.entry.x) - out.x * 20, float(way.entry.y) - out.y * 20});
+    // The run from the stage to the approach point must be clear (its last pixels lie
+    // too near the sledge for the map's margin).
+    const sPoint nearDoor = toPoint({float(way.approach.x) + out.x * 10, float(way.approach.y) + out.y * 10});
     for (int d = 40; d <= 160; d += 8) {
         const sPoint stage =
             toPoint({float(way.approach.x) + out.x * float(d), float(way.approach.y) + out.y * float(d)});
-        if (map.Free(stage)) {
+        if (map.StretchFree(stage, nearDoor)) {
             way.stage = stage;
             way.valid = true;
             return way;
