@@ -28,6 +28,7 @@ const char* const kUsage =
     "  --waves             with --level-run: the level's elves come in its waves\n"
     "  --autoplay          the game plays itself (with --level-run N); exit status 0 on a win\n"
     "  --autoplay-limit S  with --autoplay: a level not won after S seconds of game time is lost\n"
+    "  --autoplay-report FILE  with --autoplay: append the line that reports the level to FILE\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
     "  --bounds            with --level-preview: draw every object's bound and name\n"
     "  --version           print the version\n"
@@ -91,6 +92,11 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--autoplay-limit" && parseInt(value, 1, 24 * 3600, &n)) {
             o.autoplayLimitSeconds = int(n);
             ++i;
+        } else if (arg == "--autoplay-report" && value && *value) {
+            o.autoplayReport = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.autoplayReport = plat::currentDirectory() + "/" + o.autoplayReport;
+            ++i;
         } else if (arg == "--bounds") {
             o.showBounds = true;
         } else if (arg == "--layout-preview" && value && *value) {
@@ -151,7 +157,7 @@ int appMain(int argc, char** argv) {
         return 0; // another copy runs; it has been brought to the front
     appInit();
     if (a.options.autoplay)
-        autoplay::autoplayBegin({a.options.levelRun, a.options.autoplayLimitSeconds});
+        autoplay::autoplayBegin({a.options.levelRun, a.options.autoplayLimitSeconds, a.options.autoplayReport});
     if (!appStartPreview())
         Game::showLogo();
     a.inputReady = true;

@@ -26,6 +26,7 @@ struct AppOptions {
     std::string effectPreview;           // non-empty: show this named effect
     bool autoplay = false;               // the game plays itself (app/autoplay.h)
     int autoplayLimitSeconds = 0;        // game time before a level counts as lost; 0: from its goal
+    std::string autoplayReport;          // non-empty: the autoplayer appends its report line here
 };
 
 struct AppState {

@@ -362,10 +362,21 @@ void autoplayFrame(long stepsRun) {
         s.decidedAt = stepsRun;
         s.exitCode = outcome == WON ? 0 : 1;
         const sTally& t = s.player.Tally();
-        std::printf("autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d\n",
-                    s.settings.level, outcomeName(outcome), double(stepsRun) / 40.0,
-                    t.closest < 1e8f ? int(t.closest) : -1, t.corrections, t.paths);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d\n",
+                      s.settings.level, outcomeName(outcome), double(stepsRun) / 40.0,
+                      t.closest < 1e8f ? int(t.closest) : -1, t.corrections, t.paths);
+        std::fputs(line, stdout);
         std::fflush(stdout);
+        if (!s.settings.reportFile.empty()) {
+            if (std::FILE* f = std::fopen(s.settings.reportFile.c_str(), "a")) {
+                std::fputs(line, f);
+                std::fclose(f);
+            } else {
+                std::fprintf(stderr, "autoplay: the report cannot be written to %s\n", s.settings.reportFile.c_str());
+            }
+        }
     }
     if (outOfTime || stepsRun - s.decidedAt >= kLingerSteps) {
         s.closed = true;

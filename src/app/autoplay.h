@@ -80,6 +80,7 @@ private:
 struct sAutoplaySettings {
     int level = 0;            // the level being played (for the time limit and the report)
     int timeLimitSeconds = 0; // game time before a level counts as lost; 0: from its goal
+    std::string reportFile;   // non-empty: the report line is also appended to this file
 };
 void autoplayBegin(const sAutoplaySettings& settings);
 bool autoplayActive();
