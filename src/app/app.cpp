@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/autoplay.h"
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
@@ -214,6 +215,7 @@ int appFrame() {
         if (a.root) {
             a.root->Update(kStepMs);
             gameCursorStep(kStepMs);
+            ++a.stepsRun;
         }
         a.stepAccumulator -= kStepMs;
     }
@@ -247,9 +249,7 @@ void appDone() {
         appShowSystemCursor(true);
         gameCursorDestroy();
     }
-    // A run that ends before the loading brought the players back holds none of theirs:
-    // saving its empty roster would write over them.
-    if (rosterLoaded())
+    if (rosterRestored())
         rosterSave();
     delete a.root;
     a.root = nullptr;
@@ -310,6 +310,7 @@ void appRun() {
         if (fedFrame != frames) {
             // Scripted input of a frame is queued before that frame's messages are taken.
             plat::inputScriptFeed(frames);
+            autoplay::autoplayFrame(a.stepsRun);
             fedFrame = frames;
         }
         if (plat::peekMessage(msg)) {

@@ -9,9 +9,9 @@
 PlayerRoster playerRoster;
 
 namespace {
-bool g_loaded = false; // rosterLoad has run since the last rosterClear
 
 constexpr const char* kSection = "Players";
+bool g_restored = false; // rosterLoad has run since the last rosterClear
 
 int nameLength(const char16_t* name) {
     int n = 0;
@@ -143,11 +143,9 @@ void rosterSave() {
         progressSave(NarrowName(r.names[r.current]).text, r.progress);
 }
 
-bool rosterLoaded() { return g_loaded; }
-
 void rosterLoad() {
     rosterClear();
-    g_loaded = true;
+    g_restored = true;
     int amount = 0;
     profgameGetInt(kSection, "amount", &amount);
     if (amount > ROSTER_MAX_PLAYERS)
@@ -175,9 +173,11 @@ void rosterLoad() {
     rosterSelect(current);
 }
 
+bool rosterRestored() { return g_restored; }
+
 void rosterClear() {
-    g_loaded = false;
     profileSaveFailureReset();
+    g_restored = false;
     playerRoster.count = 0;
     playerRoster.current = -1;
     std::memset(playerRoster.names, 0, sizeof playerRoster.names);

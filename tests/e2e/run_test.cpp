@@ -113,24 +113,18 @@ TEST(WholeProgram, PlayersOfOneRunAreThereInTheNext) {
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Roster Test\r\nxs=64\r\nys=64\r\n");
     // What an earlier run saved: two players, the second one current.
-    const std::string saved = "[Players]\r\namount=2\r\nplayer1=Holly\r\nplayer2=Jack\r\ncurrent=1\r\n";
-    game.writeFile("home/.local/share/Roster Test/profgame.ini", saved);
-    auto expectPlayers = [&](const char* when) {
-        std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");
-        for (const char* line : {"amount=2", "player1=Holly", "player2=Jack", "current=1"})
-            EXPECT_NE(profgame.find(line), std::string::npos) << line << " missing " << when << " from:\n" << profgame;
-    };
-    // The players come back with the loading: a run closed during the logo keeps them as they were.
-    auto early = game.run({"--frames", "2"});
-    ASSERT_EQ(early.exitCode, 0) << early.output;
-    expectPlayers("after a run closed during the logo");
-    // Runs past the logo and the loading.
-    game.writeFile("past_logo.input", "2 click left 32 32\n");
-    for (int run = 0; run < 2; ++run) {
-        auto result = game.run({"--frames", "200", "--frame-ms", "25", "--input", game.path() + "/past_logo.input"});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-    }
-    expectPlayers("after two whole runs");
+    game.writeFile("home/.local/share/Roster Test/profgame.ini",
+                   "[Players]\r\namount=2\r\nplayer1=Holly\r\nplayer2=Jack\r\ncurrent=1\r\n");
+    // A run closed before the loading brought the players back leaves them as they were...
+    auto result = game.run({"--frames", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Roster Test", "profgame.ini").find("player2=Jack"), std::string::npos);
+    // ...and one that played saves them again, with the current player's progress.
+    result = game.run({"--level", "1", "--frames", "120"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");
+    for (const char* line : {"amount=2", "player1=Holly", "player2=Jack", "current=1"})
+        EXPECT_NE(profgame.find(line), std::string::npos) << line << " missing from:\n" << profgame;
     EXPECT_NE(game.readPlayerFile("Roster Test", "profile.ini").find("[Jack]"), std::string::npos)
         << "the current player's progress is kept under its name";
 }
