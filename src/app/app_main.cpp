@@ -18,6 +18,8 @@ const char* const kUsage =
     "  --frames N          run N frames, then close as if the window were closed\n"
     "  --seed N            seed the game's random generator with N\n"
     "  --frame-ms N        every frame advances the game by N ms, whatever the clock says\n"
+    "  --steps-per-frame N run N 25 ms steps per drawn frame without waiting for the clock\n"
+    "  --level N           after loading, play level N at once (no logo, no menus)\n"
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
@@ -58,6 +60,12 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--frame-ms" && parseInt(value, 1, 300, &n)) {
             o.frameMs = int(n);
+            ++i;
+        } else if (arg == "--steps-per-frame" && parseInt(value, 1, 100000, &n)) {
+            o.stepsPerFrame = int(n);
+            ++i;
+        } else if (arg == "--level" && parseInt(value, 1, 999, &n)) {
+            o.level = int(n);
             ++i;
         } else if (arg == "--seed" && parseInt(value, 0, 0xFFFFFFFFll, &n)) {
             o.fixedSeed = true;
