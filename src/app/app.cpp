@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/autoplay.h"
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
@@ -214,6 +215,7 @@ int appFrame() {
         if (a.root) {
             a.root->Update(kStepMs);
             gameCursorStep(kStepMs);
+            ++a.stepsRun;
         }
         a.stepAccumulator -= kStepMs;
     }
@@ -308,6 +310,7 @@ void appRun() {
         if (fedFrame != frames) {
             // Scripted input of a frame is queued before that frame's messages are taken.
             plat::inputScriptFeed(frames);
+            autoplay::autoplayFrame(a.stepsRun);
             fedFrame = frames;
         }
         if (plat::peekMessage(msg)) {
