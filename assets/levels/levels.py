@@ -356,12 +356,12 @@ class Level:
         self.keep_out.append((cx - hx - 40, cy - hy - 50, rx + 80, cy + hy + 50))
         self.pictures.append((sx - 96, sy - 70, rx + 80, sy + 100))
         self.place_house()
+        if spec["thief"]:
+            self.place_thief()
         self.place_secrets()
         self.place_bonus_places()
         self.place_edge_trees()
         self.place_obstacles()
-        if spec["thief"]:
-            self.place_thief()
         assert self.routes_ok(), "level %d: a way to the sledge is blocked" % self.n
         spec["placed"] = sum(1 for name, keys in self.sections
                              if dict(keys)["type"] in ("tree", "barrier") and name != "HouseWalls")
@@ -508,6 +508,9 @@ class Level:
         for i, (x, y) in enumerate(nodes):
             keys += [("node%dx" % i, x), ("node%dy" % i, y)]
         self.section("Thief", keys)
+        # nothing stands on its way: it walks through obstacles, but should not seem to
+        for (x0, y0), (x1, y1) in zip(nodes, nodes[1:]):
+            self.keep_out.append((min(x0, x1) - 44, min(y0, y1) - 60, max(x0, x1) + 44, max(y0, y1) + 40))
 
     def text(self):
         spec = self.spec
