@@ -130,15 +130,16 @@ BONUSES = [
 
 
 def flares(i, n):
-    """Sparkles circling a bonus (drawn additively over it)."""
-    out = ""
+    """Gold sparkles circling a bonus. They are drawn over the snow with an outline of dark
+    gold, not added to it: on white ground an added glow would not show at all."""
+    out = circle(32, 32, 27, "none", stroke=P.GOLD, sw=2.5,
+                 extra='stroke-opacity="%s"' % f(0.45 + 0.3 * math.sin(2 * math.pi * i / n)))
     for k in range(4):
         a = 2 * math.pi * (i / float(n) + k / 4.0)
-        x, y = 32 + 26 * math.cos(a), 32 + 26 * math.sin(a)
-        s = 5 + 1.8 * math.sin(2 * math.pi * (i / float(n)) * 2 + k)
-        out += poly(star(x, y, s, 1.2, 4, 0), P.SHINE, stroke=None)
-        out += circle(x, y, 2, P.SNOW, stroke=None)
-    out += circle(32, 32, 25, "none", stroke=P.GOLD, sw=2, extra='stroke-opacity="%s"' % f(0.25 + 0.2 * math.sin(2 * math.pi * i / n)))
+        x, y = 32 + 25 * math.cos(a), 32 + 25 * math.sin(a)
+        s = 6 + 1.5 * math.sin(2 * math.pi * (i / float(n)) * 2 + k)
+        out += poly(star(x, y, s, s * 0.3, 4, 0), P.GOLD, stroke=P.BRASS, sw=1.2)
+        out += circle(x, y, 1.6, P.SHINE, stroke=None)
     return out
 
 
@@ -455,7 +456,7 @@ def main():
     with open(os.path.join(OUT, "bonus", "bonuses.ini"), "w", encoding="latin-1", newline="\r\n") as fh:
         fh.write("\n".join(ini))
     r.sheet("bonus/flares.png", 64, 64, [flares(i, 8) for i in range(8)])
-    anims.append(anim_line("Bonus_Flares", "data/bonus/flares.png", 8, 800, loop=1, add=1))
+    anims.append(anim_line("Bonus_Flares", "data/bonus/flares.png", 8, 800, loop=1))
 
     # houses: the windows glow brighter and dimmer (ping-pong over 4 frames)
     for name, draw in (("Cottage", lambda lit: house(0, lit)), ("Workshop", lambda lit: house(1, lit)),

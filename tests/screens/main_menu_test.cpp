@@ -6,6 +6,7 @@
 #include "profile/progress.h"
 #include "profile/roster.h"
 #include "screens/main_menu.h"
+#include "screens/map.h"
 #include "screens/options.h"
 #include "screens/room.h"
 #include "screens/screen_flow.h"
@@ -155,11 +156,11 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     EXPECT_EQ(menu(), m) << "the action waits for the menu's update";
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_EQ(Game::currentLevel(), 7);
-    EXPECT_NE(menu(), m);
+    EXPECT_NE(dynamic_cast<Game::UIMap*>(root_.Child(0)), nullptr) << "play opens the level map";
 
     // Play with a test level: the player's progress is raised to it, and saved.
     Game::testSwitches.Game_Test_Level = 12;
-    click(menu(), 50, 20);
+    click(showMenu(), 50, 20);
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_EQ(Game::currentLevel(), 12);
     EXPECT_EQ(playerRoster.progress.level, 12);
@@ -170,7 +171,7 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     EXPECT_EQ(stored.levelMax, 12);
 
     // The room, opened from the menu.
-    m = menu();
+    m = showMenu();
     click(m, 50, 60);
     EXPECT_EQ(m->PendingAction(), UIMainMenu::TO_ROOM);
     EXPECT_EQ(root_.Update(25), 1);
