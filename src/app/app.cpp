@@ -202,8 +202,10 @@ int appFrame() {
     float dt = timerDelta();
     if (a.options.frameMs > 0)
         dt = float(a.options.frameMs);
+    plat::inputScriptFrameTime(&dt); // a replay takes its recording's steps
     if (dt > 300)
         dt = 300;
+    plat::inputRecordFrameTime(dt);
     a.stepAccumulator += dt;
     // A step runs whenever the accumulator is not negative, so the game pays time in
     // advance; the root is looked up again after every step, since a step may replace

@@ -12,6 +12,7 @@ struct AppOptions {
     int frameMs = 0; // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
+    std::string recordFile;       // non-empty: the player's input is written here as a script
     struct Screenshot {
         int frame;
         std::string path;
