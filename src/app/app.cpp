@@ -37,6 +37,7 @@ namespace {
 
 AppState g_app;
 const char* const kGameIni = "game.ini";
+constexpr int kStepMs = 25; // every game rule advances in steps of this length
 
 // Debug-memory settings: kept for developers, nothing acts on them on this platform.
 struct DebugMemorySettings {
@@ -194,8 +195,6 @@ void appInit() {
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
     progressSetVolumeHook(sndSetChannelVolume);
-    // The players of the last run come back (the loading steps will take this over).
-    rosterLoad();
 }
 
 int appFrame() {
@@ -205,17 +204,20 @@ int appFrame() {
         dt = float(a.options.frameMs);
     if (dt > 300)
         dt = 300;
+    // Full speed: the steps of a frame run back to back, as fast as the machine goes.
+    if (a.options.stepsPerFrame > 0)
+        dt = float(kStepMs * a.options.stepsPerFrame);
     a.stepAccumulator += dt;
     // A step runs whenever the accumulator is not negative, so the game pays time in
     // advance; the root is looked up again after every step, since a step may replace
     // the screens or remove the root.
     while (a.stepAccumulator >= 0) {
         if (a.root) {
-            a.root->Update(25);
-            gameCursorStep(25);
+            a.root->Update(kStepMs);
+            gameCursorStep(kStepMs);
             ++a.stepsRun;
         }
-        a.stepAccumulator -= 25;
+        a.stepAccumulator -= kStepMs;
     }
     if (!a.root)
         return 1;

@@ -9,7 +9,9 @@ struct AppOptions {
     int maxFrames = 0;      // > 0: close the window after this many frames
     bool fixedSeed = false; // seed the game's random generator with `seed`
     unsigned seed = 0;
-    int frameMs = 0; // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
+    int frameMs = 0;       // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
+    int stepsPerFrame = 0; // > 0: this many 25 ms steps per drawn frame, back to back, whatever the clock says
+    int level = 0;         // > 0: after the loading steps, play this level at once
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
     struct Screenshot {

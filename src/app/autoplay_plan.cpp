@@ -84,7 +84,8 @@ void walkStraight(sVec2 p, sVec2 d, float step, int width, int height, std::vect
 
 // --- the map of free places ------------------------------------------------------------
 
-void cRouteMap::Build(const cObjectList& objects, const cDwarf& elf, int width, int height) {
+void cRouteMap::Build(const cObjectList& objects, const cDwarf& elf, int width, int height,
+                      const std::vector<sRect>& keepOff) {
     width_ = width;
     height_ = height;
     cols_ = width / kCell + 1;
@@ -100,6 +101,8 @@ void cRouteMap::Build(const cObjectList& objects, const cDwarf& elf, int width, 
         for (int cx = 0; cx < cols_; ++cx) {
             const sPoint p{cx * kCell, cy * kCell};
             if (p.x < kEdge || p.y < kEdge || p.x > width - kEdge || p.y > height - kEdge)
+                continue;
+            if (std::any_of(keepOff.begin(), keepOff.end(), [&](const sRect& r) { return r.Contains(p, kEdge); }))
                 continue;
             const sBound probe = circleAt(p, radius);
             const sBound body = circleAt({p.x + elf.boundX, p.y + elf.boundY}, radius);

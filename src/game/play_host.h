@@ -39,6 +39,8 @@ public:
     // Two seconds before an elf comes out: the hint arrow at the point, turned by the angle
     // so that it points at the spawning point.
     virtual void gameShowHintArrow(sPoint at, float angle) { (void)at, (void)angle; }
+    // The player found a secret (counting, score and remembering it are the level's).
+    virtual void gameSecretFound(cObject* secret) { (void)secret; }
 };
 
 // The running level, or none.
@@ -49,6 +51,8 @@ void playSetHost(cPlayHost* host);
 // and the timer of that bonus. Reset at the start of every level.
 extern float gameTimeFactor;
 extern CAnimTimer gameSlowTimeTimer;
+// The running level's stage, for the bonuses: 0 for levels 1 to 10, 1 for 11 to 20, 2 after.
+extern int gameStage;
 void playResetLevelState();
 
 // Sounds placed by a screen x.
