@@ -249,7 +249,8 @@ void appDone() {
         appShowSystemCursor(true);
         gameCursorDestroy();
     }
-    rosterSave();
+    if (rosterRestored())
+        rosterSave();
     delete a.root;
     a.root = nullptr;
     Game::screenFlowSetRoot(nullptr);

@@ -86,7 +86,20 @@ void UILevelRun::gameElvesCollided(cDwarf*, cDwarf*) {
         o->OnGameOver();
 }
 
-void UILevelRun::gameBonusTaken(cDwarf*, cObject*) {}
+void UILevelRun::gameBonusTaken(cDwarf* taker, cObject* bonus) {
+    const int kind = bonusKindOf(bonus);
+    levelBonusStart(m_levelBonus, kind);
+    m_level.bonuses.Taken(bonus);
+    bonusPassToOthers(m_level.objects, taker, kind);
+}
+
+void UILevelRun::gameGiftStolen() {
+    m_gifts -= 1;
+    m_sent -= 1;
+    spawnerWake(m_level.spawner);
+}
+
+void UILevelRun::gameSecretFound(cObject* secret) { playSoundAtX(secret->x, "SecretFound"); }
 
 void UILevelRun::AddMark(float x, float y, int mirror, float rotation) {
     if (FxManager::fxEffectsOn())
@@ -102,8 +115,14 @@ void UILevelRun::gameShowHintArrow(sPoint at, float angle) {
 
 void UILevelRun::Step(int ms) {
     objectPass(m_level.objects, ms);
-    if (m_waves && !m_over && m_gifts < m_goal)
-        spawnerUpdate(m_level.spawner, ms);
+    if (!m_over) {
+        if (m_waves && m_gifts < m_goal && !levelBonusHaltsSpawning(m_levelBonus))
+            spawnerUpdate(m_level.spawner, ms);
+        m_level.bonuses.Update(ms);
+        if (TimerAdvance(gameSlowTimeTimer, ms))
+            gameTimeFactor = 1.0f;
+        levelBonusAdvance(m_levelBonus, ms);
+    }
     TimerAdvance(m_arrowTimer, ms);
     FxManager::fxFadingMarks().Update(float(ms) / 1000.0f);
 }

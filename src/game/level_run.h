@@ -4,8 +4,9 @@
 // handed to the objects as the play screen hands it (press, drag, release), and the object
 // pass run every step. With waves the level's spawner sends its elves instead, each shown
 // two seconds ahead by the hint arrow. Gifts are counted and a level whose goal is reached
-// is won (the sledge flies off); two elves that collide end play. Bonuses, the HUD, hints
-// and results are not part of it. With stepPerFrame play advances one 25 ms step per
+// is won (the sledge flies off); two elves that collide end play. Bonuses come on their
+// places and act, the Grinch steals and can be chased, secrets are found. The HUD, the
+// score, hints and results are not part of it. With stepPerFrame play advances one 25 ms step per
 // drawn frame instead of with the clock, so that frame N shows the same picture on every
 // run.
 #include "game/level.h"
@@ -38,6 +39,8 @@ public:
     void gameGiftsSentOut(int gifts) override { m_sent += gifts; }
     float* SpeedFactor() override { return &m_speed; }
     void gameShowHintArrow(sPoint at, float angle) override;
+    void gameGiftStolen() override;
+    void gameSecretFound(cObject* secret) override;
 
     int GiftsDelivered() const { return m_gifts; }
 
@@ -51,6 +54,7 @@ private:
     int m_goal = 0, m_gifts = 0, m_sent = 0;
     float m_speed = 1.0f;
     bool m_over = false;
+    sLevelBonus m_levelBonus;
     // The hint arrow, shown for two seconds (the play screen's pulse and fade are not here).
     CAnimState m_arrow;
     CAnimTimer m_arrowTimer;
