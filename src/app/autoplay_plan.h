@@ -42,9 +42,11 @@ struct sDoorWay {
 // path sweep tests) and with the bound's own offset (what the walking elf bumps into).
 class cRouteMap {
 public:
-    static constexpr int kCell = 8;   // pixels between two places of the map
-    static constexpr int kMargin = 7; // pixels of room kept around the elf's bound
-    static constexpr int kEdge = 14;  // pixels kept from the screen's edges
+    static constexpr int kCell = 8;        // pixels between two places of the map
+    static constexpr int kMargin = 7;      // pixels of room kept around the elf's bound
+    static constexpr int kEdge = 14;       // pixels kept from the screen's edges
+    static constexpr int kSourceRoom = 64; // pixels kept from every spawning point
+    static constexpr int kReach = 96;      // how far a way may start from the nearest free place
 
     // The obstacles are the objects whose passable flag is clear, elves excepted; the
     // sledge counts as one too (its door is reached by the last stroke only). Strokes keep
