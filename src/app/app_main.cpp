@@ -25,8 +25,6 @@ const char* const kUsage =
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
     "  --level-preview N   show level N laid out, without play\n"
-    "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
-    "  --waves             with --level-run: the level's elves come in its waves\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
     "  --bounds            with --level-preview: draw every object's bound and name\n"
     "  --version           print the version\n"
@@ -86,11 +84,6 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--level-preview" && parseInt(value, 1, 999, &n)) {
             o.levelPreview = int(n);
             ++i;
-        } else if (arg == "--level-run" && parseInt(value, 1, 999, &n)) {
-            o.levelRun = int(n);
-            ++i;
-        } else if (arg == "--waves") {
-            o.waves = true;
         } else if (arg == "--bounds") {
             o.showBounds = true;
         } else if (arg == "--layout-preview" && value && *value) {

@@ -20,8 +20,6 @@ struct AppOptions {
     };
     std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
     int levelPreview = 0;                // > 0: show this level laid out, without play
-    int levelRun = 0;                    // > 0: try out this level with one elf
-    bool waves = false;                  // with levelRun: the level's spawner sends the elves
     bool showBounds = false;             // the level preview draws every bound
     std::string layoutPreviewFile;       // non-empty: show this layout file's controls
     std::string layoutPreviewSection;    // its screen section (empty: "Main")

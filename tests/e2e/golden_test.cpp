@@ -107,8 +107,6 @@ const std::vector<std::string> kLevelDisplay = {"--layout-preview", "data/menu/i
 INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
     ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
-                      // An elf walks the path the script drags towards the sledge.
-                      Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
                       // Level 1 in play: both hints clicked away, the first elf led into the
                       // sledge, the HUD counting its gift and the score.
                       Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
