@@ -352,10 +352,21 @@ void cGame::Pause() {
     menu->Load(kGameMenuLayout, "Main");
     AddChild(menu);
     Select(FindChildIndex("GameMenu"), 1);
-    if (alarm_)
-        sndStop(alarm_);
+    SetAlarm(false);
     for (cObject* o : objects.Items())
         o->ReleaseInput(false);
+}
+
+// The alarm loops while elves come close; it is only started and stopped when that changes
+// (asking the sound system every step would cost more than the step itself at full speed).
+void cGame::SetAlarm(bool on) {
+    if (!alarm_ || on == alarmOn_)
+        return;
+    alarmOn_ = on;
+    if (on)
+        sndStart(alarm_, 1);
+    else
+        sndStop(alarm_);
 }
 
 void cGame::Unpause() {
@@ -561,14 +572,7 @@ int cGame::Update(int ms) {
 
 void cGame::UpdatePlay(int ms) {
     const int near = objectPass(objects, ms);
-    if (alarm_) {
-        if (state == GAME_PLAYING && near > 0) {
-            if (!sndIsPlaying(alarm_))
-                sndStart(alarm_, 1);
-        } else {
-            sndStop(alarm_);
-        }
-    }
+    SetAlarm(state == GAME_PLAYING && near > 0);
     if (state != GAME_PLAYING)
         return;
     // The level's clocks run at the game speed; the end of the level does not.

@@ -149,6 +149,7 @@ private:
     cObject* PickedObject(int px, int py);
     bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
+    void SetAlarm(bool on);
     // The dialog over the level that takes the input: the hint, the in-game menu or the
     // results window; none while playing.
     UIWnd* Popup() const;
@@ -156,6 +157,7 @@ private:
     UIWnd* results_ = nullptr; // a child once shown
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
+    bool alarmOn_ = false;
     int slowSteps_ = 0;  // with Game_Slow, steps since the last one that ran
     char typed_[4] = {}; // the last three characters typed, for the word that wins
 };
