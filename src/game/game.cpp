@@ -177,6 +177,17 @@ void cGame::SetHudButtonsState(int newState) {
             w->SetState(newState);
 }
 
+// The speed button under the pointer gives way to the other one, which is shown active and
+// selected so that the next click reaches it.
+void cGame::SwapSpeedButton(const char* pressed, const char* other) {
+    ShowButton(pressed, false);
+    ShowButton(other, true);
+    if (UIWnd* shown = FindChild(other)) {
+        shown->SetState(UI_NORMAL);
+        Select(FindChildIndex(other), 1); // makes it active
+    }
+}
+
 void cGame::ShowButton(const char* name, bool shown) {
     if (UIWnd* w = FindChild(name))
         w->SetHidden(!shown);
@@ -478,20 +489,10 @@ int cGame::OnCommand(UIWnd* source) {
     if (named(source, "Pause") && state == GAME_PLAYING) {
         Pause();
     } else if (named(source, "SpeedX2") && state == GAME_PLAYING) {
-        ShowButton("SpeedX2", false);
-        ShowButton("SpeedNormal", true);
-        if (UIWnd* normal = FindChild("SpeedNormal")) {
-            normal->SetState(UI_ACTIVE);
-            Select(FindChildIndex("SpeedNormal"), 1);
-        }
+        SwapSpeedButton("SpeedX2", "SpeedNormal");
         SetSpeed(2.0f);
     } else if (named(source, "SpeedNormal") && state == GAME_PLAYING) {
-        ShowButton("SpeedNormal", false);
-        ShowButton("SpeedX2", true);
-        if (UIWnd* fast = FindChild("SpeedX2")) {
-            fast->SetState(UI_ACTIVE);
-            Select(FindChildIndex("SpeedX2"), 1);
-        }
+        SwapSpeedButton("SpeedNormal", "SpeedX2");
         SetSpeed(1.0f);
     } else if (named(source, "Next")) {
         leaveAction = LEAVE_GO_ON;

@@ -149,6 +149,7 @@ private:
     cObject* PickedObject(int px, int py);
     bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
+    void SwapSpeedButton(const char* pressed, const char* other);
     void SetAlarm(bool on);
     // The dialog over the level that takes the input: the hint, the in-game menu or the
     // results window; none while playing.

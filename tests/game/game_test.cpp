@@ -254,6 +254,8 @@ TEST_F(GameTest, DoubleSpeedDoublesTheSpawnerAndTheElvesButNotTheHintArrow) {
     EXPECT_FLOAT_EQ(g.speedFactor, 2.0f);
     EXPECT_TRUE(g.FindChild("SpeedX2")->IsHidden());
     EXPECT_FALSE(g.FindChild("SpeedNormal")->IsHidden());
+    EXPECT_EQ(g.SelectedChild(), g.FindChild("SpeedNormal"));
+    EXPECT_EQ(g.FindChild("SpeedNormal")->state, UI_ACTIVE);
     const float x1 = elf->x;
     const int elapsed1 = g.spawner.elapsed;
     EXPECT_EQ(elapsed1 - elapsed0, 4 * 25);
