@@ -232,6 +232,13 @@ def bonus_invisible():
     return sox(shimmer, "pad 0 0.3 reverb 50 50 80")
 
 
+def grinch_chased():
+    """The thief, caught in the act: a low grumble, then he scurries off through the snow."""
+    grumble = elf(210, 150, [(0, "o"), (0.4, "a"), (1, "u")], 0.3, 61, 0.8)
+    scurry = mix(*[(0.05 + 0.07 * k, snow_crunch(62 + k, 0.08, 1500 + 120 * k) * (1 - 0.15 * k)) for k in range(5)])
+    return mix((0, grumble), (0.22, sox(whoosh(0.35, 900, 300, 63), "lowpass 2500") * 0.6), (0.25, scurry * 0.7))
+
+
 def secret_found():
     harp = instrument([(i * 0.035, n, 0.4, 100) for i, n in enumerate((67, 71, 74, 79, 83, 86, 91))], HARP, tail=0.6)
     glock = instrument([(0.3, 91, 0.3, 110), (0.38, 95, 0.3, 110), (0.46, 98, 0.6, 115)], GLOCKENSPIEL, tail=0.8)
@@ -343,6 +350,7 @@ ONE_SHOTS = [
     ("bonus_fast", bonus_fast, {}),
     ("bonus_invisible", bonus_invisible, {}),
     ("SecretFound", secret_found, {}),
+    ("GrinchChased", grinch_chased, {}),
     ("scroll_open", scroll_open, {"pan": 0}),
     ("stamp_start", stamp_start, {"pan": 0}),
     ("stamp_stop", stamp_stop, {"pan": 0}),

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/autoplay.h"
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
@@ -194,8 +195,6 @@ void appInit() {
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
     progressSetVolumeHook(sndSetChannelVolume);
-    // The players of the last run come back (the loading steps will take this over).
-    rosterLoad();
 }
 
 int appFrame() {
@@ -203,11 +202,13 @@ int appFrame() {
     float dt = timerDelta();
     if (a.options.frameMs > 0)
         dt = float(a.options.frameMs);
+    plat::inputScriptFrameTime(&dt); // a replay takes its recording's steps
     if (dt > 300)
         dt = 300;
     // Full speed: the steps of a frame run back to back, as fast as the machine goes.
     if (a.options.stepsPerFrame > 0)
         dt = float(kStepMs * a.options.stepsPerFrame);
+    plat::inputRecordFrameTime(dt);
     a.stepAccumulator += dt;
     // A step runs whenever the accumulator is not negative, so the game pays time in
     // advance; the root is looked up again after every step, since a step may replace
@@ -216,6 +217,7 @@ int appFrame() {
         if (a.root) {
             a.root->Update(kStepMs);
             gameCursorStep(kStepMs);
+            ++a.stepsRun;
         }
         a.stepAccumulator -= kStepMs;
     }
@@ -249,7 +251,8 @@ void appDone() {
         appShowSystemCursor(true);
         gameCursorDestroy();
     }
-    rosterSave();
+    if (rosterRestored())
+        rosterSave();
     delete a.root;
     a.root = nullptr;
     Game::screenFlowSetRoot(nullptr);
@@ -309,6 +312,7 @@ void appRun() {
         if (fedFrame != frames) {
             // Scripted input of a frame is queued before that frame's messages are taken.
             plat::inputScriptFeed(frames);
+            autoplay::autoplayFrame(a.stepsRun);
             fedFrame = frames;
         }
         if (plat::peekMessage(msg)) {

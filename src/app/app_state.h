@@ -14,16 +14,22 @@ struct AppOptions {
     int level = 0;         // > 0: after the loading steps, play this level at once
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
+    std::string recordFile;       // non-empty: the player's input is written here as a script
     struct Screenshot {
         int frame;
         std::string path;
     };
     std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
     int levelPreview = 0;                // > 0: show this level laid out, without play
+    int levelRun = 0;                    // > 0: try out this level with one elf
+    bool waves = false;                  // with levelRun: the level's spawner sends the elves
     bool showBounds = false;             // the level preview draws every bound
     std::string layoutPreviewFile;       // non-empty: show this layout file's controls
     std::string layoutPreviewSection;    // its screen section (empty: "Main")
     std::string effectPreview;           // non-empty: show this named effect
+    bool autoplay = false;               // the game plays itself (app/autoplay.h)
+    int autoplayLimitSeconds = 0;        // game time before a level counts as lost; 0: from its goal
+    std::string autoplayReport;          // non-empty: the autoplayer appends its report line here
 };
 
 struct AppState {
@@ -42,6 +48,7 @@ struct AppState {
     bool screenshotRequested = false; // the player pressed the screenshot key
     float stepAccumulator = 0;
     int framesRun = 0; // frames the main loop has run (the next one's number)
+    long stepsRun = 0; // 25 ms update steps the root window has had
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;

@@ -6,6 +6,7 @@
 #include "app/effect_preview.h"
 #include "fx/random.h"
 #include "game/level_preview.h"
+#include "game/level_run.h"
 #include "screens/screen_flow.h"
 #include "ui/UIWnd.h"
 #include "ui/layout_preview.h"
@@ -24,7 +25,8 @@ void runLoadingSteps() {
 bool appStartPreview() {
     AppState& a = app();
     const AppOptions& o = a.options;
-    if (!a.root || (o.level <= 0 && o.levelPreview <= 0 && o.layoutPreviewFile.empty() && o.effectPreview.empty()))
+    if (!a.root || (o.level <= 0 && o.levelPreview <= 0 && o.levelRun <= 0 && o.layoutPreviewFile.empty() &&
+                    o.effectPreview.empty()))
         return false;
     runLoadingSteps();
     if (o.level > 0) {
@@ -37,6 +39,8 @@ bool appStartPreview() {
     UIWnd* screen = nullptr;
     if (o.levelPreview > 0)
         screen = Game::makeLevelPreview(o.levelPreview, o.showBounds);
+    else if (o.levelRun > 0)
+        screen = Game::makeLevelRun(o.levelRun, o.fixedSeed, o.waves);
     else if (!o.effectPreview.empty()) {
         // At a fixed seed the particles draw the same numbers and the effect moves one step a
         // frame, so a screenshot shows the same picture on every run.

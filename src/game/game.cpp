@@ -128,12 +128,6 @@ void cGame::StartSnow() {
     snow->Reset();
 }
 
-// Stand-ins until the bonus manager exists: no bonus appears by itself, and a bonus that is
-// picked up is only of its kind.
-void cGame::LoadBonuses(const char*) {}
-void cGame::AdvanceBonuses(int) {}
-int cGame::TakeBonus(cDwarf*, cObject* bonus) { return dwarfBonusKind(bonus); }
-
 int cGame::ClientWidth() {
     int w = 0, h = 0, bits = 0, full = 0;
     grGetMode(&w, &h, &bits, &full);
@@ -206,34 +200,21 @@ void cGame::gameGiftDelivered(cDwarf* elf) {
 void cGame::gameElvesCollided(cDwarf* a, cDwarf* b) { gameLost(a, b); }
 
 void cGame::gameBonusTaken(cDwarf* taker, cObject* bonus) {
-    const int kind = TakeBonus(taker, bonus);
-    switch (kind) {
-    case BONUS_SLOW_TIME:
-        levelBonus = kind;
-        startTimer(levelBonusTimer, balance.tBonusSlowTimePeriod);
-        playSoundUnplaced("bonus_slow_time");
-        break;
-    case BONUS_FREEZE:
-        levelBonus = kind;
-        startTimer(levelBonusTimer, balance.tBonusFreezePeriod);
-        playSoundUnplaced("bonus_freezex_start");
-        break;
-    case BONUS_NO_DWARFS:
-        levelBonus = kind;
-        startTimer(levelBonusTimer, balance.tBonusNoDwarfsPeriod);
-        playSoundUnplaced("bonus_no_elves");
-        break;
-    default:
-        break;
-    }
+    const int kind = bonusKindOf(bonus);
+    levelBonusStart(levelBonus, kind);
+    bonuses.Taken(bonus);
     score += balance.iScoreForBonus;
     result.bonusScore += balance.iScoreForBonus;
-    // These kinds act on every elf; the others only on the one that took the bonus.
-    if (kind == BONUS_INVISIBLE || kind == BONUS_SLOW_TIME || kind == BONUS_FREEZE || kind == BONUS_FAST_MOVE)
-        for (cObject* o : objects.Items())
-            if (o != taker && sameNoCase(o->type, "dwarf"))
-                static_cast<cDwarf*>(o)->elfApplyBonus(kind);
+    bonusPassToOthers(objects, taker, kind);
 }
+
+void cGame::gameGiftStolen() {
+    --giftsDelivered;
+    --giftsSentOut;
+    spawnerWake(spawner);
+}
+
+void cGame::gameAddScore(int points) { score += points; }
 
 void cGame::gameSecretFound(cObject* secret) {
     ++secretsFound;
@@ -578,16 +559,12 @@ void cGame::UpdatePlay(int ms) {
         return;
     // The level's clocks run at the game speed; the end of the level does not.
     const int m = int(speedFactor * float(ms));
-    if (levelBonus != BONUS_FREEZE && levelBonus != BONUS_NO_DWARFS)
+    if (!levelBonusHaltsSpawning(levelBonus))
         spawnerUpdate(spawner, m);
-    AdvanceBonuses(m);
+    bonuses.Update(m);
     if (TimerAdvance(gameSlowTimeTimer, m))
         gameTimeFactor = 1.0f;
-    if (TimerAdvance(levelBonusTimer, m)) {
-        if (levelBonus == BONUS_SLOW_TIME)
-            playSoundUnplaced("bonus_slow_time_stop");
-        levelBonus = LEVEL_BONUS_NONE;
-    }
+    levelBonusAdvance(levelBonus, m);
 }
 
 void cGame::UpdateEffects(int ms) {

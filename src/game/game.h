@@ -39,9 +39,6 @@ enum eLeaveAction {
     LEAVE_MAIN_MENU = 2,
 };
 
-// The level-wide bonus in force.
-constexpr int LEVEL_BONUS_NONE = 9;
-
 // Timings of the end of a level, in ms.
 constexpr int kWonResultsDelay = 5500;
 constexpr int kWonDeerDelay = 3500;
@@ -73,6 +70,8 @@ public:
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void gameSecretFound(cObject* secret) override;
+    void gameGiftStolen() override;
+    void gameAddScore(int points) override;
     void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
     void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
@@ -115,8 +114,7 @@ public:
     int score = 0;
     sLevelResult result;
     CAnimTimer endTimer, deerTimer, shakeTimer;
-    int levelBonus = LEVEL_BONUS_NONE;
-    CAnimTimer levelBonusTimer;
+    sLevelBonus levelBonus; // slow time, freeze or no elves, while one is in force
     sHintArrow hintArrow;
     sDeerFlight deer;
     std::unique_ptr<FxManager::cWaveEffect> collisionWave;
@@ -126,15 +124,8 @@ public:
 protected:
     // The level's snow, made when the level file has been read.
     void StartSnow() override;
-    // The bonus manager's schedule from section "Bonuses" of the level file.
-    void LoadBonuses(const char* file) override;
 
 private:
-    // The bonus manager's clock, at the game speed.
-    void AdvanceBonuses(int ms);
-    // An elf picked the bonus up: the bonus object's own handling and the bonus manager's
-    // bookkeeping. Answers the bonus kind.
-    int TakeBonus(cDwarf* taker, cObject* bonus);
     void OpenHint(int page);
     void CloseHint();
     void SetHudButtonsState(int newState);

@@ -1,8 +1,12 @@
 #include "game/level.h"
 
 #include "files/ini.h"
+#include "game/bonus.h"
+#include "game/grinch.h"
+#include "game/house.h"
 #include "game/names.h"
 #include "game/play_host.h"
+#include "game/secret.h"
 #include "game/sledge.h"
 #include "profile/progress.h"
 
@@ -27,6 +31,15 @@ cObject* makeBarrier(const sObjectContext&) {
 cObject* makeSource(const sObjectContext&) { return new sSource; }
 cObject* makeSledge(const sObjectContext&) { return new cSledge; }
 cObject* makeDeers(const sObjectContext&) { return new cDeers; }
+cObject* makeGrinch(const sObjectContext&) { return new cGrinch; }
+cObject* makeHouse(const sObjectContext&) { return new cHouse; }
+cObject* makeSecret(const sObjectContext& context) { return new cSecret(context.secretFound); }
+
+cObject* makeBonus(const sObjectContext& context) {
+    auto* bonus = new cBonus;
+    bonus->stage = bonusStageOf(context.level);
+    return bonus;
+}
 
 cObject* makeBonusPlace(const sObjectContext&) {
     cObject* o = new cObject;
@@ -41,13 +54,14 @@ struct sMakerEntry {
 
 std::vector<sMakerEntry>& makers() {
     static std::vector<sMakerEntry> table = {
-        {"tree", makeTree},     {"barrier", makeBarrier}, {"bonusPlace", makeBonusPlace},
-        {"source", makeSource}, {"sledge", makeSledge},   {"deers", makeDeers},
+        {"tree", makeTree},     {"barrier", makeBarrier}, {"bonusPlace", makeBonusPlace}, {"source", makeSource},
+        {"sledge", makeSledge}, {"deers", makeDeers},     {"bonus", makeBonus},           {"grinch", makeGrinch},
+        {"house", makeHouse},   {"secret", makeSecret},
     };
     return table;
 }
 
-HouseStarter g_houseStarter = nullptr;
+HouseStarter g_houseStarter = houseStartLevel;
 bool progressQuery(const char* section, int level) { return progressKnowsSecret(section, currentProgress(), level); }
 
 SecretQuery g_secretQuery = progressQuery;
@@ -86,14 +100,17 @@ cObject* levelMakeObject(const sObjectContext& context) {
     return new cObject;
 }
 
-void levelSetHouseStarter(HouseStarter starter) { g_houseStarter = starter; }
+void levelSetHouseStarter(HouseStarter starter) { g_houseStarter = starter ? starter : houseStartLevel; }
 void levelSetSecretQuery(SecretQuery query) { g_secretQuery = query ? query : progressQuery; }
 
 void cLevel::LoadDwarfs(const char* file) {
     spawnerLoad(file, spawner);
     spawner.owner = playHost();
 }
-void cLevel::LoadBonuses(const char*) {}
+void cLevel::LoadBonuses(const char* file) {
+    bonuses.objects = &objects;
+    bonuses.Load(file, level);
+}
 void cLevel::StartSnow() {}
 
 void loadLevel(cLevel& level, const char* file) {

@@ -4,6 +4,7 @@
 // its type (case ignored), in file order and then in the order of the sections named by
 // the files of section "Include". The sections "Goals", "Dwarfs" and "Bonuses" are read by
 // name (a section may be both one of them and an object).
+#include "game/bonus.h"
 #include "game/object_list.h"
 #include "game/spawner.h"
 
@@ -27,14 +28,15 @@ using ObjectMaker = cObject* (*)(const sObjectContext& context);
 // Registers the maker for a type (case ignored), replacing an earlier one; a null maker
 // makes the type a plain object again. Built in: "tree" (cTree), "barrier" (collides, not
 // passable), "bonusPlace" (hidden), "source" (sSource), "sledge" (cSledge), "deers"
-// (cDeers); every other type is a plain object until its class registers itself.
+// (cDeers), "bonus" (cBonus), "grinch" (cGrinch), "house" (cHouse), "secret" (cSecret,
+// told whether it was found before); every other type is a plain object.
 void levelRegisterType(const char* type, ObjectMaker maker);
 // The object for a type: the registered maker's, else a plain object; null for an empty
 // or missing type.
 cObject* levelMakeObject(const sObjectContext& context);
 
 // Called once loading is done with the level's remembered house (the last "house" section);
-// the house class installs what it does there (its flash). None installed: nothing.
+// by default the house flashes (houseStartLevel). A null starter puts that back.
 using HouseStarter = void (*)(cObject* house);
 void levelSetHouseStarter(HouseStarter starter);
 
@@ -55,7 +57,8 @@ public:
     // Section "Dwarfs" of the level file into the spawner, whose owner becomes the running
     // level (the play host installed at the time).
     virtual void LoadDwarfs(const char* file);
-    // Section "Bonuses" of the level file into the bonus manager.
+    // Section "Bonuses" of the level file into the bonus manager, which places its
+    // bonuses among the level's objects.
     virtual void LoadBonuses(const char* file);
     // The level's snow: settings, then a reset.
     virtual void StartSnow();
@@ -63,6 +66,7 @@ public:
     int level = 0; // the level number (secrets are remembered by it)
     cObjectList objects;
     sSpawner spawner;
+    cBonusManager bonuses;
     cObject* house = nullptr; // the remembered house, owned by the list
     int secretsFound = 0;     // secrets found in earlier plays count here as they load
 };

@@ -2,6 +2,7 @@
 
 #include "anim/animations.h"
 #include "game/balance.h"
+#include "game/house.h"
 #include "game/sledge.h"
 #include "graphics/draw.h"
 
@@ -23,6 +24,8 @@ UILevelPreview::UILevelPreview(int level, bool showBounds) : showBounds_(showBou
             sledge->ShowSettled();
         else if (auto* deers = dynamic_cast<cDeers*>(o))
             deers->ShowSettled();
+        else if (auto* house = dynamic_cast<cHouse*>(o))
+            house->ShowSettled();
     }
     std::snprintf(caption_, sizeof caption_, "%s: %d objects", path, level_.objects.Count());
 }

@@ -23,6 +23,8 @@ struct Golden {
     int frame;          // the frame whose picture is compared
     const char* change; // "VARIABLE=value" set for the run (a device fault, a drawing switch), or null
     const char* label;  // the test's name
+    // A level file of tests/golden/ played as level 1 in place of the shipped one, or null.
+    const char* level = nullptr;
 };
 
 void PrintTo(const Golden& g, std::ostream* os) { *os << g.label; }
@@ -48,9 +50,17 @@ tt::test::Picture screenOf(const Golden& g, const char* change, const std::strin
     const std::string golden = std::string(TT_SOURCE_DIR) + "/tests/golden/" + g.name;
     GameFolder game;
     game.copyShippedData();
+    if (g.level)
+        game.writeFile("data/maps/map1.ini",
+                       tt::test::readFile(std::string(TT_SOURCE_DIR) + "/tests/golden/" + g.level));
     // One name per screen and run: copies of the game with one name refuse to run side by side.
     game.writeGameIni("[main]\r\nname=Golden " + label + " " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     std::vector<std::string> args = g.args;
+    // A screen that shows a player's progress starts from the player file kept beside it.
+    if (std::string profile = tt::test::readFile(golden + ".profile.ini"); !profile.empty()) {
+        game.writeFile("players/profile.ini", profile);
+        args.insert(args.end(), {"--player-data", game.path() + "/players"});
+    }
     std::string shot = game.path() + "/shot.png";
     for (const std::string& extra : {std::string("--input"), golden + ".input", std::string("--frame-ms"),
                                      std::string("25"), std::string("--frames"), std::to_string(g.frame + 1),
@@ -101,39 +111,64 @@ const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
 std::vector<std::string> effect(const char* name) { return {"--effect-preview", name, "--seed", "1"}; }
 
 const std::vector<std::string> kLevel1 = {"--level-preview", "1"};
+// The first level of the two later looks: the forest at dusk and the North Pole at night.
+const std::vector<std::string> kLevel11 = {"--level-preview", "11"};
+const std::vector<std::string> kLevel21 = {"--level-preview", "21"};
 const std::vector<std::string> kMainMenu = {"--layout-preview", "data/menu/main.ini"};
 const std::vector<std::string> kLevelDisplay = {"--layout-preview", "data/menu/interface.ini"};
+const std::vector<std::string> kLevelOne = {"--level", "1", "--seed", "5"};
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
-    ::testing::Values(Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
-                      // Level 1 in play: both hints clicked away, the first elf led into the
-                      // sledge, the HUD counting its gift and the score.
-                      Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
-                      Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
-                      Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
-                      Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
-                      Golden{"main_menu", kMainMenu, 9, nullptr, "main_menu"},
-                      Golden{"level_display", kLevelDisplay, 9, nullptr, "level_display"},
-                      // The game as started: the logo clicked away, the loading, the main menu...
-                      Golden{"menu_first", {}, 140, nullptr, "menu_first"},
-                      // ...and the options window over it.
-                      Golden{"options", {}, 190, nullptr, "options"},
-                      // The device is lost in the middle: a reset keeps every picture...
-                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
-                      // ...and when the reset fails, every picture is loaded again from its file.
-                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5,resetfail@5", "kit_menu_after_failed_reset"},
-                      Golden{"level1", kLevel1, 3, "PLAT_GPU_FAULT=lost@2,resetfail@2", "level1_after_failed_reset"},
-                      // Rows longer than their pixels.
-                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=pitchpad=16", "kit_menu_with_padded_rows"},
-                      // The ways of drawing that only save work give the same picture: nearest
-                      // sampling of 1:1 sprites, merged draws, drawing straight into the window.
-                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_LINEAR=1", "kit_menu_always_linear"},
-                      Golden{"level1", kLevel1, 3, "PLAT_GPU_LINEAR=1", "level1_always_linear"},
-                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_NOBATCH=1", "kit_menu_unmerged"},
-                      Golden{"level1", kLevel1, 3, "PLAT_GPU_NOBATCH=1", "level1_unmerged"},
-                      Golden{"kit_menu", kKit, 9, "PLAT_GPU_NODIRECT=1", "kit_menu_off_screen"},
-                      Golden{"level1", kLevel1, 3, "PLAT_GPU_NODIRECT=1", "level1_off_screen"}),
+    ::testing::Values(
+        Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
+        Golden{"level11", kLevel11, 3, nullptr, "level11"}, Golden{"level21", kLevel21, 3, nullptr, "level21"},
+        // An elf walks the path the script drags towards the sledge.
+        Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
+        // A bonus on its place, its flares turning, and the Grinch on his way.
+        Golden{"level_thief", {"--level-run", "1", "--seed", "1"}, 130, nullptr, "level_thief", "level_thief.ini"},
+        // Level 1 in play: both hints clicked away, the first elf led into the
+        // sledge, the HUD counting its gift and the score.
+        Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
+        Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
+        Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
+        Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
+        Golden{"main_menu", kMainMenu, 9, nullptr, "main_menu"},
+        Golden{"level_display", kLevelDisplay, 9, nullptr, "level_display"},
+        // The game as started: the logo clicked away, the loading, the main menu...
+        Golden{"menu_first", {}, 140, nullptr, "menu_first"},
+        // ...and the options window over it.
+        Golden{"options", {}, 190, nullptr, "options"},
+        // The player screen with three players, two of them typed in...
+        Golden{"players", {}, 270, nullptr, "players"},
+        // ...and the name entry with a name being typed.
+        Golden{"player_name", {}, 190, nullptr, "player_name"},
+        // Level 1 paused: the in-game menu over it, and the question before leaving.
+        Golden{"game_menu", kLevelOne, 230, nullptr, "game_menu"},
+        Golden{"game_exit", kLevelOne, 240, nullptr, "game_exit"},
+        // The menu's Workshop: the room of a new player, and of one who found
+        // every secret of every level.
+        Golden{"room_empty", {"--seed", "1"}, 180, nullptr, "room_empty"},
+        Golden{"room_items", {"--seed", "1"}, 180, nullptr, "room_items"},
+        // The level map of a new player, the snowflake turned part of the way.
+        Golden{"map", {}, 190, nullptr, "map"},
+        // A new player's first level won: the results with the stamp and buttons.
+        Golden{"results_won", {"--seed", "1"}, 880, nullptr, "results_won"},
+        // The device is lost in the middle: a reset keeps every picture...
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
+        // ...and when the reset fails, every picture is loaded again from its file.
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5,resetfail@5", "kit_menu_after_failed_reset"},
+        Golden{"level1", kLevel1, 3, "PLAT_GPU_FAULT=lost@2,resetfail@2", "level1_after_failed_reset"},
+        // Rows longer than their pixels.
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=pitchpad=16", "kit_menu_with_padded_rows"},
+        // The ways of drawing that only save work give the same picture: nearest
+        // sampling of 1:1 sprites, merged draws, drawing straight into the window.
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_LINEAR=1", "kit_menu_always_linear"},
+        Golden{"level1", kLevel1, 3, "PLAT_GPU_LINEAR=1", "level1_always_linear"},
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_NOBATCH=1", "kit_menu_unmerged"},
+        Golden{"level1", kLevel1, 3, "PLAT_GPU_NOBATCH=1", "level1_unmerged"},
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_NODIRECT=1", "kit_menu_off_screen"},
+        Golden{"level1", kLevel1, 3, "PLAT_GPU_NODIRECT=1", "level1_off_screen"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

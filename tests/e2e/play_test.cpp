@@ -120,6 +120,7 @@ TEST_F(WholeProgramPlay, TheSpeedAndPauseButtonsDoWhatTheyShow) {
 // same pictures.
 TEST_F(WholeProgramPlay, AFullSpeedRunIsRepeatable) {
     game_.writeFile("data/maps/map2.ini", kMeetingLevel);
+    game_.writeFile("data/hints.ini", ""); // a once-only hint seen in the first run would change the second
     const std::string script = "22 click left 512 384\n60 text win\n";
     play(2, script, 80, {50, 79}, "first-", 4);
     play(2, script, 80, {50, 79}, "second-", 4);

@@ -1,6 +1,6 @@
-// Level 1 of the shipped data in play: the real executable, headless. Once both hints are
-// clicked away (frame 170), the level's first elf comes after 2 s from its one spawning point
-// at the left edge, and the hint arrow points at that point from 100 ms in until the elf is out.
+// Level 1 of the shipped data tried out with its waves: the real executable, headless. The
+// level's first elf comes after 2 s from its one spawning point at the left edge, and the
+// hint arrow points at that point from 100 ms in until the elf is out.
 #include "support/game_run.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,8 @@ TEST(Waves, TheHintArrowAnnouncesTheFirstElfTwoSecondsAhead) {
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Waves " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
-    const int frames[] = {172, 240, 260}; // 50 ms: not yet; 1750 ms: shown; 2250 ms: gone
-    game.writeFile("hints.input", "85 click left 512 384\n170 click left 512 384\n");
-    std::vector<std::string> args = {"--level", "1",        "--seed", "3",       "--frame-ms",
-                                     "25",      "--frames", "261",    "--input", game.path() + "/hints.input"};
+    const int frames[] = {2, 70, 90}; // 50 ms: not yet; 1750 ms: shown; 2250 ms: gone
+    std::vector<std::string> args = {"--level-run", "1", "--waves", "--seed", "3", "--frames", "91"};
     for (int f : frames) {
         args.push_back("--screenshot");
         args.push_back(std::to_string(f) + ":" + game.path() + "/f" + std::to_string(f) + ".png");

@@ -3,6 +3,7 @@
 #include "anim/animations.h"
 #include "files/ini.h"
 #include "game/level.h"
+#include "game/secret.h"
 #include "platform/fs.h"
 #include "profile/progress.h"
 #include "support/scratch.h"
@@ -220,7 +221,8 @@ TEST_F(LevelLoad, SecretsFoundEarlierAreMadeFoundAndCounted) {
     level.level = 5;
     level.secretsFound = 0;
     loadLevel(level, file.c_str());
-    levelRegisterType("secret", nullptr);
+    // The game's own secrets again, for the tests that follow.
+    levelRegisterType("secret", [](const sObjectContext& c) -> cObject* { return new cSecret(c.secretFound); });
 
     ASSERT_EQ(g_secrets.size(), 2u);
     EXPECT_EQ(g_secrets[0].section, "Chimney");
@@ -229,9 +231,11 @@ TEST_F(LevelLoad, SecretsFoundEarlierAreMadeFoundAndCounted) {
     EXPECT_EQ(level.secretsFound, 1);
     EXPECT_EQ(level.objects.Count(), 3);
 
-    // Unregistered again: a plain object.
+    // A maker registered and taken away again leaves a plain object.
+    levelRegisterType("signpost", [](const sObjectContext&) -> cObject* { return new cTree; });
+    levelRegisterType("signpost", nullptr);
     sObjectContext c;
-    c.type = "secret";
+    c.type = "signpost";
     cObject* plain = levelMakeObject(c);
     EXPECT_EQ(plain->flags, OBJ_LISTED | OBJ_PASSABLE);
     delete plain;

@@ -83,7 +83,8 @@ const std::vector<sExpected>& expectedNames() {
          "PathInSledge DwarfRotateAfterHit SledgeHit GiftInSledge DwarfHit earthquake LevelUp "
          "deer_flight BonusAppear BonusPick bonus_slow_time bonus_slow_time_stop bonus_freezex_start "
          "bonus_no_elves bonus_freeze1_start bonus_freeze1_on bonus_freezex_on bonus_freeze_hit "
-         "bonus_freeze_dec bonus_freeze1_off SecretFound scroll_open stamp_start stamp_stop stamp_stop_win",
+         "bonus_freeze_dec bonus_freeze1_off SecretFound GrinchChased scroll_open stamp_start stamp_stop "
+         "stamp_stop_win",
          nullptr},
         {F::Music, N::NonZero, "data/snd/music.ini", "main", "maxvolume", nullptr},
         {F::Music, N::Sound, "data/snd/music.ini", nullptr, "menu gameplay", nullptr},
