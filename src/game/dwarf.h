@@ -42,7 +42,6 @@ constexpr const char* kDwarfFile = "data/dwarfs/dwarfs.ini";
 // answer. None installed: every bonus counts as the plain score bonus (9).
 using BonusKindQuery = int (*)(cObject* bonus);
 void dwarfSetBonusKindQuery(BonusKindQuery query);
-int dwarfBonusKind(cObject* bonus);
 
 class cDwarf : public cObject {
 public:
