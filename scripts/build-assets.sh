@@ -5,7 +5,7 @@
 #   scripts/build-assets.sh --out DIR  rebuild into DIR (a scratch data folder)
 #   scripts/build-assets.sh --check    rebuild into a scratch folder and compare its
 #                                      checksums with the committed data/
-#   scripts/build-assets.sh --only ui|anim|sound|music|fonts|art|screens|icon|fx   one step only
+#   scripts/build-assets.sh --only ui|anim|sound|music|fonts|art|screens|levels|icon|fx   one step only
 #
 # The tools come from scripts/install-asset-tools.sh. The output is deterministic: the
 # same sources give byte-identical files.
@@ -91,6 +91,11 @@ if step screens; then
   echo "== logo, comic pages and menu pictures"
   "$py" "$repo/assets/screens/build.py" "$out" "$work/svg/screens"
   "$py" "$repo/assets/screens/menus.py" "$out" "$work/svg/menus"
+fi
+
+if step levels; then
+  echo "== levels 2-30, the hint list and the hint pictures"
+  "$py" "$repo/assets/levels/levels.py" "$out"
 fi
 
 if step icon; then

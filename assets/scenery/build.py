@@ -298,6 +298,80 @@ def rock(w=96, h=72, small=False):
     return w, h, out + body
 
 
+# ---------------------------------------------------------------- forest and North Pole pieces
+def log(w=168, h=64):
+    """A fallen log lying across the way, snow along its top, a cut end facing the viewer."""
+    out = ellipse(w / 2 + 6, h - 10, w / 2 - 10, 8, P.NIGHT, stroke=None, extra=SHADOW)
+    out += rect(14, 22, w - 40, 30, P.WOOD, sw=4, rx=14)
+    out += path("M22,44 L%d,44" % (w - 36), "none", stroke=P.BARK, sw=2.5)
+    out += path("M40,30 L70,30 M90,36 L120,36", "none", stroke=P.BARK, sw=2)
+    out += ellipse(w - 26, 37, 12, 16, "#C9955A", sw=4)
+    out += ellipse(w - 26, 37, 6, 8, "none", stroke=P.WOOD, sw=2)
+    out += path("M70,22 l-6,-12 l10,6", P.BARK, sw=2.5)  # a broken branch
+    out += path("M12,26 Q30,12 60,18 Q90,10 120,18 Q136,14 %d,24 Q120,28 90,24 Q60,30 30,26 Z" % (w - 24), P.SNOW, sw=3)
+    return w, h, out
+
+
+def stump(w=72, h=64):
+    out = ellipse(w / 2 + 4, h - 10, 26, 6, P.NIGHT, stroke=None, extra=SHADOW)
+    out += path("M14,%d L18,22 L54,22 L58,%d Q36,%d 14,%d Z" % (h - 12, h - 12, h - 6, h - 12), P.WOOD, sw=4)
+    out += path("M28,26 L26,%d M44,26 L46,%d" % (h - 14, h - 14), "none", stroke=P.BARK, sw=2)
+    out += ellipse(36, 22, 20, 7, P.SNOW, sw=3)
+    out += path("M10,%d q6,-8 12,-2 M50,%d q8,-8 14,0" % (h - 10, h - 12), "none", stroke=P.BARK, sw=4)
+    return w, h, out
+
+
+def ice_blocks(w=128, h=96):
+    """A pile of ice blocks: three cubes, the top one set back."""
+    out = ellipse(w / 2 + 6, h - 10, w / 2 - 10, 8, P.NIGHT, stroke=None, extra=SHADOW)
+
+    def cube(x, y, s):
+        c = path("M%s,%s l%s,%s l%s,%s l0,%s l%s,%s l%s,%s Z" % (f(x), f(y), f(s * 0.5), f(-s * 0.25), f(s * 0.5), f(s * 0.25),
+                                                            f(s * 0.7), f(-s * 0.5), f(s * 0.25), f(-s * 0.5), f(-s * 0.25)),
+                 P.ICE, sw=3)
+        c += path("M%s,%s l%s,%s l0,%s l%s,%s Z" % (f(x + s * 0.5), f(y + s * 0.25), f(s * 0.5), f(-s * 0.25), f(s * 0.7),
+                                                 f(-s * 0.5), f(s * 0.25)), P.FROST, stroke=None)
+        c += path("M%s,%s l%s,%s l%s,%s l%s,%s Z" % (f(x + 2), f(y), f(s * 0.48), f(-s * 0.24), f(s * 0.48), f(s * 0.24),
+                                                  f(-s * 0.48), f(s * 0.24)), P.SNOW, stroke=None)
+        c += line(x + s * 0.5, y + s * 0.25, x + s * 0.5, y + s * 0.95, P.INK, 2)
+        c += line(x + s * 0.15, y + s * 0.3, x + s * 0.15, y + s * 0.6, P.SNOW, 2.5)
+        return c
+    out += cube(8, 34, 54) + cube(62, 38, 50) + cube(34, 10, 46)
+    return w, h, out
+
+
+def candy_fence(w=168, h=64):
+    """A fence of candy-striped posts with a gold rail."""
+    out = ellipse(w / 2 + 4, 54, w / 2 - 4, 7, P.NIGHT, stroke=None, extra=SHADOW)
+    out += rect(8, 28, w - 16, 8, P.GOLD, sw=3, rx=3)
+    for x in range(16, w - 8, 34):
+        out += rect(x - 6, 12, 12, 44, P.SNOW, sw=3, rx=4)
+        for k in range(3):
+            out += path("M%d,%d l12,-7 l0,7 l-12,7 Z" % (x - 6, 24 + k * 12), P.HOLLY, stroke=None)
+        out += path("M%d,14 Q%d,4 %d,14 Z" % (x - 7, x, x + 7), P.SNOW, sw=2)
+    out += path("M4,58 q20,-8 40,-2 q30,-8 60,-1 q30,-8 %d,0 L%d,62 L4,62 Z" % (w - 108, w - 4), P.SNOW, sw=3)
+    return w, h, out
+
+
+def igloo(lit):
+    """A snow-block igloo with a round door and a warm glow inside, 184 x 128."""
+    w, h = 184, 128
+    warm = "#FFD66B"
+    out = ellipse(96, 114, 86, 10, P.NIGHT, stroke=None, extra=SHADOW)
+    out += path("M12,112 A80,84 0 0 1 172,112 Z", P.SNOW, sw=4)
+    for y, r_ in ((90, 74), (68, 62), (46, 44)):
+        out += path("M%s,%s Q92,%s %s,%s" % (f(92 - r_), f(y), f(y - 8), f(92 + r_), f(y)), "none", stroke=P.FROST, sw=2.5)
+    for x in (40, 72, 112, 144):
+        out += line(x, 92, x + 4, 110, P.FROST, 2)
+    out += path("M120,40 A60,60 0 0 1 160,100", "none", stroke=P.ICE, sw=5)
+    out += path("M62,112 L62,86 A30,28 0 0 1 122,86 L122,112 Z", P.SNOW, sw=4)
+    out += path("M72,112 L72,90 A20,20 0 0 1 112,90 L112,112 Z", P.NIGHT, sw=3)
+    out += path("M76,112 L76,92 A16,16 0 0 1 108,92 L108,112 Z", warm, stroke=None,
+                extra='fill-opacity="%s"' % f(0.5 + 0.45 * lit))
+    out += ellipse(92, 112, 40, 6, warm, stroke=None, extra='fill-opacity="%s"' % f(0.15 + 0.25 * lit))
+    return w, h, out
+
+
 # ---------------------------------------------------------------- secrets
 def mound(found):
     """A snow mound with something gold showing; found: the gift it hid, dug out."""
@@ -385,10 +459,11 @@ def main():
     anims.append(anim_line("Bonus_Flares", "data/bonus/flares.png", 8, 800, loop=1))
 
     # houses: the windows glow brighter and dimmer (ping-pong over 4 frames)
-    for style, name in ((0, "Cottage"), (1, "Workshop")):
+    for name, draw in (("Cottage", lambda lit: house(0, lit)), ("Workshop", lambda lit: house(1, lit)),
+                       ("Igloo", igloo)):
         frames = []
         for lit in (0.0, 0.5, 1.0, 0.5):
-            w, h, body = house(style, lit)
+            w, h, body = draw(lit)
             frames.append(body)
         rel = "scenery/house_%s.png" % name.lower()
         r.sheet(rel, w, h, frames)
@@ -398,7 +473,8 @@ def main():
         r.sheet(rel, w, h, [fir(w, h, tiers, seed)])
         anims.append(anim_line("Tree_%s" % name, "data/" + rel))
     for name, fn in (("Fence_H", fence_h), ("Fence_V", fence_v), ("Snowdrift", drift), ("Rock", rock),
-                     ("Rock_Small", lambda: rock(small=True))):
+                     ("Rock_Small", lambda: rock(small=True)),
+                     ("Log", log), ("Stump", stump), ("Ice", ice_blocks), ("Candy_Fence", candy_fence)):
         w, h, body = fn()
         rel = "scenery/%s.png" % name.lower()
         r.sheet(rel, w, h, [body])

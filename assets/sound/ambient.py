@@ -69,7 +69,7 @@ def ambient2():
 
 
 def ambient3():
-    """Levels 21-30: a snowy night on the heights, gusts and a whistling wind."""
+    """Levels 21-30: night at the North Pole, gusts and a whistling wind."""
     dur = LENGTH + EXTRA
     l = wind(dur, 31, 400, 0.8, 0.7, 1 / 5.333) + 0.5 * howl(dur, 33)
     r = wind(dur, 32, 440, 0.8, 0.7, 1 / 5.333) + 0.5 * howl(dur, 34)

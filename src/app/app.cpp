@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/autoplay.h"
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
@@ -36,6 +37,7 @@ namespace {
 
 AppState g_app;
 const char* const kGameIni = "game.ini";
+constexpr int kStepMs = 25; // every game rule advances in steps of this length
 
 // Debug-memory settings: kept for developers, nothing acts on them on this platform.
 struct DebugMemorySettings {
@@ -193,8 +195,6 @@ void appInit() {
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
     progressSetVolumeHook(sndSetChannelVolume);
-    // The players of the last run come back (the loading steps will take this over).
-    rosterLoad();
 }
 
 int appFrame() {
@@ -204,16 +204,20 @@ int appFrame() {
         dt = float(a.options.frameMs);
     if (dt > 300)
         dt = 300;
+    // Full speed: the steps of a frame run back to back, as fast as the machine goes.
+    if (a.options.stepsPerFrame > 0)
+        dt = float(kStepMs * a.options.stepsPerFrame);
     a.stepAccumulator += dt;
     // A step runs whenever the accumulator is not negative, so the game pays time in
     // advance; the root is looked up again after every step, since a step may replace
     // the screens or remove the root.
     while (a.stepAccumulator >= 0) {
         if (a.root) {
-            a.root->Update(25);
-            gameCursorStep(25);
+            a.root->Update(kStepMs);
+            gameCursorStep(kStepMs);
+            ++a.stepsRun;
         }
-        a.stepAccumulator -= 25;
+        a.stepAccumulator -= kStepMs;
     }
     if (!a.root)
         return 1;
@@ -245,7 +249,8 @@ void appDone() {
         appShowSystemCursor(true);
         gameCursorDestroy();
     }
-    rosterSave();
+    if (rosterRestored())
+        rosterSave();
     delete a.root;
     a.root = nullptr;
     Game::screenFlowSetRoot(nullptr);
@@ -305,6 +310,7 @@ void appRun() {
         if (fedFrame != frames) {
             // Scripted input of a frame is queued before that frame's messages are taken.
             plat::inputScriptFeed(frames);
+            autoplay::autoplayFrame(a.stepsRun);
             fedFrame = frames;
         }
         if (plat::peekMessage(msg)) {

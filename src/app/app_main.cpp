@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/autoplay.h"
 #include "app/preview.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
@@ -18,6 +19,8 @@ const char* const kUsage =
     "  --frames N          run N frames, then close as if the window were closed\n"
     "  --seed N            seed the game's random generator with N\n"
     "  --frame-ms N        every frame advances the game by N ms, whatever the clock says\n"
+    "  --steps-per-frame N run N 25 ms steps per drawn frame without waiting for the clock\n"
+    "  --level N           after loading, play level N at once (no logo, no menus)\n"
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
@@ -25,6 +28,9 @@ const char* const kUsage =
     "  --level-preview N   show level N laid out, without play\n"
     "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
     "  --waves             with --level-run: the level's elves come in its waves\n"
+    "  --autoplay          the game plays itself (with --level-run N); exit status 0 on a win\n"
+    "  --autoplay-limit S  with --autoplay: a level not won after S seconds of game time is lost\n"
+    "  --autoplay-report FILE  with --autoplay: append the line that reports the level to FILE\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
     "  --bounds            with --level-preview: draw every object's bound and name\n"
     "  --version           print the version\n"
@@ -59,6 +65,12 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--frame-ms" && parseInt(value, 1, 300, &n)) {
             o.frameMs = int(n);
             ++i;
+        } else if (arg == "--steps-per-frame" && parseInt(value, 1, 100000, &n)) {
+            o.stepsPerFrame = int(n);
+            ++i;
+        } else if (arg == "--level" && parseInt(value, 1, 999, &n)) {
+            o.level = int(n);
+            ++i;
         } else if (arg == "--seed" && parseInt(value, 0, 0xFFFFFFFFll, &n)) {
             o.fixedSeed = true;
             o.seed = unsigned(n);
@@ -83,6 +95,16 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--waves") {
             o.waves = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--autoplay-limit" && parseInt(value, 1, 24 * 3600, &n)) {
+            o.autoplayLimitSeconds = int(n);
+            ++i;
+        } else if (arg == "--autoplay-report" && value && *value) {
+            o.autoplayReport = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.autoplayReport = plat::currentDirectory() + "/" + o.autoplayReport;
+            ++i;
         } else if (arg == "--bounds") {
             o.showBounds = true;
         } else if (arg == "--layout-preview" && value && *value) {
@@ -107,6 +129,10 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             std::fprintf(stderr, "tinsel-trails: bad option '%s'\n%s", arg.c_str(), kUsage);
             return 3;
         }
+    }
+    if (o.autoplay && o.levelRun <= 0) {
+        std::fprintf(stderr, "tinsel-trails: --autoplay plays a level: give it --level-run N\n%s", kUsage);
+        return 3;
     }
     return 0;
 }
@@ -138,11 +164,13 @@ int appMain(int argc, char** argv) {
     if (appCreateWindow() == 1)
         return 0; // another copy runs; it has been brought to the front
     appInit();
+    if (a.options.autoplay)
+        autoplay::autoplayBegin({a.options.levelRun, a.options.autoplayLimitSeconds, a.options.autoplayReport});
     if (!appStartPreview())
         Game::showLogo();
     a.inputReady = true;
     appRun();
     appDone();
     appDestroyWindow();
-    return 0;
+    return a.options.autoplay ? autoplay::autoplayExitCode() : 0;
 }

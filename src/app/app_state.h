@@ -9,7 +9,9 @@ struct AppOptions {
     int maxFrames = 0;      // > 0: close the window after this many frames
     bool fixedSeed = false; // seed the game's random generator with `seed`
     unsigned seed = 0;
-    int frameMs = 0; // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
+    int frameMs = 0;       // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
+    int stepsPerFrame = 0; // > 0: this many 25 ms steps per drawn frame, back to back, whatever the clock says
+    int level = 0;         // > 0: after the loading steps, play this level at once
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
     struct Screenshot {
@@ -24,6 +26,9 @@ struct AppOptions {
     std::string layoutPreviewFile;       // non-empty: show this layout file's controls
     std::string layoutPreviewSection;    // its screen section (empty: "Main")
     std::string effectPreview;           // non-empty: show this named effect
+    bool autoplay = false;               // the game plays itself (app/autoplay.h)
+    int autoplayLimitSeconds = 0;        // game time before a level counts as lost; 0: from its goal
+    std::string autoplayReport;          // non-empty: the autoplayer appends its report line here
 };
 
 struct AppState {
@@ -42,6 +47,7 @@ struct AppState {
     bool screenshotRequested = false; // the player pressed the screenshot key
     float stepAccumulator = 0;
     int framesRun = 0; // frames the main loop has run (the next one's number)
+    long stepsRun = 0; // 25 ms update steps the root window has had
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;

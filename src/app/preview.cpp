@@ -25,9 +25,17 @@ void runLoadingSteps() {
 bool appStartPreview() {
     AppState& a = app();
     const AppOptions& o = a.options;
-    if (!a.root || (o.levelPreview <= 0 && o.levelRun <= 0 && o.layoutPreviewFile.empty() && o.effectPreview.empty()))
+    if (!a.root || (o.level <= 0 && o.levelPreview <= 0 && o.levelRun <= 0 && o.layoutPreviewFile.empty() &&
+                    o.effectPreview.empty()))
         return false;
     runLoadingSteps();
+    if (o.level > 0) {
+        // Straight into play: the level play screen as the level map would open it.
+        gameCursorCreate();
+        Game::setCurrentLevel(o.level);
+        Game::startLevel();
+        return true;
+    }
     UIWnd* screen = nullptr;
     if (o.levelPreview > 0)
         screen = Game::makeLevelPreview(o.levelPreview, o.showBounds);

@@ -3,5 +3,6 @@
 // loading steps that screens rely on (animations, switches, balance, sound) and with the
 // game cursor. They stand in for the screen flow until a screen of the game exists.
 
-// Makes the preview the options ask for the root's only child; false when none is asked.
+// Makes the preview the options ask for the root's only child, or with --level the level play
+// screen at once; false when none is asked.
 bool appStartPreview();

@@ -17,6 +17,7 @@ void playSetHost(cPlayHost* host) { g_host = host; }
 
 float gameTimeFactor = 1.0f;
 CAnimTimer gameSlowTimeTimer;
+int gameStage = 0;
 
 void playResetLevelState() {
     gameTimeFactor = 1.0f;

@@ -58,6 +58,8 @@ void playSetHost(cPlayHost* host);
 // and the timer of that bonus. Reset at the start of every level.
 extern float gameTimeFactor;
 extern CAnimTimer gameSlowTimeTimer;
+// The running level's stage, for the bonuses: 0 for levels 1 to 10, 1 for 11 to 20, 2 after.
+extern int gameStage;
 void playResetLevelState();
 
 // Sounds placed by a screen x.

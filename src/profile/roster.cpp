@@ -11,6 +11,7 @@ PlayerRoster playerRoster;
 namespace {
 
 constexpr const char* kSection = "Players";
+bool g_restored = false; // rosterLoad has run since the last rosterClear
 
 int nameLength(const char16_t* name) {
     int n = 0;
@@ -144,6 +145,7 @@ void rosterSave() {
 
 void rosterLoad() {
     rosterClear();
+    g_restored = true;
     int amount = 0;
     profgameGetInt(kSection, "amount", &amount);
     if (amount > ROSTER_MAX_PLAYERS)
@@ -171,8 +173,11 @@ void rosterLoad() {
     rosterSelect(current);
 }
 
+bool rosterRestored() { return g_restored; }
+
 void rosterClear() {
     profileSaveFailureReset();
+    g_restored = false;
     playerRoster.count = 0;
     playerRoster.current = -1;
     std::memset(playerRoster.names, 0, sizeof playerRoster.names);

@@ -30,6 +30,9 @@ void rosterSave();
 // Restores the players and the current player written by rosterSave in an earlier run.
 // Call once at start, after sound has started, before the roster is first used.
 void rosterLoad();
+// Whether rosterLoad has run since the last rosterClear: a run that ends before the players
+// came back has nothing of its own to save over the stored ones.
+bool rosterRestored();
 // Empties the roster and resets the progress (start of a run, and tests).
 void rosterClear();
 

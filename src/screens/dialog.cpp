@@ -1,10 +1,8 @@
 #include "screens/dialog.h"
 
 #include "graphics/draw.h"
-#include "platform/fs.h"
+#include "screens/control_name.h"
 #include "ui/layout.h"
-
-#include <initializer_list>
 
 namespace Game {
 namespace {
@@ -13,16 +11,16 @@ const char* const kDialogFile = "data/menu/dialog.ini";
 constexpr int kFadeTime = 50;               // ms, both opening and closing
 constexpr uint32_t kBackdrop = 0x96000000u; // black at alpha 150 behind the dialog
 
-bool isAnswer(const UIWnd* source) {
-    return source && (plat::equalsNoCase(source->name, "DialogYes") || plat::equalsNoCase(source->name, "DialogNo"));
-}
+bool isAnswer(const UIWnd* source) { return isNamed(source, "DialogYes") || isNamed(source, "DialogNo"); }
 
 } // namespace
 
-UIDialog::UIDialog(UIWnd* owner) {
-    Load(kDialogFile, "Main");
-    for (const char* section : {"Exit", "DialogYes", "DialogNo", "Back"})
-        CreateControl(kDialogFile, section, this, true);
+UIDialog::UIDialog(UIWnd* owner) : UIDialog(owner, kDialogFile, {"Exit", "DialogYes", "DialogNo", "Back"}) {}
+
+UIDialog::UIDialog(UIWnd* owner, const char* layoutFile, std::initializer_list<const char*> controls) {
+    Load(layoutFile, "Main");
+    for (const char* section : controls)
+        CreateControl(layoutFile, section, this, true);
     backdrop_.Start(kFadeTime, 0.0f, 3.0f);
     parent = owner;
 }
@@ -37,12 +35,16 @@ int UIDialog::OnMouseMove(int buttons, int32_t position) {
 int UIDialog::OnCommand(UIWnd* source) {
     if (!isAnswer(source))
         return UIWnd::OnCommand(source);
+    Close(source);
+    return 0;
+}
+
+void UIDialog::Close(UIWnd* answer) {
     // The controls fade out first; the owner hears the answer when the closing ends.
     fade_.Start(kFadeTime, 255.0f, -5.1f);
     backdrop_.Start(kFadeTime, 150.0f, -3.0f);
     phase_ = CLOSING;
-    answer_ = source;
-    return 0;
+    answer_ = answer;
 }
 
 int UIDialog::Update(int ms) {

@@ -5,6 +5,8 @@
 #include "screens/fade.h"
 #include "ui/UIWnd.h"
 
+#include <initializer_list>
+
 namespace Game {
 
 class UIDialog : public UIWnd {
@@ -23,6 +25,13 @@ public:
     UIWnd* Answer() const { return answer_; }
     // The controls' alpha while closing.
     float ControlAlpha() const { return fade_.value; }
+
+protected:
+    // A dialog of another layout: its "Main" section, then `controls` placed relative to it.
+    UIDialog(UIWnd* owner, const char* layoutFile, std::initializer_list<const char*> controls);
+    // Fades the controls out; `answer`, one of the dialog's controls, reaches the owner when
+    // the closing ends.
+    void Close(UIWnd* answer);
 
 private:
     int phase_ = OPENING;

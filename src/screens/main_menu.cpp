@@ -6,6 +6,7 @@
 #include "profile/roster.h"
 #include "screens/dialog.h"
 #include "screens/options.h"
+#include "screens/players.h"
 #include "screens/screen_flow.h"
 #include "ui/layout.h"
 
@@ -17,6 +18,11 @@ const char* const kControls[] = {"Logo", "Start",     "Player",    "Room",    "O
                                  "Exit", "ScoresStr", "ScoresNum", "Version", "Back"};
 
 bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
+
+void showScore(UIWnd* menu) {
+    if (UIWnd* score = menu->FindChild("ScoresNum"))
+        score->SetText("%d", mainMenuScore(playerRoster.progress.levelScores, playerRoster.progress.levelMax));
+}
 } // namespace
 
 int mainMenuScore(const int32_t* levelScores, int levelMax) {
@@ -42,8 +48,7 @@ void UIMainMenu::Load(const char* layoutPath, const char* section) {
     }
     if (playerRoster.count == 0)
         rosterAddDefault();
-    if (UIWnd* score = FindChild("ScoresNum"))
-        score->SetText("%d", mainMenuScore(playerRoster.progress.levelScores, playerRoster.progress.levelMax));
+    showScore(this);
 }
 
 void UIMainMenu::OpenPopup(UIWnd* window) {
@@ -96,12 +101,14 @@ int UIMainMenu::OnCommand(UIWnd* source) {
     } else if (named(source, "Options")) {
         OpenPopup(new UIOptions(&currentProgress()));
     } else if (named(source, "Player")) {
-        // Stand-in until the player screen exists: the button does nothing yet.
+        OpenPopup(new UIPlayersMenu());
     } else if (named(source, "Exit")) {
         OpenPopup(new UIDialog(this)); // "DialogYes" ends the game, "DialogNo" closes the question
-    } else if (named(source, "OptionsMenu") || named(source, "DialogNo") || named(source, "SelectPlayer") ||
-               named(source, "EditPlayerOk")) {
+    } else if (named(source, "OptionsMenu") || named(source, "DialogNo")) {
         ClosePopup();
+    } else if (named(source, "SelectPlayer") || named(source, "EditPlayerOk")) {
+        ClosePopup();
+        showScore(this); // the player may have changed
     } else if (named(source, "DialogYes")) {
         ClosePopup();
         action_ = QUIT;

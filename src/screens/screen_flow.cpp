@@ -3,11 +3,16 @@
 #include "anim/animations.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/game.h"
 #include "game/hints.h"
 #include "profile/progress.h"
+#include "profile/roster.h"
+#include "screens/comics.h"
 #include "screens/loading.h"
 #include "screens/logo.h"
 #include "screens/main_menu.h"
+#include "screens/room.h"
+#include "screens/map.h"
 #include "shared/game_random.h"
 #include "shared/timer.h"
 #include "sound/sound.h"
@@ -21,6 +26,9 @@ bool g_fixedSeed = false;
 uint32_t g_seed = 0;
 int g_currentLevel = 1;
 int g_alwaysCount = -1; // N, counted once
+constexpr int kLastLevel = 30;
+
+void showFinalComics() { replaceScreen(new UIComics(true)); }
 } // namespace
 
 void screenFlowSetRoot(UIWnd* root) { g_root = root; }
@@ -70,6 +78,8 @@ void loadingStep(int k) {
     } else if (k == n + 2) {
         g_currentLevel = testSwitches.Game_Test_Level;
         sndGameSetUp();
+        // The players of the last run come back, their volumes going to the sound just started.
+        rosterLoad();
     } else if (k == n + 3) {
         FxManager::fxCatalogueBuild();
     }
@@ -96,10 +106,10 @@ void playFromMainMenu() {
     } else {
         g_currentLevel = progress.level;
     }
-    replaceScreen(new UIMainMenu()); // stand-in for the level map
+    showMap();
 }
 
-void showRoomFromMainMenu() { replaceScreen(new UIMainMenu()); } // stand-in for the room
+void showRoomFromMainMenu() { showRoom(0, false); }
 
 void quitGame() {
     replaceScreen(nullptr);
@@ -108,6 +118,57 @@ void quitGame() {
     g_root = nullptr;
 }
 
-void afterComics(bool) { replaceScreen(nullptr); }
+void showMap() { replaceScreen(new UIMap(currentProgress())); }
+
+void showRoomFromMap() { showRoom(1, false); }
+
+void playLevel(int n) {
+    g_currentLevel = n;
+    if (n == 1 && currentProgress().levelMax == 1) {
+        replaceScreen(new UIComics(false)); // a new player's story begins
+        return;
+    }
+    replaceScreen(nullptr);
+    startLevel();
+}
+
+void afterLevel(bool allSecretsFirstTime) {
+    if (!musicIsPlaying())
+        musicPlay("menu", 0, 1, nullptr);
+    ReleaseUngrouped();
+    ++g_currentLevel;
+    rosterSave();
+    if (allSecretsFirstTime)
+        showRoom(g_currentLevel == kLastLevel + 1 ? 2 : 0, true);
+    else if (g_currentLevel > kLastLevel)
+        showFinalComics();
+    else
+        showMap();
+}
+
+void leaveRoom(int mode, bool afterLevel) {
+    if (mode == 2) {
+        g_currentLevel = kLastLevel;
+        showFinalComics();
+    } else if (mode == 0 && !afterLevel)
+        showMainMenu();
+    else
+        showMap();
+}
+
+void afterComics(bool final) {
+    if (final)
+        showMainMenu();
+    else
+        startLevel();
+}
+
+void startLevel() {
+    // The screen shown before goes first: the new level starts with the level-wide state
+    // (footprints, the running level) that the old one gives up when it goes.
+    replaceScreen(nullptr);
+    replaceScreen(makeGame(g_currentLevel));
+    musicStop();
+}
 
 } // namespace Game

@@ -36,15 +36,42 @@ void showMainMenuFirst();
 // levels used are let go.
 void showMainMenu();
 // The main menu's play: the level to play (the test level when one is set), then the level
-// map. Stand-in until the level map exists: the main menu again.
+// map.
 void playFromMainMenu();
-// The main menu's room. Stand-in until the room exists: the main menu again.
+// The main menu's room: the room in mode 0 (screens/room.h has the room in any mode).
 void showRoomFromMainMenu();
+// The room was left. mode: how it was opened (0 from the main menu, 1 from the level map, 2
+// after the last level); afterLevel: it was opened after a level. Stand-in until the level
+// map and the final comics are reached: the main menu.
+void leaveRoom(int mode, bool afterLevel);
 // The main menu's exit: every screen goes and the root window is destroyed.
 void quitGame();
-// A comic page was left: the intro comic (final false) or the final one.
-// Stand-in until the level play screen and the main menu exist: an empty screen.
+// The level map of the current player.
+void showMap();
+// The map's room.
+void showRoomFromMap();
+// The map's play: level n, after the intro comic for a new player.
+void playLevel(int n);
+// A new level play screen for the current level. Stand-in until the level play screen
+// exists: an empty screen.
+void startLevel();
+// The results' "Next": the next level is the current one, the roster is saved, and the room
+// (when every secret of the level was found for the first time), the final comic (after the
+// last level) or the map follows.
+void afterLevel(bool allSecretsFirstTime);
+// The room is left: mode 0 opened from the main menu, 1 from the map, 2 after the last level;
+// `afterLevel` when a level's end opened it.
+void leaveRoom(int mode, bool afterLevel);
+// A comic page was left: the intro comic (final false) leads into the level, the final one
+// back to the main menu.
 void afterComics(bool final);
+
+// A new level play screen for the current level; the music stops until play begins.
+void startLevel();
+// The level's "Next": what follows a won level. allSecretsFirstTime: every secret of the
+// level has just been found for the first time. Stand-in until the level map exists: the
+// main menu.
+void afterLevel(bool allSecretsFirstTime);
 
 // Makes `screen` the root's only child, deleting the screens shown before.
 void replaceScreen(UIWnd* screen);

@@ -86,7 +86,24 @@ void readEntryFlags(const char* file, const char* section, sSoundEntry* e) {
     e->setBits(kOnce, scriptInt(file, section, "once") != 0);
 }
 
-void loadSection(const char* file, const char* section) {
+// A script may name one file in several sections (a group's variant and an entry of its
+// own): it is read once, and the later sections share its samples. Only entries of this
+// script's loading are looked at (firstEntry on), so nothing shares a voice that has played.
+void loadVariantOnce(sSoundVariant& v, int channel, bool loop, size_t firstEntry) {
+    if (channel != 1) // music streams every time
+        for (size_t i = firstEntry; i < g_lib.size(); ++i) {
+            if (!g_lib[i])
+                continue;
+            for (const sSoundVariant& other : g_lib[i]->variants)
+                if (!other.stream && other.buffer.valid() && sameSoundName(other.file, v.file)) {
+                    other.buffer.duplicate(v.buffer);
+                    return;
+                }
+        }
+    loadVariantSound(v, channel, loop);
+}
+
+void loadSection(const char* file, const char* section, size_t firstEntry) {
     auto* e = new sSoundEntry;
     copyName(e->name, section);
     std::string name = iniGetString(file, section, "name", "");
@@ -95,7 +112,7 @@ void loadSection(const char* file, const char* section) {
         e->variants.resize(1);
         e->setField(kCountMask, kCountShift, 1);
         readVariant(file, section, e->variants[0]);
-        loadVariantSound(e->variants[0], e->channel(), e->loops());
+        loadVariantOnce(e->variants[0], e->channel(), e->loops(), firstEntry);
     } else {
         e->variants.resize(8);
         e->setField(kVariantMask, kVariantShift, 0);
@@ -107,7 +124,7 @@ void loadSection(const char* file, const char* section) {
                 break;
             e->setField(kCountMask, kCountShift, uint32_t(i + 1));
             readVariant(file, v.c_str(), e->variants[size_t(i)]);
-            loadVariantSound(e->variants[size_t(i)], e->channel(), e->loops());
+            loadVariantOnce(e->variants[size_t(i)], e->channel(), e->loops(), firstEntry);
         }
         pickRandomVariant(e);
     }
@@ -252,9 +269,10 @@ using namespace snd;
 
 void sndLoadScript(const char* file) {
     Guard g(lock());
+    const size_t firstEntry = g_lib.size();
     for (const std::string& s : sectionNames(file))
         if (!plat::equalsNoCase(s, "main"))
-            loadSection(file, s.c_str());
+            loadSection(file, s.c_str(), firstEntry);
 }
 
 void sndUnloadScript(const char* file) {

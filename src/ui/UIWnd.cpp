@@ -48,6 +48,7 @@ bool uiEditMode() { return g_editMode; }
 void uiSetEditMode(bool on) { g_editMode = on; }
 bool uiToggleEditMode() { return g_editMode = !g_editMode; }
 void uiSetSoundPlayer(UISoundPlayer player) { g_soundPlayer = player ? player : playThroughSnd; }
+void uiPlaySound(const char* name, int channel) { g_soundPlayer(name, channel); }
 
 UIWnd::UIWnd() = default;
 

@@ -122,3 +122,5 @@ bool uiToggleEditMode(); // answers the new value; bounds mode is left alone
 // Null puts sndPlay back.
 using UISoundPlayer = void (*)(const char* name, int channel);
 void uiSetSoundPlayer(UISoundPlayer player);
+// Plays a sound of a screen through the same player.
+void uiPlaySound(const char* name, int channel);

@@ -56,6 +56,11 @@ tt::test::Picture screenOf(const Golden& g, const char* change, const std::strin
     // One name per screen and run: copies of the game with one name refuse to run side by side.
     game.writeGameIni("[main]\r\nname=Golden " + label + " " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     std::vector<std::string> args = g.args;
+    // A screen that shows a player's progress starts from the player file kept beside it.
+    if (std::string profile = tt::test::readFile(golden + ".profile.ini"); !profile.empty()) {
+        game.writeFile("players/profile.ini", profile);
+        args.insert(args.end(), {"--player-data", game.path() + "/players"});
+    }
     std::string shot = game.path() + "/shot.png";
     for (const std::string& extra : {std::string("--input"), golden + ".input", std::string("--frame-ms"),
                                      std::string("25"), std::string("--frames"), std::to_string(g.frame + 1),
@@ -106,6 +111,9 @@ const std::vector<std::string> kKit = {"--layout-preview", "data/menu/kit.ini"};
 std::vector<std::string> effect(const char* name) { return {"--effect-preview", name, "--seed", "1"}; }
 
 const std::vector<std::string> kLevel1 = {"--level-preview", "1"};
+// The first level of the two later looks: the forest at dusk and the North Pole at night.
+const std::vector<std::string> kLevel11 = {"--level-preview", "11"};
+const std::vector<std::string> kLevel21 = {"--level-preview", "21"};
 const std::vector<std::string> kMainMenu = {"--layout-preview", "data/menu/main.ini"};
 const std::vector<std::string> kLevelDisplay = {"--layout-preview", "data/menu/interface.ini"};
 
@@ -113,10 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
     ::testing::Values(
         Golden{"kit_menu", kKit, 9, nullptr, "kit_menu"}, Golden{"level1", kLevel1, 3, nullptr, "level1"},
+        Golden{"level11", kLevel11, 3, nullptr, "level11"}, Golden{"level21", kLevel21, 3, nullptr, "level21"},
         // An elf walks the path the script drags towards the sledge.
         Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
         // A bonus on its place, its flares turning, and the Grinch on his way.
         Golden{"level_thief", {"--level-run", "1", "--seed", "1"}, 130, nullptr, "level_thief", "level_thief.ini"},
+        // Level 1 in play: both hints clicked away, the first elf led into the
+        // sledge, the HUD counting its gift and the score.
+        Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
         Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
         Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
         Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
@@ -126,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"menu_first", {}, 140, nullptr, "menu_first"},
         // ...and the options window over it.
         Golden{"options", {}, 190, nullptr, "options"},
+        // The player screen with three players, two of them typed in...
+        Golden{"players", {}, 270, nullptr, "players"},
+        // ...and the name entry with a name being typed.
+        Golden{"player_name", {}, 190, nullptr, "player_name"},
+        // The menu's Workshop: the room of a new player, and of one who found
+        // every secret of every level.
+        Golden{"room_empty", {"--seed", "1"}, 180, nullptr, "room_empty"},
+        Golden{"room_items", {"--seed", "1"}, 180, nullptr, "room_items"},
+        // The level map of a new player, the snowflake turned part of the way.
+        Golden{"map", {}, 190, nullptr, "map"},
         // The device is lost in the middle: a reset keeps every picture...
         Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
         // ...and when the reset fails, every picture is loaded again from its file.

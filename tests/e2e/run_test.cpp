@@ -115,10 +115,13 @@ TEST(WholeProgram, PlayersOfOneRunAreThereInTheNext) {
     // What an earlier run saved: two players, the second one current.
     game.writeFile("home/.local/share/Roster Test/profgame.ini",
                    "[Players]\r\namount=2\r\nplayer1=Holly\r\nplayer2=Jack\r\ncurrent=1\r\n");
-    for (int run = 0; run < 2; ++run) {
-        auto result = game.run({"--frames", "2"});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-    }
+    // A run closed before the loading brought the players back leaves them as they were...
+    auto result = game.run({"--frames", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Roster Test", "profgame.ini").find("player2=Jack"), std::string::npos);
+    // ...and one that played saves them again, with the current player's progress.
+    result = game.run({"--level", "1", "--frames", "120"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");
     for (const char* line : {"amount=2", "player1=Holly", "player2=Jack", "current=1"})
         EXPECT_NE(profgame.find(line), std::string::npos) << line << " missing from:\n" << profgame;

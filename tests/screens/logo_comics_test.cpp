@@ -161,7 +161,10 @@ TEST_F(Screens, AComicPageFadesInAndAnyKeyLeavesIt) {
         advance(1000); // the fade holds
         EXPECT_NEAR(comics->FadeAlpha(), 0.0f, 0.01f);
         EXPECT_EQ(comics->OnKeyDown(32, 0), 1);
-        EXPECT_EQ(screen(), nullptr);
+        // The final page leads back to the main menu, the intro page into the level.
+        ASSERT_NE(screen(), nullptr);
+        EXPECT_EQ(dynamic_cast<UIComics*>(screen()), nullptr);
+        EXPECT_EQ(dynamic_cast<Game::UIMainMenu*>(screen()) != nullptr, win);
     }
 }
 

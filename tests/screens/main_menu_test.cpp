@@ -6,7 +6,9 @@
 #include "profile/progress.h"
 #include "profile/roster.h"
 #include "screens/main_menu.h"
+#include "screens/map.h"
 #include "screens/options.h"
+#include "screens/room.h"
 #include "screens/screen_flow.h"
 #include "support/gl_window.h"
 #include "support/scratch.h"
@@ -154,11 +156,11 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     EXPECT_EQ(menu(), m) << "the action waits for the menu's update";
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_EQ(Game::currentLevel(), 7);
-    EXPECT_NE(menu(), m);
+    EXPECT_NE(dynamic_cast<Game::UIMap*>(root_.Child(0)), nullptr) << "play opens the level map";
 
     // Play with a test level: the player's progress is raised to it, and saved.
     Game::testSwitches.Game_Test_Level = 12;
-    click(menu(), 50, 20);
+    click(showMenu(), 50, 20);
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_EQ(Game::currentLevel(), 12);
     EXPECT_EQ(playerRoster.progress.level, 12);
@@ -168,16 +170,18 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     progressLoad("Player", stored);
     EXPECT_EQ(stored.levelMax, 12);
 
-    // The room: a new screen.
-    m = menu();
+    // The room, opened from the menu.
+    m = showMenu();
     click(m, 50, 60);
     EXPECT_EQ(m->PendingAction(), UIMainMenu::TO_ROOM);
     EXPECT_EQ(root_.Update(25), 1);
-    EXPECT_NE(menu(), m);
+    auto* room = dynamic_cast<Game::UIRoom*>(root_.Child(0));
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->ReturnFlag(), 0);
 
     // Exit asks first: "No" keeps the menu; "Yes" removes every screen and asks the shell to
     // destroy the root, within one step.
-    m = menu();
+    m = showMenu();
     UIWnd no, yes;
     no.SetName("DialogNo");
     yes.SetName("DialogYes");

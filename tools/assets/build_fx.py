@@ -13,6 +13,7 @@ repo, out = sys.argv[1:3]
 tool = sys.argv[3] if len(sys.argv) > 3 else ""
 sys.path.insert(0, os.path.join(repo, "assets", "fx"))
 import art  # noqa: E402
+import png_unfiltered  # noqa: E402
 
 fx_dir = os.path.join(out, "fx")
 os.makedirs(fx_dir, exist_ok=True)
@@ -21,7 +22,7 @@ for name, img in art.pictures():
     if name.endswith(".tga"):
         img.save(path, format="TGA", compression=None)
     else:
-        img.save(path, format="PNG", optimize=True)
+        png_unfiltered.save(img, path)
 
 texts = sorted(glob.glob(os.path.join(repo, "assets", "fx", "particles", "*.txt")))
 if tool and os.access(tool, os.X_OK):

@@ -10,6 +10,8 @@ import sys
 
 from PIL import Image
 
+import png_unfiltered
+
 repo, out, work = sys.argv[1:4]
 sys.path.insert(0, os.path.join(repo, "assets", "ui"))
 import kit  # noqa: E402
@@ -32,8 +34,7 @@ def render(svg_text, name):
 
 
 def save(img, path):
-    # Pillow writes no time chunk, so the same pixels always give the same bytes.
-    img.save(path, format="PNG", optimize=True)
+    png_unfiltered.save(img, path)
 
 
 for file_name, frames in kit.pieces():

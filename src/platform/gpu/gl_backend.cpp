@@ -75,6 +75,8 @@ struct GLTexture {
     GLuint name = 0; // 0: a free slot
     int width = 0, height = 0;
     Format format = Format::Unknown;
+    bool stored = false; // GL holds its pixels (until then it is all zero)
+    bool locked = false;
     std::vector<uint8_t> lent;
 };
 
@@ -201,6 +203,7 @@ public:
             if (t.name)
                 gl_.glDeleteTextures(1, &t.name);
         textures_.clear();
+        spareLends_.clear();
         tex0_ = 0;
         boundTex_ = 0;
         waitForFrameInFlight();
@@ -348,14 +351,18 @@ public:
             alphaOp_ = v;
     }
     void setTexture(int stage, TextureId t) override {
-        if (stage == 0)
-            tex0_ = t;
+        if (stage != 0)
+            return;
+        tex0_ = t;
+        if (GLTexture* tex = texture(t); tex && !tex->stored)
+            store(*tex, nullptr); // drawn before anything was written into it
     }
     void setVertexFormat(uint32_t) override {}
     void setStream() override {}
 
     // The texture lives in GL only: no copy on the CPU. A lock lends a buffer that lives
-    // until the unlock (with the contents read back from GL when the caller reads).
+    // until the unlock (with the contents read back from GL when the caller reads). GL gets
+    // the pixels only with the first upload or use, so a new page costs no upload of zeros.
     TextureId createTexture(int w, int h, Format f) override {
         int bpp = bytesPerPixel(f);
         if (!device_ || w <= 0 || h <= 0 || bpp == 0)
@@ -376,14 +383,6 @@ public:
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        GLFormat g = glFormatOf(f);
-        std::vector<uint8_t> zeros(size_t(w) * size_t(h) * size_t(bpp), 0);
-        gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        while (gl_.glGetError() != GL_NO_ERROR) {
-        }
-        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), w, h, 0, g.format, g.type, zeros.data());
-        if (gl_.glGetError() != GL_NO_ERROR && f == Format::R5G6B5)
-            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, w, h, 0, g.format, g.type, zeros.data());
         return TextureId(slot + 1);
     }
 
@@ -402,11 +401,15 @@ public:
 
     TextureLock lock(TextureId id, LockUse use) override {
         GLTexture* t = texture(id);
-        if (!t)
+        if (!t || t->locked)
             return {};
         int pitch = t->width * bytesPerPixel(t->format);
-        t->lent.assign(size_t(pitch) * size_t(t->height), 0);
-        if (use == LockUse::ReadWrite) {
+        t->lent = takeLendBuffer(size_t(pitch) * size_t(t->height));
+        t->locked = true;
+        if (!t->stored) {
+            // All zero so far; the first unlock hands the whole buffer to GL.
+            std::fill(t->lent.begin(), t->lent.end(), uint8_t(0));
+        } else if (use == LockUse::ReadWrite) {
             flushIfPendingUses(t->name);
             GLFormat g = glFormatOf(t->format);
             gl_.glBindTexture(GL_TEXTURE_2D, t->name);
@@ -414,15 +417,22 @@ public:
             gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
             gl_.glGetTexImage(GL_TEXTURE_2D, 0, g.format, g.type, t->lent.data());
         }
+        // A write lock of a stored texture lends the buffer as it comes: only the changed
+        // rectangle, which the caller writes, goes to GL.
         return {t->lent.data(), pitch};
     }
     void unlock(TextureId id, const TextureRect& changed) override {
         GLTexture* t = texture(id);
-        if (!t || t->lent.empty())
+        if (!t || !t->locked)
             return;
-        upload(*t, changed);
-        t->lent.clear();
-        t->lent.shrink_to_fit();
+        if (!t->stored)
+            store(*t, t->lent.data());
+        else
+            upload(*t, changed);
+        t->locked = false;
+        if (spareLends_.size() < kSpareLends)
+            spareLends_.push_back(std::move(t->lent));
+        t->lent = {};
     }
 
     // The GL buffer holds several of the device's streams one after another: a wrap of the
@@ -661,6 +671,37 @@ private:
         return id && id <= textures_.size() && textures_[id - 1].name ? &textures_[id - 1] : nullptr;
     }
 
+    // Gives GL the texture's storage and all its pixels (zeros without any).
+    void store(GLTexture& t, const uint8_t* pixels) {
+        std::vector<uint8_t> zeros;
+        if (!pixels) {
+            zeros.assign(size_t(t.width) * size_t(t.height) * size_t(bytesPerPixel(t.format)), 0);
+            pixels = zeros.data();
+        }
+        GLFormat g = glFormatOf(t.format);
+        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTex_ = t.name;
+        gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        while (gl_.glGetError() != GL_NO_ERROR) {
+        }
+        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), t.width, t.height, 0, g.format, g.type, pixels);
+        if (gl_.glGetError() != GL_NO_ERROR && t.format == Format::R5G6B5)
+            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, t.width, t.height, 0, g.format, g.type, pixels);
+        t.stored = true;
+    }
+
+    // Lent buffers are kept for the next lock: loading a picture locks a page per piece,
+    // and a fresh page-sized allocation each time costs more than the copy.
+    std::vector<uint8_t> takeLendBuffer(size_t bytes) {
+        std::vector<uint8_t> b;
+        if (!spareLends_.empty()) {
+            b = std::move(spareLends_.back());
+            spareLends_.pop_back();
+        }
+        b.resize(bytes);
+        return b;
+    }
+
     // Copies the changed part of the lent buffer into the GL texture.
     void upload(GLTexture& t, TextureRect r) {
         int x1 = std::min(t.width, r.x + r.width), y1 = std::min(t.height, r.y + r.height);
@@ -832,6 +873,8 @@ private:
     GLuint boundTex_ = 0; // the texture bound to unit 0
     DrawCalls drawCalls_;
     Coop lostState_ = Coop::Ok;
+    static constexpr size_t kSpareLends = 2;
+    std::vector<std::vector<uint8_t>> spareLends_;
     int area_[4] = {};
     bool areaKnown_ = false;
 };

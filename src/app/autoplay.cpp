@@ -1,0 +1,389 @@
+#include "app/autoplay.h"
+
+#include "files/ini.h"
+#include "game/balance.h"
+#include "game/dwarf.h"
+#include "game/level.h"
+#include "game/names.h"
+#include "game/object_list.h"
+#include "game/play_host.h"
+#include "game/sledge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace autoplay {
+
+using namespace Game;
+
+namespace {
+
+// Steps an elf is left alone after a stroke, unless its alarm sounds: its new way needs a
+// moment before the forecasts show what it does.
+constexpr long kStrokeRestSteps = 40;
+// Detours are tried through the places of a grid this many pixels apart.
+constexpr int kDetourSpacing = 96;
+// Samples of a forecast (5 steps each) within which a coming conflict is urgent.
+constexpr int kUrgentSamples = 40;
+// Steps the game runs on after the level is decided, so that the end can be seen.
+constexpr long kLingerSteps = 80;
+
+int cornerRadius(const cDwarf& elf) {
+    return elf.bound.isCircle ? elf.bound.boundXS : std::max(elf.bound.boundXS, elf.bound.boundYS);
+}
+
+float stepPixels(const cDwarf& elf) { return elf.speed * elf.timeScale * gameTimeFactor * elf.speedFactor; }
+
+// The way ahead of an elf's path, in pixels.
+int pathAhead(const cDwarf& elf) {
+    return pathLength(elf.path, elf.path.segment, elf.path.t, elf.path.Count() - 1, 1.0f);
+}
+
+bool canBeLed(const cDwarf& elf, int width, int height) {
+    const int x = roundToInt(elf.x), y = roundToInt(elf.y);
+    // On its last stretch into the sledge an elf is as good as there.
+    if (elf.intoSledge && (elf.path.finished || pathAhead(elf) < 80))
+        return false;
+    return elf.state == DWARF_WALKING && !elf.emerging && !elf.grabbed && elf.Has(OBJ_COLLIDES) && x >= 1 && y >= 1 &&
+           x < width - 1 && y < height - 1;
+}
+
+// An elf whose path has ended in the sledge's door hands its gifts over at the next step:
+// it does not walk freely, however its path looks.
+bool walksFreely(const cDwarf& elf) { return !elf.intoSledge && (elf.path.finished || elf.path.Count() < 2); }
+
+// The first `length` pixels of a polyline.
+std::vector<sPoint> cutWay(const std::vector<sPoint>& way, float length) {
+    std::vector<sPoint> out;
+    if (way.empty())
+        return out;
+    out.push_back(way[0]);
+    float walked = 0;
+    for (size_t i = 1; i < way.size(); ++i) {
+        const float d = float(intDistance(way[i - 1], way[i]));
+        if (walked + d > length) {
+            const float f = (length - walked) / d;
+            out.push_back({way[i - 1].x + roundToInt(f * float(way[i].x - way[i - 1].x)),
+                           way[i - 1].y + roundToInt(f * float(way[i].y - way[i - 1].y))});
+            return out;
+        }
+        walked += d;
+        out.push_back(way[i]);
+    }
+    return out;
+}
+
+plat::Msg mouseMessage(uint32_t id, uint32_t buttons, sPoint at) {
+    return plat::Msg{id, buttons, plat::packPosition(at.x, at.y)};
+}
+
+} // namespace
+
+int cAutoPlayer::StrokeLengthMax() { return std::max(balance.iPathLenMax - kStrokeShortOfLimit, 100); }
+
+bool cAutoPlayer::Prepare(cObjectList& objects, int width, int height) {
+    cSledge* sledge = nullptr;
+    const cDwarf* someElf = nullptr;
+    for (cObject* o : objects.Items()) {
+        if (!sledge && sameNoCase(o->type, "sledge"))
+            sledge = dynamic_cast<cSledge*>(o);
+        if (!someElf && sameNoCase(o->type, "dwarf"))
+            someElf = dynamic_cast<const cDwarf*>(o);
+    }
+    if (!sledge)
+        return false;
+    const bool newLevel = sledge != sledge_ || width != width_ || height != height_;
+    if (newLevel) {
+        sledge_ = sledge;
+        width_ = width;
+        height_ = height;
+        mapRadius_ = -1;
+        outcome_ = PLAYING;
+        tally_ = sTally{};
+        lastStroke_.clear();
+        led_.clear();
+    }
+    if (someElf &&
+        (cornerRadius(*someElf) != mapRadius_ || someElf->boundX != mapOffsetX_ || someElf->boundY != mapOffsetY_)) {
+        map_.Build(objects, *someElf, width, height);
+        mapRadius_ = cornerRadius(*someElf);
+        mapOffsetX_ = someElf->boundX;
+        mapOffsetY_ = someElf->boundY;
+        door_ = doorWay(*sledge_, map_);
+        toDoor_ = door_.valid ? map_.DistancesTo(door_.stage) : std::vector<float>{};
+    }
+    return true;
+}
+
+std::vector<sPoint> cAutoPlayer::ChooseWay(cDwarf& elf, const std::vector<cDwarf*>& elves, float* closest) {
+    *closest = 1e9f;
+    if (!door_.valid || toDoor_.empty())
+        return {};
+    const sPoint from{roundToInt(elf.x), roundToInt(elf.y)};
+    std::vector<std::vector<sPoint>> candidates;
+    if (map_.DistanceAt(toDoor_, from) >= 0)
+        candidates.push_back(map_.WayDown(toDoor_, from));
+    if (candidates.empty())
+        return {}; // walled in: no way to the door from here
+    const std::vector<float> fromElf = map_.DistancesTo(from);
+    for (sPoint via : map_.DetourPoints(toDoor_, kDetourSpacing)) {
+        if (map_.DistanceAt(fromElf, via) < 0)
+            continue;
+        std::vector<sPoint> out = map_.WayDown(fromElf, via);
+        std::reverse(out.begin(), out.end());
+        const std::vector<sPoint> on = map_.WayDown(toDoor_, via);
+        if (out.empty() || on.empty())
+            continue;
+        out.front() = from;
+        out.insert(out.end(), on.begin() + 1, on.end());
+        candidates.push_back(std::move(out));
+    }
+    const float step = stepPixels(elf);
+    std::vector<sPoint> best;
+    float bestCost = 1e30f, bestClosest = 0;
+    for (std::vector<sPoint>& way : candidates) {
+        way.back() = door_.stage;
+        const float length = wayLength(way);
+        if (length > float(StrokeLengthMax()) && &way != &candidates.front())
+            continue;
+        std::vector<sPoint> walked = way;
+        walked.push_back(door_.approach);
+        walked.push_back(door_.entry);
+        const sForecast mine = forecastWay(walked, step);
+        float nearest = 1e9f;
+        for (cDwarf* other : elves)
+            if (other != &elf)
+                nearest = std::min(nearest, closestApproach(mine, forecasts_[other], kSafe).closest);
+        // A way that keeps clear is judged by its length; the others by how near they come.
+        const float cost = nearest >= kSafe ? length : 1e6f - nearest * 1000.0f + length;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = way;
+            bestClosest = nearest;
+        }
+    }
+    best.push_back(door_.target);
+    *closest = bestClosest;
+    return best;
+}
+
+bool cAutoPlayer::PressIsSafe(sPoint press, const cDwarf& self, const std::vector<cDwarf*>& elves) const {
+    for (const cDwarf* other : elves) {
+        if (other == &self)
+            continue;
+        // Another elf under the press would be picked instead.
+        if (std::abs(press.x - roundToInt(other->x)) <= other->mouseBoundXS + 2 &&
+            std::abs(press.y - roundToInt(other->y)) <= other->mouseBoundYS + 2)
+            return false;
+        // A press near the open end of another elf's path goes on drawing that path.
+        if (!other->path.finished && other->path.Count() > 0 && !other->intoSledge) {
+            const sPoint end = pathLastNode(other->path);
+            if (std::abs(press.x - end.x) < 48 && std::abs(press.y - end.y) < 48)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<plat::Msg> cAutoPlayer::Stroke(sPoint press, const std::vector<sPoint>& way) const {
+    std::vector<plat::Msg> msgs;
+    auto inside = [&](sPoint p) { return sPoint{std::clamp(p.x, 0, width_ - 1), std::clamp(p.y, 0, height_ - 1)}; };
+    msgs.push_back(mouseMessage(plat::MSG_MOUSEMOVE, 0, inside(press)));
+    msgs.push_back(mouseMessage(plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, inside(press)));
+    // The last leg, from the stage before the door into the sledge, is one move, so the
+    // game sees it cross the door.
+    std::vector<sPoint> body(way.begin(), way.end() - (way.size() > 1 ? 1 : 0));
+    body.front() = press;
+    std::vector<sPoint> points = strokePoints(body, 24, balance.iDistanceToAddNodeMin + 1);
+    if (way.size() > 1)
+        points.push_back(way.back());
+    sPoint last = press;
+    for (sPoint p : points) {
+        last = inside(p);
+        msgs.push_back(mouseMessage(plat::MSG_MOUSEMOVE, plat::MK_LBUTTON, last));
+    }
+    msgs.push_back(mouseMessage(plat::MSG_LBUTTONUP, 0, last));
+    return msgs;
+}
+
+std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int height, long step) {
+    if (!Prepare(objects, width, height))
+        return {};
+    std::vector<cDwarf*> elves;
+    for (cObject* o : objects.Items())
+        if (sameNoCase(o->type, "dwarf"))
+            if (auto* elf = dynamic_cast<cDwarf*>(o))
+                elves.push_back(elf);
+
+    // The outcome, as the objects show it: the sledge leaves once the goal is reached; an
+    // elf is stunned (and the others stop) when two have collided.
+    if (outcome_ == PLAYING) {
+        for (const cDwarf* elf : elves)
+            if (elf->state == DWARF_STUNNED || elf->state == DWARF_GAME_OVER)
+                outcome_ = LOST;
+        if (outcome_ == PLAYING && sledge_->state >= SLEDGE_LEAVING)
+            outcome_ = WON;
+    }
+    if (outcome_ != PLAYING)
+        return {};
+
+    // Forget the elves that are gone; measure how near the elves in play are.
+    std::set<const cDwarf*> present(elves.begin(), elves.end());
+    for (auto it = lastStroke_.begin(); it != lastStroke_.end();)
+        it = present.count(it->first) ? std::next(it) : lastStroke_.erase(it);
+    for (auto it = led_.begin(); it != led_.end();)
+        it = present.count(*it) ? std::next(it) : led_.erase(it);
+    forecasts_.clear();
+    for (size_t i = 0; i < elves.size(); ++i) {
+        forecasts_[elves[i]] = forecastElf(*elves[i], width, height);
+        for (size_t j = i + 1; j < elves.size(); ++j)
+            if (elves[i]->Has(OBJ_COLLIDES) && elves[j]->Has(OBJ_COLLIDES))
+                tally_.closest = std::min(tally_.closest,
+                                          float(positionDistance(elves[i]->x, elves[i]->y, elves[j]->x, elves[j]->y)));
+    }
+
+    // Which elf needs a stroke most: a coming conflict that is close in time, then an elf
+    // walking freely, then a conflict further ahead, then a path to finish.
+    cDwarf* chosen = nullptr;
+    bool extend = false;
+    int bestRank = 1 << 30;
+    for (cDwarf* elf : elves) {
+        if (!canBeLed(*elf, width, height))
+            continue;
+        auto last = lastStroke_.find(elf);
+        const bool resting = last != lastStroke_.end() && step - last->second < kStrokeRestSteps;
+        int firstNear = -1;
+        for (cDwarf* other : elves) {
+            if (other == elf)
+                continue;
+            const sApproach a = closestApproach(forecasts_[elf], forecasts_[other], kConflict);
+            if (a.firstNear >= 0 && (firstNear < 0 || a.firstNear < firstNear))
+                firstNear = a.firstNear;
+        }
+        int rank = 1 << 30;
+        bool wantsExtension = false;
+        const bool blocked = !walksFreely(*elf) && !elf->intoSledge && !elf->extendable;
+        if (walksFreely(*elf) || (blocked && !resting))
+            rank = 1000 + (firstNear >= 0 ? firstNear : 0);
+        else if (firstNear >= 0 && (!resting || elf->alarmed))
+            rank = firstNear < kUrgentSamples ? firstNear : 2000 + firstNear;
+        else if (!elf->intoSledge && elf->extendable && pathAhead(*elf) < 300 && !resting) {
+            rank = 5000;
+            wantsExtension = true;
+        }
+        if (rank < bestRank) {
+            bestRank = rank;
+            chosen = elf;
+            extend = wantsExtension;
+        }
+    }
+    if (!chosen)
+        return {};
+
+    cDwarf& elf = *chosen;
+    float closest = 0;
+    sPoint press{roundToInt(elf.x), roundToInt(elf.y)};
+    std::vector<sPoint> way;
+    if (extend) {
+        // Go on from the end of the path: a press there (not on the elf) resumes drawing.
+        press = pathLastNode(elf.path);
+        if (map_.DistanceAt(toDoor_, press) < 0)
+            return {};
+        way = map_.WayDown(toDoor_, press);
+        way.back() = door_.stage;
+        way.push_back(door_.target);
+    } else {
+        way = ChooseWay(elf, elves, &closest);
+        // A way back into trouble is no correction: an elf already on its way keeps it.
+        if (!walksFreely(elf) && elf.extendable && closest < kConflict)
+            way.clear();
+    }
+    lastStroke_[&elf] = step;
+    if (way.size() < 2 || !PressIsSafe(press, elf, elves))
+        return {};
+    if (wayLength(way) > float(StrokeLengthMax()))
+        way = cutWay(way, float(StrokeLengthMax()));
+    ++tally_.paths;
+    if (led_.count(&elf) && !extend)
+        ++tally_.corrections;
+    led_.insert(&elf);
+    return Stroke(press, way);
+}
+
+// --- the shell's hooks -----------------------------------------------------------------
+
+namespace {
+
+struct sSession {
+    bool active = false;
+    sAutoplaySettings settings;
+    cAutoPlayer player;
+    long limitSteps = 0;
+    long decidedAt = -1;
+    bool closed = false;
+    int exitCode = 1;
+} g_session;
+
+const char* outcomeName(eOutcome o) { return o == WON ? "won" : o == LOST ? "lost" : "lost (time is up)"; }
+
+} // namespace
+
+int autoplayTimeLimitSeconds(int giftGoal) { return 60 + 30 * std::max(giftGoal, 0); }
+
+void autoplayBegin(const sAutoplaySettings& settings) {
+    g_session = sSession{};
+    g_session.active = true;
+    g_session.settings = settings;
+    int seconds = settings.timeLimitSeconds;
+    if (seconds <= 0)
+        seconds = autoplayTimeLimitSeconds(
+            settings.level > 0 ? iniGetInt(levelFileName(settings.level), "Goals", "gifts", 0) : 0);
+    g_session.limitSteps = long(seconds) * 40;
+}
+
+bool autoplayActive() { return g_session.active; }
+
+void autoplayFrame(long stepsRun) {
+    sSession& s = g_session;
+    if (!s.active || s.closed)
+        return;
+    cPlayHost* host = playHost();
+    eOutcome outcome = s.player.Outcome();
+    if (host && outcome == PLAYING) {
+        for (const plat::Msg& m : s.player.Think(host->Objects(), host->ClientWidth(), host->ClientHeight(), stepsRun))
+            plat::postMessage(m);
+        outcome = s.player.Outcome();
+    }
+    const bool outOfTime = outcome == PLAYING && stepsRun >= s.limitSteps;
+    if (outcome == PLAYING && !outOfTime)
+        return;
+    if (s.decidedAt < 0) {
+        s.decidedAt = stepsRun;
+        s.exitCode = outcome == WON ? 0 : 1;
+        const sTally& t = s.player.Tally();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d\n",
+                      s.settings.level, outcomeName(outcome), double(stepsRun) / 40.0,
+                      t.closest < 1e8f ? int(t.closest) : -1, t.corrections, t.paths);
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+        if (!s.settings.reportFile.empty()) {
+            if (std::FILE* f = std::fopen(s.settings.reportFile.c_str(), "a")) {
+                std::fputs(line, f);
+                std::fclose(f);
+            } else {
+                std::fprintf(stderr, "autoplay: the report cannot be written to %s\n", s.settings.reportFile.c_str());
+            }
+        }
+    }
+    if (outOfTime || stepsRun - s.decidedAt >= kLingerSteps) {
+        s.closed = true;
+        plat::postMessage(plat::Msg{plat::MSG_CLOSE, 0, 0});
+    }
+}
+
+int autoplayExitCode() { return g_session.exitCode; }
+
+} // namespace autoplay

@@ -1,0 +1,96 @@
+#pragma once
+// The autoplayer: the game plays itself through the mouse, as a player would. Once a frame
+// it looks at the running level through the objects the play screen holds (the elves with
+// their positions, headings, states and paths, the sledge and its door, the obstacles),
+// picks the elf that needs a path most (one that walks freely, one whose path ends short of
+// the sledge, one whose way will bring it too near another elf), and draws that path with
+// mouse messages posted into the window's message queue, shaped exactly as the platform
+// layer shapes the messages of a real mouse: a move to the elf, the left button down, moves
+// along the way to the sledge's door, the button up. The play screen cannot tell them from
+// a player's.
+#include "app/autoplay_plan.h"
+#include "platform/window.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Game {
+class cObjectList;
+class cDwarf;
+class cSledge;
+} // namespace Game
+
+namespace autoplay {
+
+enum eOutcome { PLAYING = 0, WON = 1, LOST = 2 };
+
+// How a level went, for the report.
+struct sTally {
+    int paths = 0;        // strokes drawn
+    int corrections = 0;  // strokes for an elf that had been given a way before
+    float closest = 1e9f; // the smallest distance seen between two elves in play, pixels
+};
+
+class cAutoPlayer {
+public:
+    // Pixels two elves' forecasts may come to before one of them is led another way, and
+    // the room a new way should leave.
+    static constexpr float kConflict = 44;
+    static constexpr float kSafe = 64;
+    // The longest stroke: the game refuses to lengthen a path whose way ahead is longer
+    // than its limit (iPathLenMax); a longer way is drawn in parts, each this much shorter.
+    static constexpr int kStrokeShortOfLimit = 100;
+    static int StrokeLengthMax();
+
+    // One look at the level, `step` counting the game's update steps: the mouse messages
+    // that carry out what is to be done now (none when nothing is).
+    std::vector<plat::Msg> Think(Game::cObjectList& objects, int width, int height, long step);
+    eOutcome Outcome() const { return outcome_; }
+    const sTally& Tally() const { return tally_; }
+    // The map built for the level (empty before the first look).
+    const cRouteMap& Map() const { return map_; }
+
+    // The way that would be drawn now for the elf, from its position to the sledge's door
+    // (ending at the point inside the sledge); empty when there is none. For tests and
+    // for the choice below.
+    std::vector<sPoint> ChooseWay(Game::cDwarf& elf, const std::vector<Game::cDwarf*>& elves, float* closest);
+
+private:
+    bool Prepare(Game::cObjectList& objects, int width, int height);
+    std::vector<plat::Msg> Stroke(sPoint press, const std::vector<sPoint>& way) const;
+    bool PressIsSafe(sPoint press, const Game::cDwarf& self, const std::vector<Game::cDwarf*>& elves) const;
+
+    Game::cSledge* sledge_ = nullptr;
+    cRouteMap map_;
+    int mapRadius_ = -1, mapOffsetX_ = 0, mapOffsetY_ = 0;
+    sDoorWay door_;
+    std::vector<float> toDoor_;
+    int width_ = 0, height_ = 0;
+    eOutcome outcome_ = PLAYING;
+    sTally tally_;
+    std::map<const Game::cDwarf*, long> lastStroke_; // step of the last stroke per elf
+    std::set<const Game::cDwarf*> led_;              // elves that have been given a way
+    std::map<const Game::cDwarf*, sForecast> forecasts_;
+};
+
+// --- the shell's hooks -----------------------------------------------------------------
+
+struct sAutoplaySettings {
+    int level = 0;            // the level being played (for the time limit and the report)
+    int timeLimitSeconds = 0; // game time before a level counts as lost; 0: from its goal
+    std::string reportFile;   // non-empty: the report line is also appended to this file
+};
+void autoplayBegin(const sAutoplaySettings& settings);
+bool autoplayActive();
+// Once a frame, before the frame's messages are taken: looks at the level and posts the
+// mouse messages; once the level is decided (or its time is up) it reports on standard
+// output and closes the window.
+void autoplayFrame(long stepsRun);
+// 0 when the level was won, 1 otherwise.
+int autoplayExitCode();
+// The default time limit of a level: a minute, and half a minute per gift of its goal.
+int autoplayTimeLimitSeconds(int giftGoal);
+
+} // namespace autoplay

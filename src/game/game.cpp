@@ -1,0 +1,711 @@
+#include "game/game.h"
+
+#include "anim/animations.h"
+#include "files/ini.h"
+#include "files/name_hash.h"
+#include "game/balance.h"
+#include "game/dwarf.h"
+#include "game/hints.h"
+#include "game/names.h"
+#include "graphics/device.h"
+#include "graphics/draw.h"
+#include "graphics/sprite.h"
+#include "profile/progress.h"
+#include "screens/game_menu.h"
+#include "screens/hint.h"
+#include "screens/screen_flow.h"
+#include "screens/statistics.h"
+#include "shared/game_random.h"
+#include "sound/sound.h"
+#include "ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Game {
+namespace {
+
+const char* const kHudControls[] = {"Pause",     "SpeedX2", "SpeedNormal", "Gifts", "GiftsNum", "Scores",
+                                    "ScoresNum", "Secrets", "SecretsNum",  "Level", "LevelNum"};
+const char* const kHudButtons[] = {"Pause", "SpeedX2", "SpeedNormal"};
+constexpr const char* kGameMenuLayout = "data/menu/game.ini";
+constexpr const char* kMusicScript = "data/snd/music.ini";
+constexpr int kGridCell = 10;
+constexpr uint32_t kGridColour = 0x64FFFFFF;
+constexpr int kSlowStepsPerRun = 4;
+constexpr int kHintArrowFadePerStep = 12;
+constexpr int kLostSpawnerSleep = 100000;
+constexpr float kPickDistance = 400;
+
+int packedX(int32_t p) { return int16_t(uint32_t(p) & 0xFFFF); }
+int packedY(int32_t p) { return int16_t(uint32_t(p) >> 16); }
+
+bool named(const UIWnd* w, const char* name) { return w && sameNoCase(w->name, name); }
+
+void startTimer(CAnimTimer& timer, int period) {
+    timer.period = period;
+    timer.flags = 0;
+    TimerStart(timer);
+}
+
+bool running(const CAnimTimer& timer) { return !(timer.flags & CAnimTimer::FINISHED); }
+
+// The ambient loop of a level by its stage: levels 1-10, 11-20, the rest.
+int stageOfLevel(int level) { return level <= 10 ? 0 : level <= 20 ? 1 : 2; }
+
+} // namespace
+
+cGame::cGame(int levelNumber) {
+    level = levelNumber;
+    playSetHost(this);
+    FxManager::fxFadingMarks().Clear();
+}
+
+cGame::~cGame() {
+    objects.Clear();
+    FxManager::fxFadingMarks().Clear();
+    if (collisionWave)
+        collisionWave->Stop(true);
+    for (sSoundEntry* loop : {ambient_, alarm_}) {
+        if (loop) {
+            sndStop(loop);
+            sndRelease(loop);
+        }
+    }
+    snow.reset();
+    if (playHost() == this)
+        playSetHost(nullptr);
+}
+
+void cGame::Load(const char* layoutPath, const char* section) {
+    UIWnd::Load(layoutPath, section);
+    const std::string file = levelFileName(level);
+    giftGoal = iniGetInt(file.c_str(), "Goals", "gifts", 0);
+    secretGoal = iniGetInt(file.c_str(), "Goals", "secrets", 0);
+
+    for (const char* control : kHudControls)
+        CreateControl(layoutPath, control, this, false);
+    ShowButton("SpeedNormal", false);
+    ShowButton("SpeedX2", true);
+    if (UIWnd* number = FindChild("LevelNum"))
+        number->SetText("%d", level);
+
+    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+
+    loadLevel(*this, file.c_str());
+
+    const sProgress& progress = currentProgress();
+    soundOn = progress.soundOn;
+    musicOn = progress.musicOn;
+
+    gameStage = stageOfLevel(level);
+    static const char* const kAmbient[] = {"ambient1", "ambient2", "ambient3"};
+    ambient_ = sndGet(kAmbient[gameStage], 0);
+    if (ambient_)
+        sndStart(ambient_, 1);
+    alarm_ = sndGet("alarm", 0);
+
+    speedFactor = 1.0f;
+    collisionWave.reset();
+    if (CAnimState* arrow = FindAnimation("HintArrow"))
+        hintArrow.animation = *arrow;
+    if (CAnimState* flight = FindAnimation(iniGetString(layoutPath, "Deer", "animation", "")))
+        deer.animation = *flight;
+    deer.startX = iniGetFloat(layoutPath, "Deer", "startX", 0);
+    deer.startY = iniGetFloat(layoutPath, "Deer", "startY", 0);
+    deer.finishX = iniGetFloat(layoutPath, "Deer", "finishX", 0);
+    deer.finishY = iniGetFloat(layoutPath, "Deer", "finishY", 0);
+    deer.timer.period = std::max(1, iniGetInt(layoutPath, "Deer", "period", 0));
+    deer.timer.flags = CAnimTimer::FINISHED;
+    deer.trail.reset(FxManager::fxCopy<FxManager::cSimpleEffect>(FxManager::fxCatalogue().rocketDeer));
+}
+
+void cGame::StartSnow() {
+    snow = std::make_unique<FxManager::cSnowManager>();
+    snow->LoadSettings();
+    snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
+    snow->Reset();
+}
+
+// The bonus manager of the level (cLevel::bonuses) keeps the schedule and the places.
+void cGame::LoadBonuses(const char* file) { cLevel::LoadBonuses(file); }
+void cGame::AdvanceBonuses(int ms) { bonuses.Update(ms); }
+int cGame::TakeBonus(cDwarf*, cObject* bonus) {
+    bonuses.Taken(bonus);
+    return dwarfBonusKind(bonus);
+}
+
+// The Grinch carried a delivered gift off: it has to be delivered again, so one more comes.
+void cGame::gameGiftStolen() {
+    giftsDelivered -= 1;
+    giftsSentOut -= 1;
+    spawnerWake(spawner);
+}
+
+void cGame::gameAddScore(int points) { score += points; }
+
+int cGame::ClientWidth() {
+    int w = 0, h = 0, bits = 0, full = 0;
+    grGetMode(&w, &h, &bits, &full);
+    return w > 0 ? w : 1024;
+}
+
+int cGame::ClientHeight() {
+    int w = 0, h = 0, bits = 0, full = 0;
+    grGetMode(&w, &h, &bits, &full);
+    return h > 0 ? h : 768;
+}
+
+// --- hints ------------------------------------------------------------------------------
+
+void cGame::OpenHint(int page) {
+    SetHudButtonsState(UI_IGNORE);
+    UIWnd* hint = AddChild(new UIHintDialog(page, giftGoal, secretGoal, hintsShown > 0));
+    Select(FindChildIndex(hint ? hint->name : "Hint"), 1);
+    hintOpen = true;
+    hintRecordShown(page, currentProgress());
+}
+
+void cGame::CloseHint() {
+    if (UIWnd* hint = FindChild("Hint"))
+        RemoveChild(hint);
+    SetHudButtonsState(UI_NORMAL);
+    ++hintsShown;
+    hintOpen = false;
+    // Level 1 opens with the tutorial page, then a hint page like every level.
+    if (level == 1 && hintsShown == 1) {
+        OpenHint(hintChoosePage(currentProgress()));
+        return;
+    }
+    playSoundUnplaced("sledge_appear0");
+    musicPlay("gameplay", 0, 1, nullptr);
+}
+
+void cGame::SetHudButtonsState(int newState) {
+    for (const char* button : kHudButtons)
+        if (UIWnd* w = FindChild(button))
+            w->SetState(newState);
+}
+
+void cGame::ShowButton(const char* name, bool shown) {
+    if (UIWnd* w = FindChild(name))
+        w->SetHidden(!shown);
+}
+
+// --- the objects' reports -----------------------------------------------------------------
+
+void cGame::gameGiftDelivered(cDwarf* elf) {
+    giftsDelivered += elf->gifts;
+    score += elf->gifts * balance.iScoreForGift;
+    if (giftsDelivered >= giftGoal && state == GAME_PLAYING)
+        gameWon();
+    playSoundAtX(elf->x, "GiftInSledge");
+}
+
+void cGame::gameElvesCollided(cDwarf* a, cDwarf* b) { gameLost(a, b); }
+
+void cGame::gameBonusTaken(cDwarf* taker, cObject* bonus) {
+    const int kind = TakeBonus(taker, bonus);
+    switch (kind) {
+    case BONUS_SLOW_TIME:
+        levelBonus = kind;
+        startTimer(levelBonusTimer, balance.tBonusSlowTimePeriod);
+        playSoundUnplaced("bonus_slow_time");
+        break;
+    case BONUS_FREEZE:
+        levelBonus = kind;
+        startTimer(levelBonusTimer, balance.tBonusFreezePeriod);
+        playSoundUnplaced("bonus_freezex_start");
+        break;
+    case BONUS_NO_DWARFS:
+        levelBonus = kind;
+        startTimer(levelBonusTimer, balance.tBonusNoDwarfsPeriod);
+        playSoundUnplaced("bonus_no_elves");
+        break;
+    default:
+        break;
+    }
+    score += balance.iScoreForBonus;
+    result.bonusScore += balance.iScoreForBonus;
+    // These kinds act on every elf; the others only on the one that took the bonus.
+    if (kind == BONUS_INVISIBLE || kind == BONUS_SLOW_TIME || kind == BONUS_FREEZE || kind == BONUS_FAST_MOVE)
+        for (cObject* o : objects.Items())
+            if (o != taker && sameNoCase(o->type, "dwarf"))
+                static_cast<cDwarf*>(o)->elfApplyBonus(kind);
+}
+
+void cGame::gameSecretFound(cObject* secret) {
+    ++secretsFound;
+    score += balance.iScoreForSecret;
+    result.bonusScore += balance.iScoreForSecret;
+    foundThisTime.emplace_back(secret->sectionName);
+    playSoundAtX(secret->x, "SecretFound");
+}
+
+void cGame::AddMark(float x, float y, int mirror, float rotation) {
+    if (FxManager::fxEffectsOn())
+        FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
+}
+
+void cGame::gameShowHintArrow(sPoint at, float angle) {
+    hintArrow.x = float(at.x);
+    hintArrow.y = float(at.y);
+    hintArrow.angle = angle;
+    startTimer(hintArrow.timer, kHintArrowTime);
+    hintArrow.sx = 1;
+    hintArrow.sy = -1;
+    hintArrow.scaleX = hintArrow.scaleY = 1.0f;
+    hintArrow.alpha = 255;
+}
+
+// --- winning and losing ---------------------------------------------------------------------
+
+void cGame::gameWon() {
+    musicStop();
+    sProgress& progress = currentProgress();
+    int newlyKnown = 0;
+    for (const std::string& name : foundThisTime) {
+        if (!progressKnowsSecret(name.c_str(), progress, level)) {
+            progressAddSecret(nameHash(name.c_str()), level, progress);
+            ++newlyKnown;
+        }
+    }
+    if (newlyKnown > 0 && secretsFound == secretGoal) {
+        if (level >= 1 && level <= PROGRESS_LEVELS) {
+            uint8_t& flag = progress.allSecretsFound[level - 1];
+            if (!flag)
+                allSecretsFirstTime = true;
+            flag = 1;
+        } else {
+            allSecretsFirstTime = true;
+        }
+    }
+    score += balance.iScoreForLevel;
+    state = GAME_WON;
+    startTimer(endTimer, kWonResultsDelay);
+    hintArrow.timer.flags |= CAnimTimer::FINISHED; // the arrow fades out
+    for (cObject* o : objects.Items())
+        o->OnLevelWon();
+    ShowButton("Pause", false);
+    ResetSpeed();
+    startTimer(deerTimer, kWonDeerDelay);
+    playSoundUnplaced("LevelUp");
+}
+
+void cGame::gameLost(cDwarf* a, cDwarf* b) {
+    if (state == GAME_LOST || testSwitches.Game_NoGameOver)
+        return;
+    state = GAME_LOST;
+    startTimer(endTimer, kLostResultsDelay);
+    if (a)
+        playSoundAtX(a->x, "DwarfHit");
+    if (a && b) {
+        const float midX = float((roundToInt(a->x) + roundToInt(b->x)) / 2);
+        const float midY = float((roundToInt(a->y) + roundToInt(b->y)) / 2);
+        collisionWave.reset(FxManager::fxCopy(FxManager::fxCatalogue().loseWave));
+        if (collisionWave)
+            collisionWave->Start(midX, midY);
+    }
+    for (cObject* o : objects.Items())
+        o->OnGameOver();
+    startTimer(shakeTimer, kShakeTime);
+    playSoundUnplaced("earthquake");
+    for (cObject* o : objects.Items())
+        o->SavePosition();
+    startTimer(spawner.spawnTimer, kLostSpawnerSleep);
+    hintArrow.timer.flags |= CAnimTimer::FINISHED;
+    ShowButton("Pause", false);
+    ResetSpeed();
+    sndSetFadePeriod(iniGetInt(kMusicScript, "main", "fade_period", 0));
+    musicStop();
+}
+
+void cGame::ShowResults(bool won) {
+    sProgress& progress = currentProgress();
+    result.levelScore = score;
+    const int earlier = level >= 2 && level <= PROGRESS_LEVELS + 1 ? progress.levelScores[level - 2] : 0;
+    result.total = score + earlier;
+    result.secretsFound = secretsFound;
+    result.secretGoal = secretGoal;
+    results_ = AddChild(new UIStatistics(result, won));
+    if (results_)
+        Select(FindChildIndex(results_->name), 1);
+    state = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
+    if (won) {
+        if (level >= 1 && level <= PROGRESS_LEVELS)
+            progress.levelScores[level - 1] = result.total;
+        progressSetLevel(std::min(level + 1, PROGRESS_LEVELS), progress);
+    }
+    for (cObject* o : objects.Items())
+        o->ReleaseInput(false);
+}
+
+// --- speed and pause -------------------------------------------------------------------------
+
+void cGame::SetSpeed(float factor) {
+    speedFactor = factor;
+    for (cObject* o : objects.Items())
+        o->SetTimeScale(&speedFactor);
+}
+
+void cGame::ResetSpeed() {
+    SetSpeed(1.0f);
+    ShowButton("SpeedX2", false);
+    ShowButton("SpeedNormal", false);
+}
+
+void cGame::Pause() {
+    for (const char* button : kHudButtons)
+        ShowButton(button, false);
+    paused = true;
+    auto* menu = new UIGameMenu(soundOn, musicOn);
+    menu->Load(kGameMenuLayout, "Main");
+    AddChild(menu);
+    Select(FindChildIndex("GameMenu"), 1);
+    if (alarm_)
+        sndStop(alarm_);
+    for (cObject* o : objects.Items())
+        o->ReleaseInput(false);
+}
+
+void cGame::Unpause() {
+    if (UIWnd* menu = FindChild("GameMenu"))
+        RemoveChild(menu);
+    paused = false;
+    ShowButton("Pause", true);
+    const bool normal = std::fabs(speedFactor - 1.0f) < 0.1f;
+    ShowButton("SpeedX2", normal);
+    ShowButton("SpeedNormal", !normal);
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+UIWnd* cGame::Popup() const {
+    if (hintOpen)
+        return FindChild("Hint");
+    if (paused)
+        return FindChild("GameMenu");
+    return results_;
+}
+
+cObject* cGame::PickedObject(int px, int py) {
+    cObject* picked = nullptr;
+    float best = kPickDistance;
+    for (cObject* o : objects.Items()) {
+        float distance = 0;
+        if (o->HitTest(px, py, &distance) && distance < best) {
+            best = distance;
+            picked = o;
+        }
+    }
+    return picked;
+}
+
+int cGame::OnKeyDown(int code, int32_t param) {
+    if (ObjectsTakeInput() && !paused) {
+        const int px = packedX(param), py = packedY(param);
+        if (code == VK_ESCAPE) {
+            Pause();
+            return 1;
+        }
+        if (code == VK_LBUTTON) {
+            cObject* picked = PickedObject(px, py);
+            for (cObject* o : objects.Items())
+                if (o->OnMouseDown(px, py, o == picked))
+                    break;
+        } else if (code == VK_RBUTTON && testSwitches.Game_Kill_Dwarf) {
+            for (cObject* o : objects.Items()) {
+                if (sameNoCase(o->type, "dwarf") && boundContainsPoint(o->bound, {px, py})) {
+                    o->flags |= OBJ_REMOVE;
+                    break;
+                }
+            }
+        }
+    }
+    // A dialog over the level takes the keys and buttons.
+    if (UIWnd* popup = Popup())
+        return popup->OnKeyDown(code, param);
+    return UIWnd::OnKeyDown(code, param);
+}
+
+int cGame::OnKeyUp(int code, int32_t param) {
+    if (ObjectsTakeInput() && code == VK_LBUTTON) {
+        const int px = packedX(param), py = packedY(param);
+        cObject* picked = PickedObject(px, py);
+        for (cObject* o : objects.Items())
+            o->OnMouseUp(px, py, o == picked);
+    }
+    if (UIWnd* popup = Popup())
+        return popup->OnKeyUp(code, param);
+    return UIWnd::OnKeyUp(code, param);
+}
+
+int cGame::OnMouseMove(int buttons, int32_t position) {
+    const int px = packedX(position), py = packedY(position);
+    if (ObjectsTakeInput() && !paused)
+        for (cObject* o : objects.Items())
+            if (o->OnMouseMove(px, py))
+                break;
+    if (UIWnd* popup = Popup())
+        return popup->OnMouseMove(buttons, position);
+    HoverSelect(px, py);
+    UIWnd* selectedChild = SelectedChild();
+    for (int i = 0; i < ChildCount(); ++i) {
+        UIWnd* child = Child(i);
+        if (child != selectedChild && !child->HitTest(px, py) &&
+            (child->state == UI_ACTIVE || child->state == UI_PRESS))
+            child->SetState(UI_NORMAL);
+    }
+    return UIWnd::OnMouseMove(buttons, position);
+}
+
+// The developers' word "win" wins the level at once, while it is still being played or
+// shaking after a loss (once the results are up it would only count the win twice).
+int cGame::OnChar(int code, int32_t) {
+    std::memmove(typed_, typed_ + 1, 2);
+    typed_[2] = char((code & 0xFF) | 0x20); // ASCII letters in lower case
+    if (std::strcmp(typed_, "win") == 0 && (state == GAME_PLAYING || state == GAME_LOST))
+        gameWon();
+    return 1;
+}
+
+int cGame::OnCommand(UIWnd* source) {
+    if (named(source, "Hint")) {
+        CloseHint();
+        return 1;
+    }
+    if (named(source, "Pause") && state == GAME_PLAYING) {
+        Pause();
+    } else if (named(source, "SpeedX2") && state == GAME_PLAYING) {
+        ShowButton("SpeedX2", false);
+        ShowButton("SpeedNormal", true);
+        if (UIWnd* normal = FindChild("SpeedNormal")) {
+            normal->SetState(UI_ACTIVE);
+            Select(FindChildIndex("SpeedNormal"), 1);
+        }
+        SetSpeed(2.0f);
+    } else if (named(source, "SpeedNormal") && state == GAME_PLAYING) {
+        ShowButton("SpeedNormal", false);
+        ShowButton("SpeedX2", true);
+        if (UIWnd* fast = FindChild("SpeedX2")) {
+            fast->SetState(UI_ACTIVE);
+            Select(FindChildIndex("SpeedX2"), 1);
+        }
+        SetSpeed(1.0f);
+    } else if (named(source, "Next")) {
+        leaveAction = LEAVE_GO_ON;
+        state = GAME_LEAVING;
+    } else if (named(source, "Restart")) {
+        leaveAction = LEAVE_RESTART;
+        state = GAME_LEAVING;
+    } else if (named(source, "Menu")) {
+        leaveAction = LEAVE_MAIN_MENU;
+        state = GAME_LEAVING;
+    } else if (named(source, "GameResume")) {
+        Unpause();
+        progressSetSoundOn(soundOn != 0);
+        progressSetMusicOn(musicOn != 0);
+        return 1; // the menu that sent it is gone
+    } else if (named(source, "Music")) {
+        progressSetMusicOn(musicOn != 0);
+    } else if (named(source, "Sound")) {
+        progressSetSoundOn(soundOn != 0);
+    }
+    return UIWnd::OnCommand(source);
+}
+
+// --- the steps ----------------------------------------------------------------------------------
+
+int cGame::Update(int ms) {
+    if (testSwitches.Game_Slow && ++slowSteps_ % kSlowStepsPerRun != 0)
+        return 0;
+    if (!paused && !hintOpen) {
+        switch (state) {
+        case GAME_LEAVING:
+            switch (leaveAction) {
+            case LEAVE_RESTART:
+                startLevel();
+                break;
+            case LEAVE_GO_ON:
+                afterLevel(allSecretsFirstTime);
+                break;
+            default:
+                showMainMenu();
+                break;
+            }
+            return 1; // this screen is gone
+        case GAME_WON:
+            if (TimerAdvance(deerTimer, ms)) {
+                startTimer(deer.timer, deer.timer.period);
+                playSoundUnplaced("deer_flight");
+            }
+            if (TimerAdvance(endTimer, ms))
+                ShowResults(true);
+            break;
+        case GAME_LOST: {
+            TimerAdvance(shakeTimer, ms);
+            int dx = 0, dy = 0;
+            if (running(shakeTimer)) {
+                dx = 3 - gameRand() * 6 / 32768;
+                dy = 3 - gameRand() * 6 / 32768;
+            }
+            for (cObject* o : objects.Items()) {
+                if (dx * dy != 0)
+                    o->OffsetFromSaved(float(dx), float(dy));
+                else
+                    o->RestorePosition();
+            }
+            if (TimerAdvance(endTimer, ms))
+                ShowResults(false);
+            break;
+        }
+        default:
+            break;
+        }
+        if (state == GAME_PLAYING || state == GAME_WON || state == GAME_LOST)
+            UpdatePlay(ms);
+        UpdateEffects(ms);
+    }
+    return UIWnd::Update(ms);
+}
+
+void cGame::UpdatePlay(int ms) {
+    const int near = objectPass(objects, ms);
+    if (alarm_) {
+        if (state == GAME_PLAYING && near > 0) {
+            if (!sndIsPlaying(alarm_))
+                sndStart(alarm_, 1);
+        } else {
+            sndStop(alarm_);
+        }
+    }
+    if (state != GAME_PLAYING)
+        return;
+    // The level's clocks run at the game speed; the end of the level does not.
+    const int m = int(speedFactor * float(ms));
+    if (levelBonus != BONUS_FREEZE && levelBonus != BONUS_NO_DWARFS)
+        spawnerUpdate(spawner, m);
+    AdvanceBonuses(m);
+    if (TimerAdvance(gameSlowTimeTimer, m))
+        gameTimeFactor = 1.0f;
+    if (TimerAdvance(levelBonusTimer, m)) {
+        if (levelBonus == BONUS_SLOW_TIME)
+            playSoundUnplaced("bonus_slow_time_stop");
+        levelBonus = LEVEL_BONUS_NONE;
+    }
+}
+
+void cGame::UpdateEffects(int ms) {
+    UpdateHintArrow(ms);
+    UpdateDeer(ms);
+    if (snow)
+        snow->Update(ms);
+    if (FxManager::fxEffectsOn())
+        FxManager::fxFadingMarks().Update(float(ms) / 1000.0f);
+    if (collisionWave)
+        collisionWave->Advance(float(ms) / 1000.0f);
+}
+
+void cGame::UpdateHintArrow(int ms) {
+    sHintArrow& a = hintArrow;
+    if (a.alpha == 0)
+        return;
+    TimerAdvance(a.timer, ms);
+    if (!running(a.timer))
+        a.alpha = std::max(0, a.alpha - kHintArrowFadePerStep);
+    // The arrow swings between about (1.3, 0.85) and (0.7, 1.15).
+    const float e = float(a.sx) * 0.3f, f = float(a.sy) * 0.15f;
+    if (a.scaleY < 0.85f || a.scaleX < 0.7f) {
+        a.scaleX = 1 + e;
+        a.scaleY = 1 + f;
+        a.sx = -a.sx;
+        a.sy = -a.sy;
+    } else {
+        a.scaleX += e * float(ms) * 5 * 0.001f;
+        a.scaleY += f * float(ms) * 5 * 0.001f;
+    }
+}
+
+void cGame::UpdateDeer(int ms) {
+    sDeerFlight& d = deer;
+    if (!d.trail)
+        return;
+    if (!running(d.timer)) {
+        d.trail->Stop(false);
+    } else {
+        TimerAdvance(d.timer, ms);
+        TimerAdvance(d.animation.timer, ms);
+        const float t = float(d.timer.value) / float(d.timer.period);
+        d.x = d.startX + (d.finishX - d.startX) * t;
+        d.y = d.startY + (d.finishY - d.startY) * t;
+        if (d.x > float(ClientWidth()))
+            d.trail->Start(d.x, d.y);
+    }
+    const int h = d.animation.sprite ? d.animation.sprite->Height() : 0;
+    d.trail->MoveTo(d.x, d.y + float(h) / 4);
+    d.trail->Advance(float(ms) / 1000.0f);
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+int cGame::Render() {
+    const bool effects = FxManager::fxEffectsOn();
+    objectDrawLow(objects);
+    if (effects)
+        FxManager::fxFadingMarks().RenderMarks();
+    if (collisionWave)
+        collisionWave->Render();
+    objectDrawHigh(objects);
+    if (effects)
+        FxManager::fxFadingMarks().RenderEffects();
+    if (running(deer.timer))
+        DrawAnim(roundToInt(deer.x), roundToInt(deer.y), deer.animation);
+    if (deer.trail)
+        deer.trail->Render();
+    if (snow)
+        snow->Render();
+    RenderHud();
+    if (hintArrow.alpha > 0)
+        DrawAnimPivot(hintArrow.scaleX, hintArrow.scaleY, hintArrow.animation, roundToInt(hintArrow.x),
+                      roundToInt(hintArrow.y), 0, 1, 0, hintArrow.angle, hintArrow.alpha);
+    // The dialog over the level is drawn over everything else.
+    UIWnd* popup = Popup();
+    const bool popupShown = popup && !popup->IsHidden();
+    if (popupShown)
+        popup->SetHidden(true);
+    UIWnd::Render();
+    if (popupShown) {
+        popup->SetHidden(false);
+        popup->Render();
+    }
+    if (testSwitches.Game_Show_Bonus_Places)
+        for (cObject* o : objects.Items())
+            if (sameNoCase(o->type, "bonusPlace"))
+                boundDraw(o->bound);
+    if (testSwitches.Game_Grid) {
+        const int w = ClientWidth(), h = ClientHeight();
+        for (int gx = 0; gx < w; gx += kGridCell)
+            for (int gy = 0; gy < h; gy += kGridCell)
+                DrawRect(gx, gy, gx + kGridCell, gy + kGridCell, kGridColour);
+    }
+    return 0;
+}
+
+void cGame::RenderHud() {
+    if (UIWnd* gifts = FindChild("GiftsNum"))
+        gifts->SetText("%d/%d", std::max(giftsDelivered, 0), giftGoal);
+    if (UIWnd* secrets = FindChild("SecretsNum"))
+        secrets->SetText("%d/%d", secretsFound, secretGoal);
+    if (UIWnd* scores = FindChild("ScoresNum"))
+        scores->SetText("%d", score);
+}
+
+cGame* makeGame(int level) {
+    playResetLevelState();
+    auto* game = new cGame(level);
+    game->Load("data/menu/interface.ini", "Main");
+    return game;
+}
+
+} // namespace Game

@@ -1,0 +1,239 @@
+#include "screens/map.h"
+
+#include "files/ini.h"
+#include "graphics/sprite.h"
+#include "platform/fs.h"
+#include "screens/screen_flow.h"
+#include "ui/layout.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace Game {
+
+namespace {
+// Typed on the map, it switches the developers' point editor on or off.
+constexpr const char* kEditWord = "hkquhwbjyvqf";
+
+bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
+
+// Moves a window (and its children) so that its top-left corner is at (px, py).
+void moveTo(UIWnd* window, int px, int py) { window->Move(px - window->x, py - window->y); }
+
+// Moves the snowflake's centre onto the centre of the point.
+void centreOn(UIWnd* snowflake, const UIWnd* point) {
+    moveTo(snowflake, point->x + point->xs / 2 - snowflake->xs / 2, point->y + point->ys / 2 - snowflake->ys / 2);
+}
+
+void drawTurned(const UIWnd* window, int picture, float centreX, float centreY, float angle) {
+    CAnimState look;
+    look.sprite = uiPicture(window, picture);
+    DrawAnimRotated(centreX, centreY, 1.0f, 1.0f, int(window->colour >> 24), look, angle);
+}
+} // namespace
+
+int mapPointLevel(const char* name) {
+    if (!name || std::strlen(name) < 6 || !plat::equalsNoCase(std::string_view(name, 5), "Point"))
+        return 0;
+    char* end = nullptr;
+    long level = std::strtol(name + 5, &end, 10);
+    if (*end != 0 || name[5] < '1' || name[5] > '9' || level < 1 || level > MAP_LEVELS)
+        return 0;
+    return int(level);
+}
+
+UIMapPoint::UIMapPoint() {
+    turn_.period = 2000;
+    TimerStart(turn_);
+}
+
+int UIMapPoint::Update(int ms) {
+    if (!(turn_.flags & CAnimTimer::FINISHED))
+        angle_ += turnSpeed_ * float(ms);
+    if (TimerAdvance(turn_, ms)) {
+        TimerStart(turn_);
+        angle_ = restartAngle_;
+    }
+    return 0;
+}
+
+int UIMapPoint::Render() {
+    if (IsHidden())
+        return 0;
+    float centreX = 0, centreY = 0;
+    for (int i = 0; i < 2; ++i) {
+        CSprite* picture = uiPicture(this, i);
+        if (!picture)
+            continue;
+        centreX = float(x) + float(picture->Width()) / 2;
+        centreY = float(y) + float(picture->Height()) / 2;
+        drawTurned(this, i, centreX, centreY, angle_);
+    }
+    drawTurned(this, 2, centreX, centreY, 0);
+    return 0;
+}
+
+UIMap::UIMap(sProgress& progress) : currentLevel_(progress.level), bestLevel_(progress.levelMax), progress_(progress) {
+    Load("data/menu/map.ini", "Main");
+}
+
+UIWnd* UIMap::Point(int level) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "Point%d", level);
+    return level >= 1 && level <= MAP_LEVELS ? FindChild(name) : nullptr;
+}
+
+void UIMap::Load(const char* layoutPath, const char* section) {
+    UIWnd::Load(layoutPath, section);
+    for (const char* control : {"Menu", "Play", "Room"})
+        CreateControl(layoutPath, control, this, false);
+    CreateControl(layoutPath, "Level", this, true);
+    if (UIWnd* number = CreateControl(layoutPath, "LevelNum", this, true))
+        number->SetText("%d", currentLevel_);
+
+    snowflake_ = std::make_unique<UIMapPoint>();
+    snowflake_->Load(layoutPath, "SnowFlake");
+    snowflake_->Move(x, y);
+
+    for (int level = 1; level <= MAP_LEVELS; ++level) {
+        bool perfect = progress_.allSecretsFound[level - 1] != 0;
+        UIWnd* point = CreateControl(layoutPath, perfect ? "GoldenPoint" : "BluePoint", this, true);
+        if (!point)
+            continue;
+        char place[16];
+        std::snprintf(place, sizeof place, "Point%d", level);
+        point->SetName(place);
+        // A level without its place stands at the map's corner.
+        moveTo(point, x + iniGetInt(layoutPath, place, "x", 0), y + iniGetInt(layoutPath, place, "y", 0));
+        point->state = uint8_t(level <= bestLevel_ ? UI_NORMAL : UI_IGNORE);
+        if (level == currentLevel_)
+            MakeCurrent(point, level);
+    }
+    CreateControl(layoutPath, "Back", this, true);
+    editing_ = false;
+}
+
+// The chosen point hides under the snowflake; the one chosen before shows again.
+void UIMap::MakeCurrent(UIWnd* point, int level) {
+    if (currentPoint_)
+        currentPoint_->SetHidden(false);
+    currentPoint_ = point;
+    point->SetHidden(true);
+    centreOn(snowflake_.get(), point);
+    currentLevel_ = level;
+    if (UIWnd* number = FindChild("LevelNum"))
+        number->SetText("%d", level);
+}
+
+int UIMap::OnKeyDown(int code, int32_t param) {
+    if (code == VK_ESCAPE) {
+        action_ = TO_MENU; // what "Menu" does
+        return 1;
+    }
+    return UIWnd::OnKeyDown(code, param);
+}
+
+int UIMap::OnMouseMove(int buttons, int32_t position) {
+    HoverSelect(plat::positionX(position), plat::positionY(position));
+    return UIWnd::OnMouseMove(buttons, position);
+}
+
+int UIMap::OnCommand(UIWnd* source) {
+    if (named(source, "Menu")) {
+        action_ = TO_MENU;
+        return 1;
+    }
+    if (named(source, "Play")) {
+        action_ = PLAY;
+        return 1;
+    }
+    if (named(source, "Room")) {
+        action_ = TO_ROOM;
+        return 1;
+    }
+    if (int level = source ? mapPointLevel(source->name) : 0) {
+        if (editing_) {
+            currentPoint_ = source;
+        } else if (level <= bestLevel_) { // a locked level cannot be chosen
+            MakeCurrent(source, level);
+            progressSetLevel(level, progress_);
+        }
+        return 1;
+    }
+    return UIWnd::OnCommand(source);
+}
+
+int UIMap::OnChar(int code, int32_t) {
+    std::memmove(typed_, typed_ + 1, sizeof typed_ - 2);
+    typed_[sizeof typed_ - 2] = char(code & 0xFF);
+    const size_t n = std::strlen(kEditWord), have = std::strlen(typed_);
+    if (have >= n && plat::equalsNoCase(std::string_view(typed_ + have - n, n), kEditWord))
+        editing_ = !editing_;
+    else if (editing_)
+        EditKey(char(code & 0xFF));
+    return 1;
+}
+
+void UIMap::EditKey(char typed) {
+    int dx = 0, dy = 0;
+    switch (typed) {
+    case 'a':
+        dx = -1;
+        break;
+    case 'w':
+        dy = -1;
+        break;
+    case 'd':
+        dx = 1;
+        break;
+    case 's':
+        dy = 1;
+        break;
+    case 'x':
+        WritePositions();
+        return;
+    default:
+        return;
+    }
+    if (currentPoint_)
+        currentPoint_->Move(dx, dy);
+}
+
+// Every child's place goes back into the layout, relative to the map, under the child's name.
+void UIMap::WritePositions() {
+    for (int i = 0; i < ChildCount(); ++i) {
+        const UIWnd* child = Child(i);
+        iniSetInt(layoutPath, child->name, "x", child->x - x);
+        iniSetInt(layoutPath, child->name, "y", child->y - y);
+    }
+}
+
+int UIMap::Update(int ms) {
+    switch (action_) {
+    case TO_MENU:
+        showMainMenu(); // deletes this screen
+        return 1;
+    case TO_ROOM:
+        showRoomFromMap();
+        return 1;
+    case PLAY:
+        playLevel(currentLevel_);
+        return 1;
+    default:
+        break;
+    }
+    if (UIWnd::Update(ms))
+        return 1;
+    snowflake_->Update(ms);
+    return 0;
+}
+
+int UIMap::Render() {
+    UIWnd::Render();
+    snowflake_->Render();
+    return 0;
+}
+
+} // namespace Game

@@ -1,0 +1,269 @@
+// The level map, built from a small layout in a scratch game folder: which points are open,
+// choosing and refusing levels, the snowflake on the chosen level and its turn, the buttons,
+// Escape, and the developers' point editor.
+#include "files/ini.h"
+#include "graphics/draw.h"
+#include "graphics/sprite.h"
+#include "platform/fs.h"
+#include "profile/progress.h"
+#include "profile/roster.h"
+#include "screens/comics.h"
+#include "screens/main_menu.h"
+#include "screens/map.h"
+#include "screens/screen_flow.h"
+#include "support/gl_window.h"
+#include "support/picture.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Game::UIMap;
+
+int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
+
+std::string narrow(const char16_t* text) {
+    std::string out;
+    for (const char16_t* p = text; *p; ++p)
+        out += char(*p);
+    return out;
+}
+
+// Level i's point (10 x 10) stands at pointX(i), pointY(i); level 30 has no place of its own.
+int pointX(int level) { return 10 + (level - 1) % 10 * 30; }
+int pointY(int level) { return 40 + (level - 1) / 10 * 60; }
+
+std::string mapLayout() {
+    std::string text = "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
+                       "[Menu]\ntype=sprite\nstage=1\nx=0\ny=0\nxs=40\nys=20\n"
+                       "[Room]\ntype=sprite\nstage=1\nx=100\ny=0\nxs=40\nys=20\n"
+                       "[Play]\ntype=sprite\nstage=1\nx=280\ny=0\nxs=40\nys=20\n"
+                       "[Level]\ntype=text\nx=150\ny=0\nxs=40\nys=20\nname=Level\n"
+                       "[LevelNum]\ntype=sprite\nx=200\ny=0\nxs=40\nys=20\nname=0\n"
+                       "[SnowFlake]\ntype=sprite\nx=0\ny=200\nignore=data/bar.tga\nnormal=data/bar.tga\n"
+                       "[BluePoint]\ntype=sprite\nstage=1\nignore=data/blue.tga\nnormal=data/blue.tga\n"
+                       "active=data/blue.tga\npress=data/blue.tga\n"
+                       "[GoldenPoint]\ntype=sprite\nstage=1\nignore=data/gold.tga\nnormal=data/gold.tga\n"
+                       "active=data/gold.tga\npress=data/gold.tga\n";
+    for (int i = 1; i < 30; ++i)
+        text += "[Point" + std::to_string(i) + "]\nx=" + std::to_string(pointX(i)) +
+                "\ny=" + std::to_string(pointY(i)) + "\n";
+    return text + "[Back]\ntype=sprite\nx=0\ny=0\nxs=320\nys=240\n";
+}
+
+class LevelMap : public tt::test::GlSceneTest {
+protected:
+    tt::test::ScratchCurrentFolder game_{"map"};
+    UIWnd root_;
+
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        iniReleaseAll();
+        plat::makeDirectories(game_.folder().file("player"));
+        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
+        rosterClear();
+        rosterAddDefault();
+        Game::screenFlowSetRoot(&root_);
+        game_.folder().write("data/menu/map.ini", mapLayout());
+        tt::test::writeSolidTga(game_.folder().file("data/bar.tga"), 20, 4, 0xFFFF0000);
+        tt::test::writeSolidTga(game_.folder().file("data/blue.tga"), 10, 10, 0xFF0000FF);
+        tt::test::writeSolidTga(game_.folder().file("data/gold.tga"), 10, 10, 0xFFFFFF00);
+    }
+    void TearDown() override {
+        while (UIWnd* screen = root_.Child(0))
+            root_.RemoveChild(screen);
+        Game::screenFlowSetRoot(nullptr);
+        rosterClear();
+        iniReleaseAll();
+        GlSceneTest::TearDown();
+    }
+    sProgress& progress() { return playerRoster.progress; }
+    UIMap* showMap(int level, int levelMax) {
+        progress().level = level;
+        progress().levelMax = levelMax;
+        Game::showMap();
+        return map();
+    }
+    UIMap* map() const { return dynamic_cast<UIMap*>(root_.Child(0)); }
+    static void click(UIWnd* screen, int x, int y) {
+        screen->OnMouseMove(0, packed(x, y));
+        screen->OnKeyDown(VK_LBUTTON, packed(x, y));
+        screen->OnKeyUp(VK_LBUTTON, packed(x, y));
+    }
+    static void clickPoint(UIWnd* screen, int level) { click(screen, pointX(level) + 5, pointY(level) + 5); }
+    // The snowflake's centre stands on the centre of the level's point.
+    static void expectSnowflakeOn(const UIMap* m, int level) {
+        const UIWnd* flake = m->Snowflake();
+        const UIWnd* point = m->Point(level);
+        EXPECT_EQ(flake->x + flake->xs / 2, point->x + 5) << "level " << level;
+        EXPECT_EQ(flake->y + flake->ys / 2, point->y + 5) << "level " << level;
+    }
+};
+
+TEST_F(LevelMap, PointsUpToTheBestLevelAreOpenAndTheCurrentOneHidesUnderTheSnowflake) {
+    struct Case {
+        int level, levelMax;
+    };
+    for (Case c : {Case{1, 1}, Case{3, 7}, Case{7, 7}, Case{30, 30}}) {
+        UIMap* m = showMap(c.level, c.levelMax);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->CurrentLevel(), c.level);
+        EXPECT_EQ(m->BestLevel(), c.levelMax);
+        EXPECT_EQ(narrow(m->FindChild("LevelNum")->text), std::to_string(c.level));
+        for (int i = 1; i <= Game::MAP_LEVELS; ++i) {
+            UIWnd* point = m->Point(i);
+            ASSERT_NE(point, nullptr) << i;
+            EXPECT_EQ(point->state, i <= c.levelMax ? UI_NORMAL : UI_IGNORE) << "level " << i << " of " << c.levelMax;
+            EXPECT_EQ(point->IsHidden(), i == c.level) << "level " << i;
+        }
+        EXPECT_EQ(m->CurrentPoint(), m->Point(c.level));
+        expectSnowflakeOn(m, c.level);
+    }
+    // A level without a place of its own stands at the map's corner.
+    UIMap* m = showMap(1, 1);
+    EXPECT_EQ(m->Point(30)->x, 0);
+    EXPECT_EQ(m->Point(30)->y, 0);
+}
+
+TEST_F(LevelMap, ALevelWithEverySecretFoundIsGolden) {
+    progress().allSecretsFound[4] = 1; // level 5
+    UIMap* m = showMap(1, 10);
+    for (int level : {4, 5, 6}) {
+        const char* picture = GetName(m->Point(level)->pictures[UI_NORMAL]);
+        EXPECT_NE(std::string(picture).find(level == 5 ? "gold" : "blue"), std::string::npos)
+            << level << ": " << picture;
+    }
+}
+
+TEST_F(LevelMap, ChoosingAnOpenLevelMakesItCurrentAndALockedOneIsRefused) {
+    UIMap* m = showMap(7, 7);
+    clickPoint(m, 4);
+    EXPECT_EQ(m->CurrentLevel(), 4);
+    EXPECT_EQ(narrow(m->FindChild("LevelNum")->text), "4");
+    EXPECT_TRUE(m->Point(4)->IsHidden());
+    EXPECT_FALSE(m->Point(7)->IsHidden()) << "the point chosen before shows again";
+    expectSnowflakeOn(m, 4);
+    EXPECT_EQ(progress().level, 4);
+    EXPECT_EQ(progress().levelMax, 7) << "choosing an earlier level keeps the best one";
+    iniReleaseAll();
+    sProgress stored;
+    progressLoad("Player", stored);
+    EXPECT_EQ(stored.level, 4) << "the choice is written at once";
+    EXPECT_EQ(stored.levelMax, 7);
+
+    // Level 9 is locked: neither a click nor its command reaches it.
+    clickPoint(m, 9);
+    m->OnCommand(m->Point(9));
+    EXPECT_EQ(m->CurrentLevel(), 4);
+    EXPECT_FALSE(m->Point(9)->IsHidden());
+    EXPECT_EQ(progress().level, 4);
+    expectSnowflakeOn(m, 4);
+    EXPECT_EQ(m->PendingAction(), UIMap::NONE);
+}
+
+TEST_F(LevelMap, PlayStartsTheChosenLevelAtTheNextStep) {
+    // A new player's first level begins with the intro comic.
+    UIMap* m = showMap(1, 1);
+    click(m, 290, 10);
+    EXPECT_EQ(m->PendingAction(), UIMap::PLAY);
+    EXPECT_EQ(map(), m) << "the map stays until its update";
+    EXPECT_EQ(root_.Update(25), 1);
+    EXPECT_NE(dynamic_cast<Game::UIComics*>(root_.Child(0)), nullptr);
+    EXPECT_EQ(Game::currentLevel(), 1);
+
+    // A chosen level is the one played.
+    m = showMap(2, 5);
+    clickPoint(m, 5);
+    click(m, 290, 10);
+    root_.Update(25);
+    EXPECT_EQ(Game::currentLevel(), 5);
+}
+
+TEST_F(LevelMap, MenuAndEscapeGoBackAndRoomOpensTheRoom) {
+    struct Case {
+        const char* how;
+        int x, y, key;
+        int action;
+    };
+    for (Case c : {Case{"Menu", 20, 10, 0, UIMap::TO_MENU}, Case{"Escape", -1, -1, VK_ESCAPE, UIMap::TO_MENU},
+                   Case{"Room", 120, 10, 0, UIMap::TO_ROOM}}) {
+        UIMap* m = showMap(3, 3);
+        if (c.key)
+            EXPECT_EQ(m->OnKeyDown(c.key, 0), 1);
+        else
+            click(m, c.x, c.y);
+        EXPECT_EQ(m->PendingAction(), c.action) << c.how;
+        EXPECT_EQ(root_.Update(25), 1) << c.how;
+        EXPECT_EQ(map() == nullptr, c.action == UIMap::TO_MENU) << c.how;
+        if (c.action == UIMap::TO_MENU) {
+            EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(root_.Child(0)), nullptr) << c.how;
+        }
+    }
+}
+
+TEST_F(LevelMap, TheSnowflakeTurnsOnceEveryTwoSecondsAndIsDrawnTurned) {
+    UIMap* m = showMap(12, 12);
+    const UIWnd* flake = m->Snowflake();
+    const int cx = flake->x + 10, cy = flake->y + 2;
+    auto redAt = [&](int x, int y) {
+        FillRect(0, 0, W, H, 0xFF000000); // what the frame before left
+        m->Render();
+        return tt::test::rgbOf(backBuffer()[size_t(y) * W + x]).r;
+    };
+    // The bar lies flat at first...
+    EXPECT_FLOAT_EQ(m->Snowflake()->Angle(), 0);
+    EXPECT_GT(redAt(cx + 8, cy), 200);
+    EXPECT_LT(redAt(cx, cy + 8), 50);
+    for (int t = 0; t < 500; t += 25)
+        m->Update(25);
+    // ...stands upright after a quarter turn...
+    EXPECT_NEAR(m->Snowflake()->Angle(), 1.57f, 1e-4);
+    EXPECT_GT(redAt(cx, cy + 8), 200);
+    EXPECT_LT(redAt(cx + 8, cy + 1), 50) << "the flat bar was drawn again";
+    // ...and starts over after a whole one.
+    for (int t = 500; t < 1975; t += 25)
+        m->Update(25);
+    EXPECT_NEAR(m->Snowflake()->Angle(), 6.28f - 0.0785f, 1e-3);
+    m->Update(25);
+    EXPECT_FLOAT_EQ(m->Snowflake()->Angle(), 0);
+}
+
+TEST_F(LevelMap, ThePointEditorMovesTheCurrentPointAndWritesThePlacesBack) {
+    UIMap* m = showMap(2, 5);
+    auto type = [&](const char* text) {
+        for (const char* p = text; *p; ++p)
+            EXPECT_EQ(m->OnChar(*p, 0), 1);
+    };
+    type("ddd"); // not editing: nothing moves
+    EXPECT_EQ(m->Point(2)->x, pointX(2));
+    type("HKQUhwbjyvqf");
+    ASSERT_TRUE(m->Editing());
+    m->OnCommand(m->Point(3)); // while editing a point only becomes the current one
+    EXPECT_EQ(m->CurrentLevel(), 2);
+    type("ddsa");
+    EXPECT_EQ(m->Point(3)->x, pointX(3) + 1);
+    EXPECT_EQ(m->Point(3)->y, pointY(3) + 1);
+    type("x");
+    iniReleaseAll();
+    EXPECT_EQ(iniGetInt("data/menu/map.ini", "Point3", "x", 0), pointX(3) + 1);
+    EXPECT_EQ(iniGetInt("data/menu/map.ini", "Point3", "y", 0), pointY(3) + 1);
+    EXPECT_EQ(iniGetInt("data/menu/map.ini", "Point30", "x", -1), 0);
+    type("hkquhwbjyvqf");
+    EXPECT_FALSE(m->Editing());
+}
+
+TEST(MapPointNames, OnlyPoint1ToPoint30AreLevels) {
+    struct Case {
+        const char* name;
+        int level;
+    };
+    for (Case c : {Case{"Point1", 1}, Case{"point30", 30}, Case{"POINT12", 12}, Case{"Point0", 0}, Case{"Point31", 0},
+                   Case{"Point", 0}, Case{"Point3x", 0}, Case{"Point-3", 0}, Case{"Point+3", 0}, Case{"Play", 0},
+                   Case{"Point 3", 0}, Case{"Point03", 0}})
+        EXPECT_EQ(Game::mapPointLevel(c.name), c.level) << c.name;
+}
+
+} // namespace

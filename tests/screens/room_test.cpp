@@ -1,0 +1,395 @@
+// The room: which of the shipped decorations a player sees, the exit button of each way in and
+// where it leaves to, a new item's fade and sparkle, the lamps, the snow and the ambient sound;
+// on a copy of the shipped data (with small layouts of its own where a case needs one), drawn
+// on a real OpenGL context with the dummy sound device.
+#include "anim/animations.h"
+#include "files/ini.h"
+#include "fx/catalogue.h"
+#include "game/balance.h"
+#include "graphics/draw.h"
+#include "platform/fs.h"
+#include "profile/progress.h"
+#include "profile/roster.h"
+#include "screens/main_menu.h"
+#include "screens/room.h"
+#include "screens/screen_flow.h"
+#include "shared/game_random.h"
+#include "sound/sound.h"
+#include "support/game_run.h"
+#include "support/gl_window.h"
+#include "support/picture.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::UIRoom;
+
+int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
+
+// The live particles of a compound effect.
+int liveParticles(const FxManager::cCascadeEffect* effect) {
+    int n = 0;
+    for (int i = 0; effect && i < effect->Count(); ++i)
+        if (const FxManager::cParticleEmitter* emitter = effect->Effect(i)->emitter)
+            n += emitter->alive;
+    return n;
+}
+
+// The items a room shows, by their layout sections' numbers.
+std::set<int> itemsShown(const UIRoom* room) {
+    std::set<int> items;
+    for (int i = 0; i < room->ChildCount(); ++i) {
+        int item = -1;
+        if (std::sscanf(room->Child(i)->name, "Item%d", &item) == 1)
+            items.insert(item);
+    }
+    return items;
+}
+
+class Room : public tt::test::GlSceneTest {
+protected:
+    tt::test::GameFolder game_;
+    std::unique_ptr<tt::test::CurrentFolder> inGame_;
+    UIWnd root_;
+
+    static void SetUpTestSuite() {
+        GlSceneTest::SetUpTestSuite();
+        sndInit(); // the dummy device: entries play without sound
+    }
+    static void TearDownTestSuite() {
+        sndDone();
+        GlSceneTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        game_.copyShippedData();
+        inGame_ = std::make_unique<tt::test::CurrentFolder>(game_.path());
+        iniReleaseAll();
+        plat::makeDirectories(game_.path() + "/players");
+        iniSetPlayerDataFolder((game_.path() + "/players").c_str());
+        rosterClear();
+        Game::testSwitches = {};
+        LoadAnimations();
+        FxManager::fxCatalogueBuild();
+        sndLoadScript("data/snd/sounds.ini");
+        Game::screenFlowSetRoot(&root_);
+    }
+    void TearDown() override {
+        while (UIWnd* screen = root_.Child(0))
+            root_.RemoveChild(screen);
+        Game::screenFlowSetRoot(nullptr);
+        sndUnloadScript("data/snd/sounds.ini");
+        FxManager::fxCatalogueFree();
+        AnimationManager().Load("");
+        Game::testSwitches = {};
+        rosterClear();
+        iniReleaseAll();
+        inGame_.reset();
+        GlSceneTest::TearDown();
+    }
+    // Replaces the shipped room layout.
+    void layout(const std::string& text) {
+        game_.writeFile("data/menu/room.ini", text);
+        iniReleaseAll();
+    }
+    UIRoom* show(int itemCount, bool newItem, int returnFlag) {
+        Game::replaceScreen(new UIRoom(itemCount, newItem, returnFlag));
+        return room();
+    }
+    UIRoom* room() const { return dynamic_cast<UIRoom*>(root_.Child(0)); }
+    // A click as the window procedure gives it: the pointer comes, the button goes down and up.
+    void click(int x, int y) {
+        UIWnd* screen = root_.Child(0);
+        screen->OnMouseMove(0, packed(x, y));
+        screen->OnKeyDown(VK_LBUTTON, packed(x, y));
+        screen->OnKeyUp(VK_LBUTTON, packed(x, y));
+    }
+    void step(int times = 1) {
+        for (int i = 0; i < times && root_.Child(0); ++i)
+            root_.Child(0)->Update(25);
+    }
+};
+
+// Item0-29 of the shipped layout: the trees (0, 3, 8) stand one in front of the other, and
+// the sledge (5, 9, 13, 17, 22) fills with gifts until its reindeer stands harnessed (29), each one
+// replacing the one before.
+TEST_F(Room, ThePlayersPerfectLevelsChooseTheItemsShown) {
+    struct Case {
+        int perfectLevels;
+        std::set<int> shown;
+    };
+    std::set<int> all;
+    for (int i = 0; i < 30; ++i)
+        if (i != 5 && i != 9 && i != 13 && i != 17 && i != 22)
+            all.insert(i);
+    for (const Case& c :
+         {Case{0, {}}, Case{1, {0}}, Case{5, {0, 1, 2, 3, 4}}, Case{6, {0, 1, 2, 3, 4, 5}},
+          Case{10, {0, 1, 2, 3, 4, 6, 7, 8, 9}},
+          Case{29, {0, 1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}},
+          Case{30, all}, Case{45, all}, Case{-3, {}}}) {
+        sProgress& progress = currentProgress();
+        for (int level = 0; level < PROGRESS_LEVELS; ++level)
+            progress.allSecretsFound[level] = level < c.perfectLevels;
+        Game::showRoom(0, false);
+        ASSERT_NE(room(), nullptr);
+        EXPECT_EQ(room()->ItemCount(), std::clamp(c.perfectLevels, 0, 30));
+        show(c.perfectLevels, false, 0);
+        EXPECT_EQ(itemsShown(room()), c.shown) << c.perfectLevels << " perfect levels";
+        for (int item : c.shown) {
+            UIWnd* window = room()->FindChild(("Item" + std::to_string(item)).c_str());
+            ASSERT_NE(window, nullptr);
+            EXPECT_GT(window->xs, 0) << "item " << item << " has no picture";
+        }
+    }
+}
+
+TEST_F(Room, AHigherGroupReplacesEarlierLowerGroupsAndTheLastItemIsTheNewest) {
+    layout("[Main]\nxs=320\nys=240\n"
+           "[Item0]\ntype=sprite\nx=0\nignore=data/ui/button_normal.png\n"
+           "[Item1]\ntype=sprite\nx=10\ngroup=1\nignore=data/ui/button_normal.png\n"
+           "[Item2]\ntype=sprite\nx=20\ngroup=2\nignore=data/ui/button_normal.png\n"
+           "[Item3]\ntype=sprite\nx=30\ngroup=1\nignore=data/ui/button_normal.png\n");
+    EXPECT_EQ(Game::roomShownItems("data/menu/room.ini", 4), (std::vector<int>{0, 2, 3}));
+    UIRoom* r = show(4, true, 0);
+    EXPECT_EQ(itemsShown(r), (std::set<int>{0, 2, 3}));
+    ASSERT_NE(r->NewestItem(), nullptr);
+    EXPECT_STREQ(r->NewestItem()->name, "Item3");
+    // Drawn on top of the others: the children are drawn from the last one to the first.
+    EXPECT_LT(r->FindChildIndex("Item3"), r->FindChildIndex("Item2"));
+    EXPECT_LT(r->FindChildIndex("Item2"), r->FindChildIndex("Item0"));
+}
+
+// One exit button by the way the room was opened, on the shipped layout: it is shown and
+// clickable, and leaving hands the mode and "after a level" back to the flow.
+TEST_F(Room, EachWayInHasItsButtonAndLeavingGoesBackThroughTheFlow) {
+    struct Case {
+        int mode;
+        bool afterLevel;
+        const char* button;
+    };
+    for (Case c : {Case{0, false, "Menu"}, Case{1, false, "Return"}, Case{2, false, "Return"},
+                   Case{0, true, "Continue"}, Case{2, true, "Continue"}}) {
+        currentProgress().allSecretsFound[0] = 1;
+        Game::showRoom(c.mode, c.afterLevel);
+        UIRoom* r = room();
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->ExitButton(), nullptr) << c.button;
+        EXPECT_STREQ(r->ExitButton()->name, c.button);
+        for (const char* other : {"Menu", "Return", "Continue"}) {
+            if (std::string(other) != c.button) {
+                EXPECT_EQ(r->FindChild(other), nullptr) << other << " beside " << c.button;
+            }
+        }
+        EXPECT_FALSE(r->ExitButton()->IsHidden()) << c.button;
+        EXPECT_EQ(r->ReturnFlag(), c.mode);
+        EXPECT_EQ(r->NewItem(), c.afterLevel);
+
+        UIWnd* button = r->ExitButton();
+        click(button->x + button->xs / 2, button->y + button->ys / 2);
+        EXPECT_TRUE(r->Leaving()) << c.button;
+        EXPECT_EQ(room(), r) << "the room stays until its next step";
+        step();
+        EXPECT_EQ(room(), nullptr) << c.button << " did not leave";
+        ASSERT_NE(root_.Child(0), nullptr);
+        if (c.mode == 0 && !c.afterLevel) {
+            EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(root_.Child(0)), nullptr) << "mode 0 goes back to the menu";
+        }
+    }
+    Game::showRoomFromMainMenu();
+    ASSERT_NE(room(), nullptr);
+    EXPECT_EQ(room()->ReturnFlag(), 0);
+    EXPECT_FALSE(room()->NewItem());
+}
+
+TEST_F(Room, ANewItemFadesInOver85StepsWithItsSparkleAndContinueEndsBoth) {
+    UIRoom* r = show(3, true, 0);
+    ASSERT_NE(r->NewestItem(), nullptr);
+    EXPECT_STREQ(r->NewestItem()->name, "Item2");
+    EXPECT_EQ(r->FadeAlpha(), 0);
+    EXPECT_EQ(r->NewestItem()->colour, 0x00FFFFFFu);
+    EXPECT_EQ(r->FindChild("Item1")->colour, 0xFFFFFFFFu) << "the older items are there at once";
+    ASSERT_NE(r->AppearEffect(), nullptr);
+    ASSERT_NE(r->AmbientSound(), nullptr);
+    EXPECT_TRUE(sndIsPlaying(r->AmbientSound()));
+
+    step(42);
+    EXPECT_EQ(r->FadeAlpha(), 126);
+    EXPECT_EQ(r->NewestItem()->colour, 0x7EFFFFFFu);
+    EXPECT_GT(liveParticles(r->AppearEffect()), 0) << "no sparkle around the new item";
+    step(42);
+    EXPECT_EQ(r->FadeAlpha(), 252);
+    step();
+    EXPECT_EQ(r->FadeAlpha(), 255);
+    EXPECT_EQ(r->NewestItem()->colour, 0xFFFFFFFFu);
+    step(5);
+    EXPECT_EQ(r->FadeAlpha(), 255);
+
+    r = show(3, true, 0);
+    step(10);
+    ASSERT_GT(liveParticles(r->AppearEffect()), 0);
+    click(r->ExitButton()->x + 10, r->ExitButton()->y + 10);
+    EXPECT_EQ(liveParticles(r->AppearEffect()), 0) << "the sparkle goes at once";
+    EXPECT_FALSE(sndIsPlaying(r->AmbientSound())) << "ambient_room still plays";
+}
+
+TEST_F(Room, TheNewItemIsDrawnFadingInOverTheOldOnes) {
+    tt::test::writeSolidTga(game_.path() + "/data/menu/red.tga", 40, 40, 0xFFFF0000);
+    tt::test::writeSolidTga(game_.path() + "/data/menu/blue.tga", 40, 40, 0xFF0000FF);
+    layout("[Main]\nxs=320\nys=240\n"
+           "[Item0]\ntype=sprite\nx=100\ny=100\nignore=data/menu/blue.tga\n"
+           "[Item1]\ntype=sprite\nx=120\ny=100\nignore=data/menu/red.tga\n");
+    FxManager::fxCatalogueFree(); // no sparkle over the pixels looked at
+    UIRoom* r = show(2, true, 0);
+    auto at = [&](int x, int y) {
+        FillRect(0, 0, W, H, 0xFF000000);
+        r->Render();
+        return tt::test::rgbOf(backBuffer()[size_t(y) * W + x]);
+    };
+    struct Case {
+        int steps, red; // the red of the new item's own half after `steps` steps
+    };
+    for (Case c : {Case{0, 0}, Case{42, 126}, Case{43, 255}}) {
+        step(c.steps);
+        tt::test::Rgb own = at(150, 120), overlap = at(130, 120);
+        EXPECT_NEAR(own.r, c.red, 2) << "after " << c.steps << " more steps";
+        // Over the old item the new one blends in: the old blue gives way to the red.
+        EXPECT_NEAR(overlap.r, c.red, 2);
+        EXPECT_NEAR(overlap.b, 255 - c.red, 2);
+    }
+}
+
+TEST_F(Room, AnOldItemIsThereAtOnceWithNoSparkle) {
+    UIRoom* r = show(3, false, 1);
+    EXPECT_EQ(r->AppearEffect(), nullptr);
+    EXPECT_EQ(r->FadeAlpha(), 255);
+    EXPECT_EQ(r->NewestItem()->colour, 0xFFFFFFFFu);
+    // A new item with nothing owned has nothing to fade in.
+    r = show(0, true, 0);
+    EXPECT_EQ(r->NewestItem(), nullptr);
+    EXPECT_EQ(r->AppearEffect(), nullptr);
+    EXPECT_STREQ(r->ExitButton()->name, "Continue");
+}
+
+TEST_F(Room, TheLampsPulseInOppositePhaseAndTheLastOneFlickers) {
+    UIRoom* r = show(0, false, 0);
+    ASSERT_EQ(r->GlowingDecorations().size(), 2u);
+    ASSERT_NE(r->FlickeringDecoration(), nullptr);
+    struct Case {
+        int afterMs, first, second;
+    };
+    // (sin((t / 2000 + i) * 3.1415) * 0.5 + 0.5) * 150 + 100
+    int elapsed = 0;
+    for (Case c : {Case{25, 177, 172}, Case{1000, 249, 100}, Case{3000, 100, 249}, Case{4000, 174, 175}}) {
+        step((c.afterMs - elapsed) / 25);
+        elapsed = c.afterMs;
+        EXPECT_EQ(r->GlowingDecorations()[0]->alpha, c.first) << c.afterMs << " ms";
+        EXPECT_EQ(r->GlowingDecorations()[1]->alpha, c.second) << c.afterMs << " ms";
+    }
+    gameRandSeed(7);
+    std::set<int> flicker;
+    for (int i = 0; i < 20; ++i) {
+        uint32_t state = gameRandState();
+        step();
+        gameRandSeed(state);
+        EXPECT_EQ(r->FlickeringDecoration()->alpha, (gameRand() * 255) >> 15);
+        flicker.insert(r->FlickeringDecoration()->alpha);
+    }
+    EXPECT_GT(flicker.size(), 10u);
+    // The lamps draw their light with its top-left corner on the layout's position.
+    EXPECT_EQ(r->GlowingDecorations()[0]->animation.drawFlags & ANIM_CENTRED, 0);
+    EXPECT_NE(r->GlowingDecorations()[0]->animation.sprite, nullptr);
+
+    layout("[Main]\nanimCount=2\ndecorsCount=2\n[Anim0]\nanimation=Secret_Lamp_Light\n[Anim1]\n");
+    r = show(0, false, 0);
+    EXPECT_EQ(r->GlowingDecorations().size(), 2u);
+    EXPECT_EQ(r->FlickeringDecoration(), nullptr) << "decorsCount = animCount leaves none to flicker";
+}
+
+TEST_F(Room, SnowFallsInsideADecorationThatAsksForIt) {
+    layout("[Main]\nxs=320\nys=240\nanimCount=2\ndecorsCount=2\n"
+           "[Anim0]\nx=0\ny=0\nsnow=1\nspread_xs=160\nspread_ys=10\nlowerBound=240\nrightBound=160\n"
+           "[Anim1]\nx=160\ny=0\n");
+    UIRoom* r = show(0, false, 0);
+    const auto& decorations = r->GlowingDecorations();
+    ASSERT_EQ(decorations.size(), 2u);
+    ASSERT_NE(decorations[0]->snow, nullptr);
+    EXPECT_EQ(decorations[1]->snow, nullptr);
+    // It opens with the snow already falling: flakes down to the bottom of the box, none
+    // right of it.
+    const int flakes = liveParticles(decorations[0]->snow);
+    EXPECT_GT(flakes, 20);
+    step(40);
+    EXPECT_GT(liveParticles(decorations[0]->snow), flakes / 2);
+
+    r->Render();
+    std::vector<uint32_t> pixels = backBuffer();
+    int left = 0, right = 0, unused = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((pixels[size_t(y) * W + x] & 0xFFFFFF) != 0)
+                ++(x < 150 ? left : x >= 170 ? right : unused);
+    EXPECT_GT(left, 100) << "no flakes to be seen";
+    EXPECT_EQ(right, 0) << "flakes outside their box";
+}
+
+TEST_F(Room, MissingPicturesExitButtonOrBackdropLeaveAPlayableRoom) {
+    // Pictures that are not there: the windows stay, empty, and the room draws.
+    layout("[Main]\nxs=320\nys=240\nanimCount=1\n"
+           "[Menu]\ntype=sprite\nstage=1\nx=0\ny=0\nxs=50\nys=20\nnormal=data/ui/none.png\n"
+           "[Item0]\ntype=sprite\nignore=data/scenery/none.png\n"
+           "[Anim0]\nanimation=No_Such_Animation\n"
+           "[Back]\ntype=sprite\nignore=data/menu/none.png\n");
+    UIRoom* r = show(1, true, 0);
+    ASSERT_NE(r->FindChild("Item0"), nullptr);
+    step(3);
+    EXPECT_EQ(r->Render(), 0);
+    EXPECT_EQ(r->FindChild("Continue"), nullptr) << "the layout has no Continue";
+
+    // With no exit button, Escape leaves; so does a click anywhere.
+    for (int key : {VK_ESCAPE, VK_LBUTTON}) {
+        r = show(1, true, 0);
+        EXPECT_EQ(r->ExitButton(), nullptr);
+        EXPECT_EQ(r->OnKeyDown(key, packed(100, 100)), 1);
+        EXPECT_TRUE(r->Leaving()) << key;
+        step();
+        EXPECT_EQ(room(), nullptr);
+    }
+    // A button the layout hides does not count as a way out.
+    layout("[Main]\nxs=320\nys=240\n[Menu]\ntype=sprite\nstage=1\nisIgnore=1\nxs=50\nys=20\n");
+    r = show(0, false, 0);
+    ASSERT_NE(r->ExitButton(), nullptr);
+    r->OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_TRUE(r->Leaving());
+    // With a usable button, keys and clicks elsewhere do nothing.
+    layout("[Main]\nxs=320\nys=240\n[Menu]\ntype=sprite\nstage=1\nxs=50\nys=20\n");
+    r = show(0, false, 0);
+    r->OnKeyDown(VK_ESCAPE, 0);
+    click(200, 200);
+    EXPECT_FALSE(r->Leaving());
+}
+
+TEST_F(Room, TheRoomTestSwitchCountsUpOneNewItemAtEachOpening) {
+    Game::testSwitches.Game_Test_Room = 1;
+    UIRoom* r = show(0, false, 1);
+    const int first = r->ItemCount();
+    EXPECT_GE(first, 1);
+    EXPECT_TRUE(r->NewItem());
+    EXPECT_STREQ(r->ExitButton()->name, "Continue");
+    for (int opening = 1; opening < 31; ++opening) {
+        r = show(0, false, 1);
+        EXPECT_EQ(r->ItemCount(), std::min(first + opening, 30));
+    }
+    EXPECT_EQ(r->ItemCount(), 30);
+    EXPECT_STREQ(r->NewestItem()->name, "Item29");
+}
+
+} // namespace
