@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/autoplay.h"
 #include "app/preview.h"
+#include "platform/entropy.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
 #include "screens/screen_flow.h"
@@ -23,12 +24,14 @@ const char* const kUsage =
     "  --level N           after loading, play level N at once (no logo, no menus)\n"
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
+    "  --record FILE       write the run's mouse and keyboard events to FILE, to replay with --input\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
     "  --level-preview N   show level N laid out, without play\n"
     "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
     "  --waves             with --level-run: the level's elves come in its waves\n"
-    "  --autoplay          the game plays itself (with --level-run N); exit status 0 on a win\n"
+    "  --autoplay          with --level N (or --level-run N): the game plays the level itself;\n"
+    "                      exit status 0 on a win, 1 on a loss\n"
     "  --autoplay-limit S  with --autoplay: a level not won after S seconds of game time is lost\n"
     "  --autoplay-report FILE  with --autoplay: append the line that reports the level to FILE\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
@@ -120,6 +123,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;
             ++i;
+        } else if (arg == "--record" && value && *value) {
+            o.recordFile = value;
+            ++i;
         } else if (arg == "--player-data" && value && *value) {
             o.playerDataFolder = value;
             if (value[0] != '/') // as the user meant it: the game changes folder later
@@ -130,8 +136,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             return 3;
         }
     }
-    if (o.autoplay && o.levelRun <= 0) {
-        std::fprintf(stderr, "tinsel-trails: --autoplay plays a level: give it --level-run N\n%s", kUsage);
+    if (o.autoplay && o.level <= 0 && o.levelRun <= 0) {
+        std::fprintf(stderr, "tinsel-trails: --autoplay plays a level: give it --level N (or --level-run N)\n%s",
+                     kUsage);
         return 3;
     }
     return 0;
@@ -152,6 +159,27 @@ void enterGameFolder() {
     }
 }
 
+// A replay runs on the seed its recording names, unless --seed says otherwise; a recorded
+// run is given a seed of its own when it has none, so that its replay can use it.
+bool startRecording(AppOptions& o) {
+    uint32_t seed = 0;
+    if (!o.fixedSeed && plat::inputScriptSeed(&seed)) {
+        o.fixedSeed = true;
+        o.seed = seed;
+    }
+    if (o.recordFile.empty())
+        return true;
+    if (!o.fixedSeed) {
+        uint8_t time[8];
+        plat::calendarTimeBytes(time);
+        if (!plat::readSystemRandomWords(&seed, 1))
+            std::memcpy(&seed, time, sizeof seed);
+        o.fixedSeed = true;
+        o.seed = seed;
+    }
+    return plat::inputRecordStart(o.recordFile, o.seed);
+}
+
 } // namespace
 
 int appMain(int argc, char** argv) {
@@ -160,17 +188,21 @@ int appMain(int argc, char** argv) {
         return stop - 1;
     if (!a.options.inputScript.empty() && !plat::inputScriptLoad(a.options.inputScript))
         return 2;
+    if (!startRecording(a.options))
+        return 2;
     enterGameFolder();
     if (appCreateWindow() == 1)
         return 0; // another copy runs; it has been brought to the front
     appInit();
     if (a.options.autoplay)
-        autoplay::autoplayBegin({a.options.levelRun, a.options.autoplayLimitSeconds, a.options.autoplayReport});
+        autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,
+                                 a.options.autoplayLimitSeconds, a.options.autoplayReport});
     if (!appStartPreview())
         Game::showLogo();
     a.inputReady = true;
     appRun();
     appDone();
     appDestroyWindow();
+    plat::inputRecordStop();
     return a.options.autoplay ? autoplay::autoplayExitCode() : 0;
 }
