@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include "app/app_state.h"
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
@@ -8,6 +9,7 @@
 #include "game/object_list.h"
 #include "game/play_host.h"
 #include "game/sledge.h"
+#include "ui/UIWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +108,7 @@ bool cAutoPlayer::Prepare(cObjectList& objects, int width, int height) {
     }
     if (someElf &&
         (cornerRadius(*someElf) != mapRadius_ || someElf->boundX != mapOffsetX_ || someElf->boundY != mapOffsetY_)) {
-        map_.Build(objects, *someElf, width, height);
+        map_.Build(objects, *someElf, width, height, keepOff_);
         mapRadius_ = cornerRadius(*someElf);
         mapOffsetX_ = someElf->boundX;
         mapOffsetY_ = someElf->boundY;
@@ -169,6 +171,9 @@ std::vector<sPoint> cAutoPlayer::ChooseWay(cDwarf& elf, const std::vector<cDwarf
 }
 
 bool cAutoPlayer::PressIsSafe(sPoint press, const cDwarf& self, const std::vector<cDwarf*>& elves) const {
+    for (const sRect& r : keepOff_)
+        if (r.Contains(press, 4))
+            return false;
     for (const cDwarf* other : elves) {
         if (other == &self)
             continue;
@@ -315,15 +320,42 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
 
 namespace {
 
+// Steps between two clicks on a hint dialog over the level (it takes a click only after a
+// while).
+constexpr long kHintClickSteps = 20;
+
 struct sSession {
     bool active = false;
     sAutoplaySettings settings;
     cAutoPlayer player;
     long limitSteps = 0;
     long decidedAt = -1;
+    long lastHintClick = -kHintClickSteps;
     bool closed = false;
     int exitCode = 1;
 } g_session;
+
+
+// The screen on which the level is played: the root window's selected child.
+UIWnd* playScreen() {
+    UIWnd* root = app().root;
+    return root ? root->SelectedChild() : nullptr;
+}
+
+// The play screen's buttons, where no stroke may press or let go.
+std::vector<sRect> screenButtons(const UIWnd& screen) {
+    std::vector<sRect> rects;
+    for (const char* name : {"Pause", "SpeedX2", "SpeedNormal"})
+        if (const UIWnd* button = screen.FindChild(name))
+            rects.push_back({button->x, button->y, button->xs, button->ys});
+    return rects;
+}
+
+void click(sPoint at) {
+    plat::postMessage(mouseMessage(plat::MSG_MOUSEMOVE, 0, at));
+    plat::postMessage(mouseMessage(plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at));
+    plat::postMessage(mouseMessage(plat::MSG_LBUTTONUP, 0, at));
+}
 
 const char* outcomeName(eOutcome o) { return o == WON ? "won" : o == LOST ? "lost" : "lost (time is up)"; }
 
@@ -350,7 +382,18 @@ void autoplayFrame(long stepsRun) {
         return;
     cPlayHost* host = playHost();
     eOutcome outcome = s.player.Outcome();
+    UIWnd* screen = playScreen();
+    if (host && screen && outcome == PLAYING && screen->FindChild("Hint")) {
+        // The hint over the level: read, and clicked away once it lets itself be.
+        if (stepsRun - s.lastHintClick >= kHintClickSteps) {
+            s.lastHintClick = stepsRun;
+            click({host->ClientWidth() / 2, host->ClientHeight() / 2});
+        }
+        return;
+    }
     if (host && outcome == PLAYING) {
+        if (screen)
+            s.player.SetKeepOff(screenButtons(*screen));
         for (const plat::Msg& m : s.player.Think(host->Objects(), host->ClientWidth(), host->ClientHeight(), stepsRun))
             plat::postMessage(m);
         outcome = s.player.Outcome();

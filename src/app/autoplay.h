@@ -47,6 +47,8 @@ public:
     // One look at the level, `step` counting the game's update steps: the mouse messages
     // that carry out what is to be done now (none when nothing is).
     std::vector<plat::Msg> Think(Game::cObjectList& objects, int width, int height, long step);
+    // Places where no press or release may land: the screen's buttons.
+    void SetKeepOff(const std::vector<sRect>& rects) { keepOff_ = rects; }
     eOutcome Outcome() const { return outcome_; }
     const sTally& Tally() const { return tally_; }
     // The map built for the level (empty before the first look).
@@ -64,6 +66,7 @@ private:
 
     Game::cSledge* sledge_ = nullptr;
     cRouteMap map_;
+    std::vector<sRect> keepOff_;
     int mapRadius_ = -1, mapOffsetX_ = 0, mapOffsetY_ = 0;
     sDoorWay door_;
     std::vector<float> toDoor_;

@@ -84,22 +84,32 @@ void walkStraight(sVec2 p, sVec2 d, float step, int width, int height, std::vect
 
 // --- the map of free places ------------------------------------------------------------
 
-void cRouteMap::Build(const cObjectList& objects, const cDwarf& elf, int width, int height) {
+void cRouteMap::Build(const cObjectList& objects, const cDwarf& elf, int width, int height,
+                      const std::vector<sRect>& keepOff) {
     width_ = width;
     height_ = height;
     cols_ = width / kCell + 1;
     rows_ = height / kCell + 1;
     free_.assign(size_t(cols_) * size_t(rows_), 0);
     std::vector<const sBound*> obstacles;
-    for (const cObject* o : objects.Items())
+    std::vector<sPoint> sources;
+    for (const cObject* o : objects.Items()) {
         if (isObstacle(*o))
             obstacles.push_back(&o->bound);
+        if (sameNoCase(o->type, "source"))
+            sources.push_back({roundToInt(o->x), roundToInt(o->y)});
+    }
     const int radius =
         (elf.bound.isCircle ? elf.bound.boundXS : std::max(elf.bound.boundXS, elf.bound.boundYS)) + kMargin;
     for (int cy = 0; cy < rows_; ++cy)
         for (int cx = 0; cx < cols_; ++cx) {
             const sPoint p{cx * kCell, cy * kCell};
             if (p.x < kEdge || p.y < kEdge || p.x > width - kEdge || p.y > height - kEdge)
+                continue;
+            if (std::any_of(keepOff.begin(), keepOff.end(), [&](const sRect& r) { return r.Contains(p, kEdge); }))
+                continue;
+            // Ways keep out of the mouths of the spawning points, where the next elf comes out.
+            if (std::any_of(sources.begin(), sources.end(), [&](sPoint s) { return intDistance(s, p) < kSourceRoom; }))
                 continue;
             const sBound probe = circleAt(p, radius);
             const sBound body = circleAt({p.x + elf.boundX, p.y + elf.boundY}, radius);
@@ -164,7 +174,7 @@ std::vector<float> cRouteMap::DistancesTo(sPoint goal) const {
     std::vector<float> field(free_.size(), -1.0f);
     if (!Built())
         return field;
-    const int start = CellOf(NearestFree(goal, 6 * kCell));
+    const int start = CellOf(NearestFree(goal, kReach));
     if (!free_[size_t(start)])
         return field;
     using Item = std::pair<float, int>;
@@ -199,14 +209,14 @@ std::vector<float> cRouteMap::DistancesTo(sPoint goal) const {
 float cRouteMap::DistanceAt(const std::vector<float>& field, sPoint p) const {
     if (!Built() || field.size() != free_.size())
         return -1;
-    return field[size_t(CellOf(NearestFree(p, 6 * kCell)))];
+    return field[size_t(CellOf(NearestFree(p, kReach)))];
 }
 
 std::vector<sPoint> cRouteMap::WayDown(const std::vector<float>& field, sPoint p) const {
     std::vector<sPoint> way;
     if (DistanceAt(field, p) < 0)
         return way;
-    int i = CellOf(NearestFree(p, 6 * kCell));
+    int i = CellOf(NearestFree(p, kReach));
     way.push_back(p);
     while (field[size_t(i)] > 0) {
         const int cx = i % cols_, cy = i / cols_;

@@ -19,6 +19,14 @@ namespace autoplay {
 using Game::sPoint;
 using Game::sVec2;
 
+// A screen rectangle: from (x, y), w by h pixels.
+struct sRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Contains(sPoint p, int grow = 0) const {
+        return p.x >= x - grow && p.y >= y - grow && p.x < x + w + grow && p.y < y + h + grow;
+    }
+};
+
 // How an elf enters the sledge: drawn to `stage` (in the open, straight out from the door),
 // then on to `target` inside the sledge, which the game turns into its own final run.
 struct sDoorWay {
@@ -34,13 +42,18 @@ struct sDoorWay {
 // path sweep tests) and with the bound's own offset (what the walking elf bumps into).
 class cRouteMap {
 public:
-    static constexpr int kCell = 8;   // pixels between two places of the map
-    static constexpr int kMargin = 7; // pixels of room kept around the elf's bound
-    static constexpr int kEdge = 14;  // pixels kept from the screen's edges
+    static constexpr int kCell = 8;        // pixels between two places of the map
+    static constexpr int kMargin = 7;      // pixels of room kept around the elf's bound
+    static constexpr int kEdge = 14;       // pixels kept from the screen's edges
+    static constexpr int kSourceRoom = 64; // pixels kept from every spawning point
+    static constexpr int kReach = 96;      // how far a way may start from the nearest free place
 
     // The obstacles are the objects whose passable flag is clear, elves excepted; the
-    // sledge counts as one too (its door is reached by the last stroke only).
-    void Build(const Game::cObjectList& objects, const Game::cDwarf& elf, int width, int height);
+    // sledge counts as one too (its door is reached by the last stroke only). Strokes keep
+    // off the rectangles given too (the screen's own buttons, which a press or a release
+    // would work).
+    void Build(const Game::cObjectList& objects, const Game::cDwarf& elf, int width, int height,
+               const std::vector<sRect>& keepOff = {});
     bool Built() const { return width_ > 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -1,4 +1,5 @@
-// The autoplayer plays the real executable, headless and without drawing: every shipped level
+// The autoplayer plays the real executable on the level play screen, headless, without
+// drawing and at full speed: every shipped level
 // is won with a fixed seed (one test per level, so that a failure names its level), and a
 // level whose sledge is walled in is reported lost once its time is up instead of running
 // on for ever.
@@ -41,11 +42,12 @@ struct Played {
 Played autoplay(GameFolder& game, int level) {
     game.writeGameIni("[main]\r\nname=Autoplay " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     const std::string report = game.path() + "/report.txt";
-    // Nothing is drawn: the level is played as fast as the machine goes.
+    // Nothing is drawn, and eight steps run per frame: the level is played as fast as the
+    // machine goes.
     setenv("PLAT_GPU", "null", 1);
     Played played;
-    played.run = game.run({"--autoplay", "--level-run", std::to_string(level), "--waves", "--seed", "1", "--frame-ms",
-                           "25", "--autoplay-report", report},
+    played.run = game.run({"--autoplay", "--level", std::to_string(level), "--seed", "1", "--steps-per-frame", "8",
+                           "--autoplay-report", report},
                           600);
     unsetenv("PLAT_GPU");
     played.report = tt::test::readFile(report);
