@@ -200,7 +200,8 @@ std::vector<plat::Msg> cAutoPlayer::Stroke(sPoint press, const std::vector<sPoin
     // game sees it cross the door.
     std::vector<sPoint> body(way.begin(), way.end() - (way.size() > 1 ? 1 : 0));
     body.front() = press;
-    std::vector<sPoint> points = strokePoints(body, 24, balance.iDistanceToAddNodeMin + 1);
+    std::vector<sPoint> points =
+        strokePoints(body, 2 * balance.iDistanceToAddNodeMin + 8, balance.iDistanceToAddNodeMin);
     if (way.size() > 1)
         points.push_back(way.back());
     sPoint last = press;
@@ -334,7 +335,6 @@ struct sSession {
     bool closed = false;
     int exitCode = 1;
 } g_session;
-
 
 // The screen on which the level is played: the root window's selected child.
 UIWnd* playScreen() {
