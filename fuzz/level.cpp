@@ -4,10 +4,14 @@
 // while on a level that wants eight gifts. Sections of type "dwarf" also become elves (read
 // as elf kinds are), which draw paths through the level towards every object; every
 // object's section is also read as a path (as the Grinch reads his) and walked both ways.
+// The bonus schedule runs long enough to fill every bonus place, the elves pick up what
+// they walk into, and the Grinch is given time for his rounds and is chased once.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "game/bonus.h"
 #include "game/dwarf.h"
+#include "game/grinch.h"
 #include "game/path.h"
 #include "game/play_host.h"
 #include "graphics/device.h"
@@ -31,7 +35,17 @@ public:
     int ClientHeight() override { return 768; }
     void gameGiftDelivered(Game::cDwarf*) override {}
     void gameElvesCollided(Game::cDwarf*, Game::cDwarf*) override {}
-    void gameBonusTaken(Game::cDwarf*, Game::cObject*) override {}
+    void gameBonusTaken(Game::cDwarf* taker, Game::cObject* bonus) override {
+        const int kind = Game::bonusKindOf(bonus);
+        Game::levelBonusStart(levelBonus_, kind);
+        level_.bonuses.Taken(bonus);
+        Game::bonusPassToOthers(level_.objects, taker, kind);
+    }
+    void gameGiftStolen() override {
+        --sent_;
+        Game::spawnerWake(level_.spawner);
+    }
+    void gameSecretFound(Game::cObject* secret) override { Game::playSoundAtX(secret->x, "SecretFound"); }
     void AddMark(float, float, int, float) override {}
     int GiftsStillNeeded() override { return 8 - sent_; }
     // Every elf counts as at least one gift, so that elves without gifts still end the schedule.
@@ -39,6 +53,7 @@ public:
 
 private:
     Game::cLevel& level_;
+    Game::sLevelBonus levelBonus_;
     int sent_ = 0;
 };
 
@@ -55,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzHost host(level); // before loading: the spawner's owner is the running level
         Game::loadLevel(level, "map.ini");
         fuzz::keepShippedPictures();
-        for (int step = 0; step < 200; ++step)
+        for (int step = 0; step < 200; ++step) {
             Game::spawnerUpdate(level.spawner, 100);
+            level.bonuses.Update(1000);
+        }
         if (level.house && level.objects.Count() == 0)
             std::abort();
         std::vector<Game::cDwarf*> elves;
@@ -83,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (int step = 0; step < 20; ++step)
             Game::objectPass(level.objects, 25, 100);
+        // Long steps bring the Grinch out whatever his wait; then one chase each.
+        for (int step = 0; step < 8; ++step)
+            Game::objectPass(level.objects, 1 << (3 * step), 100);
+        for (Game::cObject* o : level.objects.Items())
+            if (auto* grinch = dynamic_cast<Game::cGrinch*>(o))
+                grinch->Chase(Game::roundToInt(grinch->x), Game::roundToInt(grinch->y));
         grFrameStart();
         Game::objectDrawLow(level.objects);
         Game::objectDrawHigh(level.objects);
@@ -98,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         grFlip();
+        // Pictures the play loaded since (elves, bonuses, the Grinch) stay for the next input.
+        fuzz::keepShippedPictures();
     }
     iniReleaseAll();
     return 0;

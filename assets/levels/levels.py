@@ -145,7 +145,7 @@ LEVELS = [
     row(19, 20, (3, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 560), ("R", 400), ("T", 500), ("B", 460)],
         (700, 520), 13, 2, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 24),
         "four bonus places", hint=5, blocks=[(7, 5), (7, 5), (6, 0)], shorten=(28, 0.5), thief=(1.2, 24, 38)),
-    row(20, 22, (3, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 260), ("L", 560), ("R", 420), ("T", 360)],
+    row(20, 22, (3, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 260), ("L", 560), ("R", 620), ("T", 360)],
         (620, 420), 14, 2, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 24),
         "the forest's last clearing", hint=8, blocks=[(8, 5), (7, 5), (7, 0)], shorten=(28, 0.5),
         thief=(1.3, 24, 36)),
@@ -168,7 +168,7 @@ LEVELS = [
     row(25, 25, (3, 5), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 440), ("R", 280), ("T", 380), ("B", 480)],
         (660, 500), 14, 3, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22),
         "the elves come faster", hint=2, blocks=[(9, 4), (8, 4), (8, 0)], shorten=(26, 0.5), thief=(1.4, 20, 32)),
-    row(26, 26, (3, 5), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("L", 580), ("R", 420), ("T", 480),
+    row(26, 26, (3, 5), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("L", 580), ("R", 620), ("T", 480),
                                                              ("B", 340)], (640, 420), 14, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22), "five ways in", hint=6,
         blocks=[(9, 4), (9, 4), (8, 0)], shorten=(26, 0.5), thief=(1.4, 20, 30)),
@@ -184,7 +184,7 @@ LEVELS = [
                                                              ("B", 420)], (620, 480), 16, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 20), "almost no rest", hint=5,
         blocks=[(10, 3), (10, 3), (9, 0)], shorten=(24, 0.5), thief=(1.5, 16, 26)),
-    row(30, 30, (3, 4), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 300), ("L", 600), ("R", 440), ("T", 460),
+    row(30, 30, (3, 4), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 300), ("L", 600), ("R", 600), ("T", 460),
                                                              ("B", 380)], (640, 400), 16, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 20),
         "the last night before Christmas: everything at once", hint=8, blocks=[(10, 3), (10, 3), (10, 0)],
@@ -346,17 +346,22 @@ class Level:
                                   ("boundXS", 56), ("boundYS", 30), ("boundAngle", 1.57), ("anim0", "Reindeer_Nibble"),
                                   ("anim1", "Reindeer_Shake"), ("anim2", "Reindeer_Stamp"), ("isFlip", 1)])
         self.field.add(("rect", rx, sy, 30, 56))
+        for (edge, along), (x, y) in zip(spec["sources"], self.starts):
+            (px, py), (dx, dy) = source_point(edge, along)
+            for k in range(20, 170, 10):
+                assert self.field.clearance(px + dx * k, py + dy * k) > ELF_RADIUS + 2, \
+                    "level %d: the way in %s%d runs into the sledge or the reindeer" % (self.n, edge, along)
         # in front of the door: a lane of 220 pixels; round the sledge: room to walk
         self.keep_out.append((cx - hx - 230, cy - 70, cx - hx, cy + 70))
         self.keep_out.append((cx - hx - 40, cy - hy - 50, rx + 80, cy + hy + 50))
         self.pictures.append((sx - 96, sy - 70, rx + 80, sy + 100))
         self.place_house()
+        if spec["thief"]:
+            self.place_thief()
         self.place_secrets()
         self.place_bonus_places()
         self.place_edge_trees()
         self.place_obstacles()
-        if spec["thief"]:
-            self.place_thief()
         assert self.routes_ok(), "level %d: a way to the sledge is blocked" % self.n
         spec["placed"] = sum(1 for name, keys in self.sections
                              if dict(keys)["type"] in ("tree", "barrier") and name != "HouseWalls")
@@ -503,6 +508,9 @@ class Level:
         for i, (x, y) in enumerate(nodes):
             keys += [("node%dx" % i, x), ("node%dy" % i, y)]
         self.section("Thief", keys)
+        # nothing stands on its way: it walks through obstacles, but should not seem to
+        for (x0, y0), (x1, y1) in zip(nodes, nodes[1:]):
+            self.keep_out.append((min(x0, x1) - 44, min(y0, y1) - 60, max(x0, x1) + 44, max(y0, y1) + 40))
 
     def text(self):
         spec = self.spec

@@ -202,11 +202,13 @@ int appFrame() {
     float dt = timerDelta();
     if (a.options.frameMs > 0)
         dt = float(a.options.frameMs);
+    plat::inputScriptFrameTime(&dt); // a replay takes its recording's steps
     if (dt > 300)
         dt = 300;
     // Full speed: the steps of a frame run back to back, as fast as the machine goes.
     if (a.options.stepsPerFrame > 0)
         dt = float(kStepMs * a.options.stepsPerFrame);
+    plat::inputRecordFrameTime(dt);
     a.stepAccumulator += dt;
     // A step runs whenever the accumulator is not negative, so the game pays time in
     // advance; the root is looked up again after every step, since a step may replace

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/autoplay.h"
 #include "app/preview.h"
+#include "platform/entropy.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
 #include "screens/screen_flow.h"
@@ -23,6 +24,7 @@ const char* const kUsage =
     "  --level N           after loading, play level N at once (no logo, no menus)\n"
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
+    "  --record FILE       write the run's mouse and keyboard events to FILE, to replay with --input\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
     "  --level-preview N   show level N laid out, without play\n"
@@ -121,6 +123,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;
             ++i;
+        } else if (arg == "--record" && value && *value) {
+            o.recordFile = value;
+            ++i;
         } else if (arg == "--player-data" && value && *value) {
             o.playerDataFolder = value;
             if (value[0] != '/') // as the user meant it: the game changes folder later
@@ -154,6 +159,27 @@ void enterGameFolder() {
     }
 }
 
+// A replay runs on the seed its recording names, unless --seed says otherwise; a recorded
+// run is given a seed of its own when it has none, so that its replay can use it.
+bool startRecording(AppOptions& o) {
+    uint32_t seed = 0;
+    if (!o.fixedSeed && plat::inputScriptSeed(&seed)) {
+        o.fixedSeed = true;
+        o.seed = seed;
+    }
+    if (o.recordFile.empty())
+        return true;
+    if (!o.fixedSeed) {
+        uint8_t time[8];
+        plat::calendarTimeBytes(time);
+        if (!plat::readSystemRandomWords(&seed, 1))
+            std::memcpy(&seed, time, sizeof seed);
+        o.fixedSeed = true;
+        o.seed = seed;
+    }
+    return plat::inputRecordStart(o.recordFile, o.seed);
+}
+
 } // namespace
 
 int appMain(int argc, char** argv) {
@@ -161,6 +187,8 @@ int appMain(int argc, char** argv) {
     if (int stop = parseOptions(argc, argv, a.options))
         return stop - 1;
     if (!a.options.inputScript.empty() && !plat::inputScriptLoad(a.options.inputScript))
+        return 2;
+    if (!startRecording(a.options))
         return 2;
     enterGameFolder();
     if (appCreateWindow() == 1)
@@ -175,5 +203,6 @@ int appMain(int argc, char** argv) {
     appRun();
     appDone();
     appDestroyWindow();
+    plat::inputRecordStop();
     return a.options.autoplay ? autoplay::autoplayExitCode() : 0;
 }

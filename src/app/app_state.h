@@ -14,6 +14,7 @@ struct AppOptions {
     int level = 0;         // > 0: after the loading steps, play this level at once
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
+    std::string recordFile;       // non-empty: the player's input is written here as a script
     struct Screenshot {
         int frame;
         std::string path;

@@ -1,6 +1,7 @@
 #include "app/joystick.h"
 
 #include "app/wndproc.h"
+#include "files/log.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ void sendToWindow(bool down, int code, int lParam) {
 }
 
 void openAndRemember() {
-    if (plat::joystickOpen() && plat::joystickRead(g_last))
+    if (plat::joystickOpen() && plat::joystickRead(g_last)) {
         g_number = 0;
+        logWrite("Game pad taken up\n");
+    }
 }
 
 } // namespace
@@ -71,6 +74,7 @@ void joystickPoll() {
     plat::JoystickPosition now;
     if (!plat::joystickRead(now)) {
         g_number = -1;
+        logWrite("Game pad pulled out\n");
         return;
     }
     joystickKeyEvents(g_last, now, sendToWindow);

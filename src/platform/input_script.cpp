@@ -1,6 +1,7 @@
 #include "platform/input_script.h"
 
 #include "platform/fs.h"
+#include "platform/sdl_window.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,16 @@ bool g_loaded = false;
 uint32_t g_buttonsHeld = 0;   // SDL button mask
 uint16_t g_modifiersHeld = 0; // SDL key modifiers of the modifier keys the script holds down
 int g_mouseX = 0, g_mouseY = 0;
+bool g_hasSeed = false;
+uint32_t g_seed = 0;
+float g_frameTime = -1; // from the script's "time" events; below 0: none yet
+int g_frame = 0;        // the frame now running
+FILE* g_record = nullptr;
+float g_recordedTime = 0;    // the last frame time written into the recording
+uint16_t g_recordedHeld = 0; // modifier keys the recording holds down
+
+// The virtual pad a script plugs in: its joystick, opened to set what it reports.
+SDL_Joystick* g_pad = nullptr;
 
 bool parseNumber(const std::string& word, int* out) {
     if (word.empty() || word.size() > 9)
@@ -52,7 +63,8 @@ uint16_t modifierNamed(const std::string& w) {
 }
 
 // The modifier keys themselves, by the same words, so a script can hold one down over
-// other events ("keydown shift" ... "keyup shift") or press a lone Alt ("key alt").
+// other events ("keydown shift" ... "keyup shift") or press a lone Alt ("key alt"). SDL's
+// key names with a space are written with "_" instead ("Keypad_1").
 SDL_Scancode scancodeNamed(const std::string& w) {
     if (w == "alt")
         return SDL_SCANCODE_LALT;
@@ -60,7 +72,18 @@ SDL_Scancode scancodeNamed(const std::string& w) {
         return SDL_SCANCODE_LSHIFT;
     if (w == "ctrl")
         return SDL_SCANCODE_LCTRL;
-    return SDL_GetScancodeFromName(w.c_str());
+    std::string name = w;
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return SDL_GetScancodeFromName(name.c_str());
+}
+
+bool parseTime(const std::string& word, float* out) {
+    char* end = nullptr;
+    float v = std::strtof(word.c_str(), &end);
+    if (word.empty() || *end || !(v >= 0 && v <= 300))
+        return false;
+    *out = v;
+    return true;
 }
 
 // The modifier bit a modifier key sets while it is down; 0 for other keys.
@@ -83,12 +106,47 @@ uint16_t modifierOfKey(int scancode) {
     }
 }
 
-// One line: "<frame> <event> <arguments>"; false with a reason when it is not understood.
-bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::string& why) {
+// "pad add", "pad remove", "pad axis x|y|z VALUE", "pad button 0-3 down|up".
+bool parsePad(const std::vector<std::string>& args, ScriptEvent& e, std::vector<ScriptEvent>& out, std::string& why) {
+    const std::string what = args.empty() ? "" : args[0];
+    if ((what == "add" || what == "remove") && args.size() == 1) {
+        e.kind = what == "add" ? ScriptEvent::PadAdd : ScriptEvent::PadRemove;
+    } else if (what == "axis" && args.size() == 3 && (args[1] == "x" || args[1] == "y" || args[1] == "z") &&
+               parseNumber(args[2], &e.value) && e.value >= -32768 && e.value <= 32767) {
+        e.kind = ScriptEvent::PadAxis;
+        e.axis = args[1][0] - 'x';
+    } else if (what == "button" && args.size() == 3 && parseNumber(args[1], &e.button) && e.button >= 0 &&
+               e.button <= 3 && (args[2] == "down" || args[2] == "up")) {
+        e.kind = ScriptEvent::PadButton;
+        e.down = args[2] == "down";
+    } else {
+        why = "pad needs add, remove, axis x|y|z -32768..32767 or button 0..3 down|up";
+        return false;
+    }
+    out.push_back(e);
+    return true;
+}
+
+// One line: "<frame> <event> <arguments>", or "seed N"; false with a reason when it is not
+// understood.
+bool parseLine(const std::string& line, ParsedScript& script, std::string& why) {
+    std::vector<ScriptEvent>& out = script.events;
     std::istringstream in(line);
     std::string frameWord, verb;
     in >> frameWord >> verb;
     ScriptEvent e;
+    if (frameWord == "seed") {
+        char* end = nullptr;
+        unsigned long long v = std::strtoull(verb.c_str(), &end, 10);
+        std::string rest;
+        if (verb.empty() || verb[0] == '-' || *end || v > 0xFFFFFFFFull || (in >> rest)) {
+            why = "seed needs a number from 0 to 4294967295";
+            return false;
+        }
+        script.hasSeed = true;
+        script.seed = uint32_t(v);
+        return true;
+    }
     if (!parseNumber(frameWord, &e.frame) || e.frame < 0) {
         why = "a frame number must come first";
         return false;
@@ -132,6 +190,10 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
         }
         e.scancode = sc;
         for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "repeat" && verb == "keydown") {
+                e.repeat = true;
+                continue;
+            }
             uint16_t m = modifierNamed(args[i]);
             if (!m) {
                 why = "unknown modifier '" + args[i] + "'";
@@ -161,6 +223,22 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out, std::stri
     } else if (verb == "close") {
         e.kind = ScriptEvent::Close;
         out.push_back(e);
+    } else if (verb == "focus") {
+        if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained")) {
+            why = "focus needs lost|gained";
+            return false;
+        }
+        e.kind = args[0] == "lost" ? ScriptEvent::FocusLost : ScriptEvent::FocusGained;
+        out.push_back(e);
+    } else if (verb == "time") {
+        e.kind = ScriptEvent::FrameTime;
+        if (args.size() != 1 || !parseTime(args[0], &e.ms)) {
+            why = "time needs milliseconds from 0 to 300";
+            return false;
+        }
+        out.push_back(e);
+    } else if (verb == "pad") {
+        return parsePad(args, e, out, why);
     } else {
         why = "unknown event '" + verb + "'";
         return false;
@@ -183,6 +261,7 @@ void pushKey(const ScriptEvent& e, bool down) {
     ev.key.keysym.scancode = SDL_Scancode(e.scancode);
     ev.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(e.scancode));
     ev.key.keysym.mod = uint16_t(e.modifiers | g_modifiersHeld);
+    ev.key.repeat = e.repeat ? 1 : 0;
     SDL_PushEvent(&ev);
 }
 
@@ -199,6 +278,37 @@ void pushText(const std::string& utf8) {
         SDL_PushEvent(&ev);
         pos += len;
     }
+}
+
+// A pad as SDL's game-controller interface knows it (its virtual pads are laid out as
+// left stick x, y, right stick x, y, left trigger, right trigger; A, B, X, Y first): the
+// game reads x, y and z from the left stick and trigger.
+constexpr int kPadAxes[3] = {0, 1, 4};
+
+void padAdd() {
+    if (g_pad)
+        return; // one script pad at a time
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+        return;
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        std::fprintf(stderr, "input script: no virtual pad: %s\n", SDL_GetError());
+        return;
+    }
+    g_pad = SDL_JoystickOpen(index);
+}
+
+void padRemove() {
+    if (!g_pad)
+        return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(g_pad);
+    SDL_JoystickClose(g_pad);
+    g_pad = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
 }
 
 void feedOne(const ScriptEvent& e) {
@@ -241,6 +351,30 @@ void feedOne(const ScriptEvent& e) {
         ev.type = SDL_QUIT;
         SDL_PushEvent(&ev);
         break;
+    case ScriptEvent::FocusLost:
+    case ScriptEvent::FocusGained:
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = sdlMainWindow() ? SDL_GetWindowID(sdlMainWindow()) : 0;
+        ev.window.event = e.kind == ScriptEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&ev);
+        break;
+    case ScriptEvent::FrameTime:
+        g_frameTime = e.ms;
+        break;
+    case ScriptEvent::PadAdd:
+        padAdd();
+        break;
+    case ScriptEvent::PadRemove:
+        padRemove();
+        break;
+    case ScriptEvent::PadAxis:
+        if (g_pad)
+            SDL_JoystickSetVirtualAxis(g_pad, kPadAxes[e.axis], int16_t(e.value));
+        break;
+    case ScriptEvent::PadButton:
+        if (g_pad)
+            SDL_JoystickSetVirtualButton(g_pad, e.button, e.down ? SDL_PRESSED : SDL_RELEASED);
+        break;
     }
 }
 
@@ -259,7 +393,7 @@ ParsedScript parseInputScript(const std::string& text) {
         if (first == std::string::npos || line[first] == '#')
             continue;
         std::string why;
-        if (!parseLine(line.substr(first), result.events, why))
+        if (!parseLine(line.substr(first), result, why))
             result.errors.push_back("line " + std::to_string(number) + ": " + why);
     }
     std::stable_sort(result.events.begin(), result.events.end(),
@@ -285,15 +419,160 @@ bool inputScriptLoad(const std::string& path) {
     g_next = 0;
     g_buttonsHeld = 0;
     g_modifiersHeld = 0;
+    g_hasSeed = parsed.hasSeed;
+    g_seed = parsed.seed;
+    g_frameTime = -1;
     g_loaded = true;
     return parsed.errors.empty();
 }
 
 void inputScriptFeed(int frame) {
+    g_frame = frame;
     while (g_next < g_events.size() && g_events[g_next].frame <= frame)
         feedOne(g_events[g_next++]);
 }
 
 bool inputScriptActive() { return g_loaded; }
+
+bool inputScriptSeed(uint32_t* seed) {
+    if (g_hasSeed)
+        *seed = g_seed;
+    return g_hasSeed;
+}
+
+bool inputScriptFrameTime(float* ms) {
+    if (g_frameTime >= 0)
+        *ms = g_frameTime;
+    return g_frameTime >= 0;
+}
+
+// --- recording ---------------------------------------------------------------------------
+
+namespace {
+
+const char* buttonName(int button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return "left";
+    case SDL_BUTTON_MIDDLE:
+        return "middle";
+    case SDL_BUTTON_RIGHT:
+        return "right";
+    default:
+        return nullptr; // the extra buttons have no word: the game does not read them
+    }
+}
+
+// The word of a modifier key (either side), or null for other keys.
+const char* modifierWord(uint16_t own) {
+    if (own & KMOD_SHIFT)
+        return "shift";
+    if (own & KMOD_CTRL)
+        return "ctrl";
+    if (own & KMOD_ALT)
+        return "alt";
+    return nullptr;
+}
+
+void recordKey(const SDL_KeyboardEvent& k) {
+    const bool down = k.type == SDL_KEYDOWN;
+    const char* verb = down ? "keydown" : "keyup";
+    if (const char* word = modifierWord(modifierOfKey(k.keysym.scancode))) {
+        // Held from here on, as "keydown shift" holds it in a script (right keys as left).
+        uint16_t own = modifierNamed(word);
+        g_recordedHeld = down ? uint16_t(g_recordedHeld | own) : uint16_t(g_recordedHeld & ~own);
+        std::fprintf(g_record, "%d %s %s\n", g_frame, verb, word);
+        return;
+    }
+    std::string name = SDL_GetScancodeName(k.keysym.scancode);
+    if (name.empty())
+        return; // a key SDL has no name for cannot be written
+    std::replace(name.begin(), name.end(), ' ', '_');
+    std::string words;
+    // Modifiers the key carries that no held modifier key explains travel with it.
+    for (uint16_t m : {uint16_t(KMOD_SHIFT), uint16_t(KMOD_CTRL), uint16_t(KMOD_ALT)})
+        if ((k.keysym.mod & m) && !(g_recordedHeld & m))
+            words += std::string(" ") + modifierWord(m);
+    if (down && k.repeat)
+        words += " repeat";
+    std::fprintf(g_record, "%d %s %s%s\n", g_frame, verb, name.c_str(), words.c_str());
+}
+
+void recordText(const char* utf8) {
+    std::string text = utf8;
+    // A line holds the text: line ends cannot be written (typing gives none).
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
+    if (!text.empty())
+        std::fprintf(g_record, "%d text %s\n", g_frame, text.c_str());
+}
+
+} // namespace
+
+void inputRecordEvent(const SDL_Event& e) {
+    if (!g_record)
+        return;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        std::fprintf(g_record, "%d move %d %d\n", g_frame, e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (const char* name = buttonName(e.button.button))
+            std::fprintf(g_record, "%d %s %s %d %d\n", g_frame, e.type == SDL_MOUSEBUTTONDOWN ? "press" : "release",
+                         name, e.button.x, e.button.y);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        recordKey(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        recordText(e.text.text);
+        break;
+    case SDL_QUIT:
+        std::fprintf(g_record, "%d close\n", g_frame);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            std::fprintf(g_record, "%d close\n", g_frame);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            std::fprintf(g_record, "%d focus lost\n", g_frame);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            std::fprintf(g_record, "%d focus gained\n", g_frame);
+        break;
+    default:
+        break;
+    }
+}
+
+bool inputRecordStart(const std::string& path, uint32_t seed) {
+    inputRecordStop();
+    g_record = openFile(path, "wb");
+    if (!g_record) {
+        std::fprintf(stderr, "recording %s: cannot be written\n", path.c_str());
+        return false;
+    }
+    g_recordedTime = -1;
+    g_recordedHeld = 0;
+    std::fprintf(g_record, "seed %u\n", unsigned(seed));
+    return true;
+}
+
+void inputRecordFrameTime(float ms) {
+    if (!g_record)
+        return;
+    // Every frame's game time, so that the replay takes the same steps whatever its speed;
+    // written only when it changes. %.9g gives a float back exactly.
+    if (ms != g_recordedTime) {
+        std::fprintf(g_record, "%d time %.9g\n", g_frame, double(ms));
+        g_recordedTime = ms;
+    }
+    std::fflush(g_record); // a run that ends in a fault keeps its recording
+}
+
+void inputRecordStop() {
+    if (g_record)
+        std::fclose(g_record);
+    g_record = nullptr;
+}
 
 } // namespace plat

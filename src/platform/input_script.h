@@ -9,18 +9,40 @@
 namespace plat {
 
 struct ScriptEvent {
-    enum Kind { Move, Press, Release, KeyDown, KeyUp, Text, Close } kind = Move;
+    enum Kind {
+        Move,
+        Press,
+        Release,
+        KeyDown,
+        KeyUp,
+        Text,
+        Close,
+        FocusLost,
+        FocusGained,
+        FrameTime,
+        PadAdd,
+        PadRemove,
+        PadAxis,
+        PadButton
+    } kind = Move;
     int frame = 0;
     int x = 0, y = 0;
-    int button = 0;         // 1 left, 2 middle, 3 right (SDL's numbering)
+    int button = 0;         // mouse: 1 left, 2 middle, 3 right (SDL's numbering); pad: 0 to 3
     int scancode = 0;       // SDL scancode
     uint16_t modifiers = 0; // SDL key modifiers
+    bool repeat = false;    // a key held down that repeats
+    bool down = false;      // pad button
+    int axis = 0;           // pad axis: 0 x, 1 y, 2 z
+    int value = 0;          // pad axis value, -32768 to 32767
+    float ms = 0;           // frame time
     std::string text;       // UTF-8
 };
 
 struct ParsedScript {
     std::vector<ScriptEvent> events; // ordered by frame, stable within a frame
     std::vector<std::string> errors; // "line N: ..." for each line that was not understood
+    bool hasSeed = false;            // a "seed N" line: the run's random seed
+    uint32_t seed = 0;
 };
 
 ParsedScript parseInputScript(const std::string& text);
@@ -30,5 +52,16 @@ bool inputScriptLoad(const std::string& path);
 // Feeds the events of one frame into the message queue.
 void inputScriptFeed(int frame);
 bool inputScriptActive();
+// The seed the loaded script names; false when it names none.
+bool inputScriptSeed(uint32_t* seed);
+// The game time of a frame, once the script fixes it with a "time" event; false before.
+bool inputScriptFrameTime(float* ms);
+
+// Recording (--record FILE): the player's input of a run written as a script that
+// replays it, opened before the window exists. The seed goes into the first line.
+bool inputRecordStart(const std::string& path, uint32_t seed);
+// The game time of the frame now running (written when it changes).
+void inputRecordFrameTime(float ms);
+void inputRecordStop();
 
 } // namespace plat

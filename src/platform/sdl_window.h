@@ -4,4 +4,6 @@
 
 namespace plat {
 SDL_Window* sdlMainWindow();
-}
+// Writes an input event of the player into the recording, if one is being made.
+void inputRecordEvent(const SDL_Event& e);
+} // namespace plat

@@ -142,6 +142,7 @@ void pushUtf8AsChars(const char* text) {
 }
 
 void translate(const SDL_Event& e) {
+    inputRecordEvent(e);
     switch (e.type) {
     case SDL_QUIT:
         push(MSG_CLOSE, 0, 0);

@@ -58,7 +58,14 @@ int UIGameMenu::OnMouseMove(int buttons, int32_t position) {
         return question_->OnMouseMove(buttons, position);
     // The pointer picks the button it is over; otherwise only the panel, the last control
     // built, would be selected and no button could be clicked.
-    HoverSelect(plat::positionX(position), plat::positionY(position));
+    const int px = plat::positionX(position), py = plat::positionY(position);
+    HoverSelect(px, py);
+    // A button the pointer has left stops glowing.
+    for (int i = 0; i < ChildCount(); ++i) {
+        UIWnd* child = Child(i);
+        if (!child->HitTest(px, py) && (child->state == UI_ACTIVE || child->state == UI_PRESS))
+            child->SetState(UI_NORMAL);
+    }
     return UIWnd::OnMouseMove(buttons, position);
 }
 

@@ -40,10 +40,6 @@ void showMainMenu();
 void playFromMainMenu();
 // The main menu's room: the room in mode 0 (screens/room.h has the room in any mode).
 void showRoomFromMainMenu();
-// The room was left. mode: how it was opened (0 from the main menu, 1 from the level map, 2
-// after the last level); afterLevel: it was opened after a level. Stand-in until the level
-// map and the final comics are reached: the main menu.
-void leaveRoom(int mode, bool afterLevel);
 // The main menu's exit: every screen goes and the root window is destroyed.
 void quitGame();
 // The level map of the current player.
@@ -52,26 +48,18 @@ void showMap();
 void showRoomFromMap();
 // The map's play: level n, after the intro comic for a new player.
 void playLevel(int n);
-// A new level play screen for the current level. Stand-in until the level play screen
-// exists: an empty screen.
+// A new level play screen for the current level; the music stops until play begins.
 void startLevel();
 // The results' "Next": the next level is the current one, the roster is saved, and the room
 // (when every secret of the level was found for the first time), the final comic (after the
 // last level) or the map follows.
 void afterLevel(bool allSecretsFirstTime);
-// The room is left: mode 0 opened from the main menu, 1 from the map, 2 after the last level;
-// `afterLevel` when a level's end opened it.
+// The room was left. mode: how it was opened (0 from the main menu, 1 from the level map, 2
+// after the last level); afterLevel: it was opened after a level.
 void leaveRoom(int mode, bool afterLevel);
 // A comic page was left: the intro comic (final false) leads into the level, the final one
 // back to the main menu.
 void afterComics(bool final);
-
-// A new level play screen for the current level; the music stops until play begins.
-void startLevel();
-// The level's "Next": what follows a won level. allSecretsFirstTime: every secret of the
-// level has just been found for the first time. Stand-in until the level map exists: the
-// main menu.
-void afterLevel(bool allSecretsFirstTime);
 
 // Makes `screen` the root's only child, deleting the screens shown before.
 void replaceScreen(UIWnd* screen);

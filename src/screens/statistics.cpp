@@ -245,6 +245,8 @@ void UIStatistics::DrawShaking() {
 }
 
 int UIStatistics::Render() {
+    if (IsHidden())
+        return 0;
     long dim = std::min(255L, std::lround(dimAlpha_));
     FillRect(x, y, x + xs, y + ys + 2, uint32_t(std::max(0L, dim)) << 24);
     if (stage_ <= STAMP)

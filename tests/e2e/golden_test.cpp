@@ -116,6 +116,7 @@ const std::vector<std::string> kLevel11 = {"--level-preview", "11"};
 const std::vector<std::string> kLevel21 = {"--level-preview", "21"};
 const std::vector<std::string> kMainMenu = {"--layout-preview", "data/menu/main.ini"};
 const std::vector<std::string> kLevelDisplay = {"--layout-preview", "data/menu/interface.ini"};
+const std::vector<std::string> kLevelOne = {"--level", "1", "--seed", "5"};
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedData, GoldenScreens,
@@ -142,12 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"players", {}, 270, nullptr, "players"},
         // ...and the name entry with a name being typed.
         Golden{"player_name", {}, 190, nullptr, "player_name"},
+        // Level 1 paused: the in-game menu over it, and the question before leaving.
+        Golden{"game_menu", kLevelOne, 230, nullptr, "game_menu"},
+        Golden{"game_exit", kLevelOne, 240, nullptr, "game_exit"},
         // The menu's Workshop: the room of a new player, and of one who found
         // every secret of every level.
         Golden{"room_empty", {"--seed", "1"}, 180, nullptr, "room_empty"},
         Golden{"room_items", {"--seed", "1"}, 180, nullptr, "room_items"},
         // The level map of a new player, the snowflake turned part of the way.
         Golden{"map", {}, 190, nullptr, "map"},
+        // A new player's first level won: the results with the stamp and buttons.
+        Golden{"results_won", {"--seed", "1"}, 880, nullptr, "results_won"},
         // The device is lost in the middle: a reset keeps every picture...
         Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
         // ...and when the reset fails, every picture is loaded again from its file.

@@ -198,6 +198,7 @@ TEST_P(ShippedLevels, EveryObjectHasAKnownTypeAndItsPictures) {
 }
 
 TEST_P(ShippedLevels, SpawningPointsStandAtTheEdgeAndPointIn) {
+    Ground ground(level_.objects.Items());
     for (cObject* o : ofType("source")) {
         auto* s = dynamic_cast<sSource*>(o);
         ASSERT_NE(s, nullptr);
@@ -214,6 +215,13 @@ TEST_P(ShippedLevels, SpawningPointsStandAtTheEdgeAndPointIn) {
         float towardsMiddle =
             (kScreenW / 2 - s->point.x) * s->direction.x + (kScreenH / 2 - s->point.y) * s->direction.y;
         EXPECT_GT(towardsMiddle, 0) << "points out of the screen";
+        // An elf that walks straight in, before the player gives it a path, meets nothing at
+        // first.
+        for (int k = 40; k <= 160; k += 10) {
+            sPoint p = {s->point.x + int(std::lround(k * s->direction.x)),
+                        s->point.y + int(std::lround(k * s->direction.y))};
+            EXPECT_TRUE(ground.fits(p)) << "an obstacle " << k << " pixels in";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/input_codes.h"
 #include "platform/input_script.h"
 #include "platform/window.h"
+#include "support/game_run.h"
 #include "support/scratch.h"
 
 #include <SDL.h>
@@ -69,6 +70,41 @@ TEST(InputScript, ModifierKeysByTheirOwnNames) {
         }
         EXPECT_EQ(kinds, c.kinds) << c.line;
     }
+}
+
+TEST(InputScript, ReadsTheSeedFocusTimeRepeatAndPadLines) {
+    auto parsed = plat::parseInputScript("seed 4294967295\n"
+                                         "1 focus lost\n"
+                                         "1 focus gained\n"
+                                         "2 time 16.6666660\n"
+                                         "3 keydown Keypad_1 shift repeat\n"
+                                         "4 pad add\n"
+                                         "5 pad axis z -32768\n"
+                                         "6 pad button 3 down\n"
+                                         "7 pad remove\n");
+    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0];
+    EXPECT_TRUE(parsed.hasSeed);
+    EXPECT_EQ(parsed.seed, 4294967295u);
+    std::vector<ScriptEvent::Kind> kinds;
+    for (auto& e : parsed.events)
+        kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<ScriptEvent::Kind>{
+                         ScriptEvent::FocusLost, ScriptEvent::FocusGained, ScriptEvent::FrameTime, ScriptEvent::KeyDown,
+                         ScriptEvent::PadAdd, ScriptEvent::PadAxis, ScriptEvent::PadButton, ScriptEvent::PadRemove}));
+    EXPECT_EQ(parsed.events[2].ms, 16.666666f);
+    EXPECT_EQ(parsed.events[3].scancode, SDL_SCANCODE_KP_1) << "a key name with a space, written with _";
+    EXPECT_EQ(parsed.events[3].modifiers, KMOD_LSHIFT);
+    EXPECT_TRUE(parsed.events[3].repeat);
+    EXPECT_EQ(parsed.events[5].axis, 2);
+    EXPECT_EQ(parsed.events[5].value, -32768);
+    EXPECT_EQ(parsed.events[6].button, 3);
+    EXPECT_TRUE(parsed.events[6].down);
+
+    EXPECT_FALSE(plat::parseInputScript("1 move 2 3\n").hasSeed);
+    for (const char* bad : {"seed -1", "seed 4294967296", "seed", "seed 5 6", "1 focus", "1 focus away", "1 time 301",
+                            "1 time -1", "1 time fast", "1 key A repeat", "1 pad", "1 pad axis w 3",
+                            "1 pad axis x 32768", "1 pad button 4 down", "1 pad button 0 held", "1 pad add 2"})
+        EXPECT_EQ(plat::parseInputScript(bad).errors.size(), 1u) << bad;
 }
 
 // Scripts played through the real message translation: a held modifier key reaches the
@@ -143,6 +179,62 @@ TEST_F(ScriptedInput, HeldModifiersReachTheGameAsKeys) {
     EXPECT_EQ(describe(frame(6)), (std::vector<std::string>{"up 17"}));
     EXPECT_FALSE(plat::isKeyDown(VK_CTRL));
     EXPECT_EQ(SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT), 0);
+}
+
+// What a recording writes reads back as the events that were made: played into the window
+// while recording, a script comes out of the recording event for event, with the seed
+// and the frame times the run had.
+TEST_F(ScriptedInput, ARecordingReadsBackAsTheEventsThatWereMade) {
+    const std::string played = "0 move 10 20\n"
+                               "0 press left 10 20\n"
+                               "1 release left 12 22\n"
+                               "1 keydown shift\n"
+                               "2 keydown A\n"
+                               "2 keydown A repeat\n"
+                               "2 keyup A\n"
+                               "3 keyup shift\n"
+                               "3 key Return alt ctrl\n"
+                               "4 key Keypad_7\n"
+                               "4 text  Grüße, elves\n"
+                               "5 focus lost\n"
+                               "5 focus gained\n"
+                               "6 close\n";
+    ASSERT_TRUE(plat::inputScriptLoad(folder_.write("played.txt", played)));
+    const std::string recording = folder_.file("recorded.txt");
+    ASSERT_TRUE(plat::inputRecordStart(recording, 31337));
+    const float frameTimes[] = {40, 40, 12.5f, 12.5f, 0, 300, 1};
+    for (int n = 0; n < 7; ++n) {
+        frame(n);
+        plat::inputRecordFrameTime(frameTimes[n]);
+    }
+    plat::inputRecordStop();
+
+    auto parsed = plat::parseInputScript(tt::test::readFile(recording));
+    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0];
+    EXPECT_TRUE(parsed.hasSeed);
+    EXPECT_EQ(parsed.seed, 31337u);
+    auto expected = plat::parseInputScript(played).events;
+    std::vector<ScriptEvent> got, times;
+    for (const auto& e : parsed.events)
+        (e.kind == ScriptEvent::FrameTime ? times : got).push_back(e);
+    ASSERT_EQ(got.size(), expected.size()) << tt::test::readFile(recording);
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        EXPECT_EQ(got[i].kind, expected[i].kind);
+        EXPECT_EQ(got[i].frame, expected[i].frame);
+        EXPECT_EQ(got[i].x, expected[i].x);
+        EXPECT_EQ(got[i].y, expected[i].y);
+        EXPECT_EQ(got[i].button, expected[i].button);
+        EXPECT_EQ(got[i].scancode, expected[i].scancode);
+        EXPECT_EQ(got[i].modifiers, expected[i].modifiers);
+        EXPECT_EQ(got[i].repeat, expected[i].repeat);
+        EXPECT_EQ(got[i].text, expected[i].text);
+    }
+    // A time line only where the frame time changes.
+    std::vector<std::pair<int, float>> timeLines;
+    for (const auto& e : times)
+        timeLines.emplace_back(e.frame, e.ms);
+    EXPECT_EQ(timeLines, (std::vector<std::pair<int, float>>{{0, 40}, {2, 12.5f}, {4, 0}, {5, 300}, {6, 1}}));
 }
 
 } // namespace

@@ -187,6 +187,10 @@ TEST_F(GameMenu, TheSwitchesTurnTheirFlagsAndSlashesAndTellThePlayScreen) {
     }
     // The slash shows over the button while the music is off.
     EXPECT_EQ(redOver(menu, 40, 110), 255);
+    // The button the pointer has left no longer glows.
+    EXPECT_EQ(menu->FindChild("Music")->state, UI_ACTIVE);
+    menu->OnMouseMove(0, plat::packPosition(300, 200));
+    EXPECT_EQ(menu->FindChild("Music")->state, UI_NORMAL);
 }
 
 TEST_F(GameMenu, EscapeResumesUnlessTheExitQuestionIsOpen) {

@@ -10,6 +10,7 @@
 #include "screens/comics.h"
 #include "screens/main_menu.h"
 #include "screens/map.h"
+#include "screens/room.h"
 #include "screens/screen_flow.h"
 #include "support/gl_window.h"
 #include "support/picture.h"
@@ -197,9 +198,13 @@ TEST_F(LevelMap, MenuAndEscapeGoBackAndRoomOpensTheRoom) {
             click(m, c.x, c.y);
         EXPECT_EQ(m->PendingAction(), c.action) << c.how;
         EXPECT_EQ(root_.Update(25), 1) << c.how;
-        EXPECT_EQ(map() == nullptr, c.action == UIMap::TO_MENU) << c.how;
+        EXPECT_EQ(map(), nullptr) << c.how;
         if (c.action == UIMap::TO_MENU) {
             EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(root_.Child(0)), nullptr) << c.how;
+        } else {
+            auto* room = dynamic_cast<Game::UIRoom*>(root_.Child(0));
+            ASSERT_NE(room, nullptr) << c.how;
+            EXPECT_EQ(room->ReturnFlag(), 1) << "the room opened from the map";
         }
     }
 }

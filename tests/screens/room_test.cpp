@@ -10,7 +10,9 @@
 #include "platform/fs.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
+#include "screens/comics.h"
 #include "screens/main_menu.h"
+#include "screens/map.h"
 #include "screens/room.h"
 #include "screens/screen_flow.h"
 #include "shared/game_random.h"
@@ -170,14 +172,16 @@ TEST_F(Room, AHigherGroupReplacesEarlierLowerGroupsAndTheLastItemIsTheNewest) {
 
 // One exit button by the way the room was opened, on the shipped layout: it is shown and
 // clickable, and leaving hands the mode and "after a level" back to the flow.
-TEST_F(Room, EachWayInHasItsButtonAndLeavingGoesBackThroughTheFlow) {
+TEST_F(Room, EachWayInHasItsButtonAndLeavingGoesOnThroughTheFlow) {
+    enum To { MENU, MAP, FINAL_COMICS };
     struct Case {
         int mode;
         bool afterLevel;
         const char* button;
+        To to;
     };
-    for (Case c : {Case{0, false, "Menu"}, Case{1, false, "Return"}, Case{2, false, "Return"},
-                   Case{0, true, "Continue"}, Case{2, true, "Continue"}}) {
+    for (Case c : {Case{0, false, "Menu", MENU}, Case{1, false, "Return", MAP}, Case{2, false, "Return", FINAL_COMICS},
+                   Case{0, true, "Continue", MAP}, Case{2, true, "Continue", FINAL_COMICS}}) {
         currentProgress().allSecretsFound[0] = 1;
         Game::showRoom(c.mode, c.afterLevel);
         UIRoom* r = room();
@@ -199,15 +203,44 @@ TEST_F(Room, EachWayInHasItsButtonAndLeavingGoesBackThroughTheFlow) {
         EXPECT_EQ(room(), r) << "the room stays until its next step";
         step();
         EXPECT_EQ(room(), nullptr) << c.button << " did not leave";
-        ASSERT_NE(root_.Child(0), nullptr);
-        if (c.mode == 0 && !c.afterLevel) {
-            EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(root_.Child(0)), nullptr) << "mode 0 goes back to the menu";
+        UIWnd* next = root_.Child(0);
+        ASSERT_NE(next, nullptr);
+        auto* comics = dynamic_cast<Game::UIComics*>(next);
+        const To to = dynamic_cast<Game::UIMainMenu*>(next)    ? MENU
+                      : dynamic_cast<Game::UIMap*>(next)       ? MAP
+                      : comics && comics->FindChild("BackWin") ? FINAL_COMICS
+                                                               : To(-1);
+        EXPECT_EQ(to, c.to) << "mode " << c.mode << (c.afterLevel ? " after a level" : "");
+        if (c.to == FINAL_COMICS) {
+            EXPECT_EQ(Game::currentLevel(), 30);
         }
     }
-    Game::showRoomFromMainMenu();
-    ASSERT_NE(room(), nullptr);
-    EXPECT_EQ(room()->ReturnFlag(), 0);
-    EXPECT_FALSE(room()->NewItem());
+    // The flow's ways in.
+    struct WayIn {
+        const char* how;
+        void (*open)();
+        int mode;
+        bool newItem;
+    };
+    for (WayIn w : {WayIn{"main menu", [] { Game::showRoomFromMainMenu(); }, 0, false},
+                    WayIn{"level map", [] { Game::showRoomFromMap(); }, 1, false},
+                    WayIn{"a level with every secret",
+                          [] {
+                              Game::setCurrentLevel(4);
+                              Game::afterLevel(true);
+                          },
+                          0, true},
+                    WayIn{"the last level with every secret",
+                          [] {
+                              Game::setCurrentLevel(30);
+                              Game::afterLevel(true);
+                          },
+                          2, true}}) {
+        w.open();
+        ASSERT_NE(room(), nullptr) << w.how;
+        EXPECT_EQ(room()->ReturnFlag(), w.mode) << w.how;
+        EXPECT_EQ(room()->NewItem(), w.newItem) << w.how;
+    }
 }
 
 TEST_F(Room, ANewItemFadesInOver85StepsWithItsSparkleAndContinueEndsBoth) {

@@ -4,12 +4,14 @@
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/game.h"
 #include "platform/fs.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
 #include "screens/comics.h"
 #include "screens/main_menu.h"
 #include "screens/map.h"
+#include "screens/room.h"
 #include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "support/game_run.h"
@@ -20,19 +22,16 @@
 
 #include <functional>
 #include <string>
-#include <typeinfo>
 
 namespace {
 
-enum Shown { NOTHING, MENU, MAP, INTRO, FINAL, LEVEL, OTHER };
+enum Shown { NOTHING, MENU, MAP, INTRO, FINAL, LEVEL, ROOM, OTHER };
 
 const char* nameOf(Shown s) {
-    const char* names[] = {"nothing", "main menu", "level map", "intro comics", "final comics", "level", "other"};
+    const char* names[] = {"nothing",      "main menu", "level map", "intro comics",
+                           "final comics", "level",     "room",      "other"};
     return names[s];
 }
-
-// The screen a level is played on. Stand-in until the level play screen exists: an empty one.
-bool isLevel(UIWnd* screen) { return typeid(*screen) == typeid(UIWnd); }
 
 class ScreenFlow : public tt::test::GlSceneTest {
 protected:
@@ -73,7 +72,9 @@ protected:
             return comics->FindChild("BackWin") ? FINAL : INTRO;
         if (dynamic_cast<Game::UIMap*>(screen))
             return MAP;
-        return isLevel(screen) ? LEVEL : OTHER;
+        if (dynamic_cast<Game::UIRoom*>(screen))
+            return ROOM;
+        return dynamic_cast<Game::cGame*>(screen) ? LEVEL : OTHER;
     }
 };
 
@@ -85,22 +86,25 @@ TEST_F(ScreenFlow, EachEventLeadsToItsScreen) {
         std::function<void()> event_;
         Shown to;
         int currentAfter;
+        int roomMode = -1; // for the room: the mode it was opened in
+        bool roomAfterLevel = false;
     };
     const Row rows[] = {
         {"main menu", "play", 6, 0, [] { Game::playFromMainMenu(); }, MAP, 6},
-        {"main menu", "room (left at once)", 6, 3, [] { Game::showRoomFromMainMenu(); }, MENU, 3},
+        {"main menu", "room", 6, 3, [] { Game::showRoomFromMainMenu(); }, ROOM, 3, 0, false},
         {"level map", "menu", 6, 3, [] { Game::showMainMenu(); }, MENU, 3},
-        {"level map", "room (left at once)", 6, 3, [] { Game::showRoomFromMap(); }, MAP, 3},
+        {"level map", "room", 6, 3, [] { Game::showRoomFromMap(); }, ROOM, 3, 1, false},
         {"level map", "play level 1, the only one reached", 1, 0, [] { Game::playLevel(1); }, INTRO, 1},
         {"level map", "play level 1 with level 2 reached", 2, 0, [] { Game::playLevel(1); }, LEVEL, 1},
         {"level map", "play level 5", 6, 0, [] { Game::playLevel(5); }, LEVEL, 5},
         {"intro comics", "ends", 1, 1, [] { Game::afterComics(false); }, LEVEL, 1},
+        {"level", "\"Restart\"", 6, 4, [] { Game::startLevel(); }, LEVEL, 4},
         {"level", "\"Menu\"", 6, 4, [] { Game::showMainMenu(); }, MENU, 4},
         {"level", "\"Next\"", 6, 4, [] { Game::afterLevel(false); }, MAP, 5},
         {"level", "\"Next\" after level 30", 30, 30, [] { Game::afterLevel(false); }, FINAL, 31},
-        {"level", "\"Next\", all secrets first time (room left at once)", 6, 4, [] { Game::afterLevel(true); }, MAP, 5},
-        {"level", "\"Next\" after level 30, all secrets first time (room left at once)", 30, 30,
-         [] { Game::afterLevel(true); }, FINAL, 30},
+        {"level", "\"Next\", all secrets first time", 6, 4, [] { Game::afterLevel(true); }, ROOM, 5, 0, true},
+        {"level", "\"Next\" after level 30, all secrets first time", 30, 30, [] { Game::afterLevel(true); }, ROOM, 31,
+         2, true},
         {"room", "leave after a level, mode 0", 6, 5, [] { Game::leaveRoom(0, true); }, MAP, 5},
         {"room", "leave after a level, mode 2", 30, 31, [] { Game::leaveRoom(2, true); }, FINAL, 30},
         {"room", "leave, mode 0", 6, 5, [] { Game::leaveRoom(0, false); }, MENU, 5},
@@ -116,6 +120,13 @@ TEST_F(ScreenFlow, EachEventLeadsToItsScreen) {
         row.event_();
         EXPECT_EQ(nameOf(shown()), std::string(nameOf(row.to))) << row.from << " | " << row.event;
         EXPECT_EQ(Game::currentLevel(), row.currentAfter) << row.from << " | " << row.event;
+        if (auto* room = dynamic_cast<Game::UIRoom*>(root_.Child(0))) {
+            EXPECT_EQ(room->ReturnFlag(), row.roomMode) << row.from << " | " << row.event;
+            EXPECT_EQ(room->NewItem(), row.roomAfterLevel) << row.from << " | " << row.event;
+        }
+        if (auto* level = dynamic_cast<Game::cGame*>(root_.Child(0))) {
+            EXPECT_EQ(level->level, row.currentAfter) << row.from << " | " << row.event;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // show at chosen times, the numbers on the paper, the won and lost stamps and buttons, the
 // sounds, and the commands its buttons send to the level play screen under it.
 #include "files/ini.h"
+#include "graphics/draw.h"
 #include "graphics/sprite.h"
 #include "screens/statistics.h"
 #include "shared/game_random.h"
@@ -250,11 +251,17 @@ TEST_F(Results, TheLevelDimsAndThePaperShowsAsFarAsItIsUnrolled) {
     EXPECT_EQ(tt::test::rgbOf(rolled).g, 0) << std::hex << rolled;
     EXPECT_EQ(tt::test::rgbOf(roll).r, 0x80) << std::hex << roll;
     stepTo(s, done, 100);
-    // Everything in place; outside the scroll the level is dimmed by 150 of 255.
+    // Everything in place.
     EXPECT_EQ(tt::test::rgbOf(pixel(s, 150, 100)).g, 255);
     EXPECT_EQ(tt::test::rgbOf(pixel(s, 180, 80)).g, 255) << "the won stamp";
     EXPECT_EQ(tt::test::rgbOf(pixel(s, 180, 80)).r, 0);
     EXPECT_EQ(tt::test::rgbOf(pixel(s, 10, 210)).r, 255) << "Santa";
+    // Outside the scroll the level is dimmed by 150 of 255, once: a hidden window draws nothing.
+    FillRect(0, 0, W, H, 0xFFFFFFFF);
+    s->Render();
+    s->SetHidden(true);
+    s->Render();
+    EXPECT_NEAR(tt::test::rgbOf(backBuffer()[size_t(230) * W + 300]).g, 255 - 150, 2);
 }
 
 } // namespace

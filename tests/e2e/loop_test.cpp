@@ -1,0 +1,62 @@
+// The whole loop of the game in the real executable: a new player goes from the main menu to
+// the map, into level 1 through the intro comic, wins it, sees the results, and "Next" leads
+// back to the map with level 2 reached and saved.
+#include "support/game_run.h"
+#include "support/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tt::test::GameFolder;
+using tt::test::Picture;
+
+size_t differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+TEST(WholeProgramLoop, ANewPlayerWinsLevel1AndNextLeadsToLevel2OnTheMap) {
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Loop Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // "Play" on the menu (512, 270) and on the map (808, 44); the intro comic and the level's
+    // two hint pages are clicked away, "win" is typed, and once the results' buttons are there
+    // "Next" (610, 660 to 866, 732) is pressed.
+    game.writeFile("loop.input", "5 click left 500 400\n150 move 512 270\n155 click left 512 270\n"
+                                 "175 move 808 44\n176 click left 808 44\n200 click left 512 400\n"
+                                 "290 click left 512 400\n380 click left 512 400\n400 text win\n"
+                                 "890 move 738 696\n900 click left 738 696\n910 move 300 300\n");
+    const std::string players = game.path() + "/players";
+    auto shot = [&](int frame, const char* name) {
+        return std::vector<std::string>{"--screenshot", std::to_string(frame) + ":" + game.path() + "/" + name};
+    };
+    std::vector<std::string> args = {"--frames", "940",           "--frame-ms", "25",      "--seed",
+                                     "1",        "--player-data", players,      "--input", game.path() + "/loop.input"};
+    for (const auto& s :
+         {shot(170, "map1.png"), shot(395, "level.png"), shot(880, "results.png"), shot(930, "map2.png")})
+        args.insert(args.end(), s.begin(), s.end());
+    auto result = game.run(args);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    Picture map1 = tt::test::loadPng(game.path() + "/map1.png"), level = tt::test::loadPng(game.path() + "/level.png");
+    Picture results = tt::test::loadPng(game.path() + "/results.png");
+    Picture map2 = tt::test::loadPng(game.path() + "/map2.png");
+    for (const Picture* p : {&map1, &level, &results, &map2})
+        ASSERT_EQ(p->width, 1024) << result.output;
+    // The results' paper and stamp stand over the level.
+    EXPECT_GT(differingIn(level, results, 222, 160, 802, 560), 200000u) << "no results over the level";
+    // Back on the map, the level number is another one and the snowflake has moved on.
+    EXPECT_GT(differingIn(map1, map2, 492, 18, 652, 70), 100u) << "the map still shows level 1";
+    EXPECT_GT(differingIn(map1, map2, 24, 676, 160, 750), 1000u) << "the snowflake stayed on level 1";
+    std::string profile = tt::test::readFile(players + "/profile.ini");
+    for (const char* line : {"Player_level=2", "Player_levelMax=2", "Player_scores_level1=100"})
+        EXPECT_NE(profile.find(line), std::string::npos) << line << " missing from\n" << profile;
+}
+
+} // namespace
