@@ -63,7 +63,6 @@ int frameHeight(const CAnimState& s) { return s.sprite ? s.sprite->Height() : 0;
 } // namespace
 
 void dwarfSetBonusKindQuery(BonusKindQuery query) { g_bonusKind = query ? query : bonusKindOf; }
-int dwarfBonusKind(cObject* bonus) { return g_bonusKind(bonus); }
 
 cDwarf::cDwarf() {
     flags = uint8_t((flags | OBJ_COLLIDES | OBJ_PROXIMITY) & ~OBJ_LISTED);

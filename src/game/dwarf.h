@@ -43,7 +43,6 @@ constexpr const char* kDwarfFile = "data/dwarfs/dwarfs.ini";
 // place; a null query puts the default back.
 using BonusKindQuery = int (*)(cObject* bonus);
 void dwarfSetBonusKindQuery(BonusKindQuery query);
-int dwarfBonusKind(cObject* bonus);
 
 class cDwarf : public cObject {
 public:
