@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Level 1 in play: both hints clicked away, the first elf led into the
         // sledge, the HUD counting its gift and the score.
         Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
+        // The level lost: two elves met in the middle, the red wave of their collision, the
+        // pause and speed buttons gone.
+        Golden{"level_lost", {"--level", "1", "--seed", "1"}, 540, nullptr, "level_lost", "level_lost.ini"},
         Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
         Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
         Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
