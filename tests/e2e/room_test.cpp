@@ -1,6 +1,7 @@
 // The game started with no option: past the logo, the main menu's "Workshop" opens the room,
 // whose "Menu" button leads back to the menu; a player who found every secret of ten levels
-// sees the first ten decorations there, and no others.
+// sees the first ten decorations there, and no others. Opened from the level map, the room's
+// "Back" leads back to the map.
 #include "support/game_run.h"
 #include "support/picture.h"
 
@@ -87,6 +88,33 @@ TEST(WholeProgramRoom, TheWorkshopOpensTheRoomAndItsMenuButtonLeadsBack) {
     EXPECT_GT(differingIn(fresh.room, ten.room, 400, 420, 592, 548), 10000u) << "no sledge";
     EXPECT_GT(differingIn(fresh.room, ten.room, 14, 316, 142, 500), 8000u) << "no tree";
     EXPECT_EQ(differingIn(fresh.room, ten.room, 212, 40, 812, 136), 0u) << "the garland came too early";
+}
+
+// From the level map: its "Workshop" at (100, 12) to (345, 70) opens the room, whose exit is
+// "Back" (the layout's "Return"), and that leads back to the map.
+TEST(WholeProgramRoom, FromTheMapTheRoomLeadsBackToTheMap) {
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Room Map Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // "Play" on the menu at (384, 236) to (640, 308) opens the map.
+    game.writeFile("map.input", "5 click left 500 400\n150 move 512 272\n155 click left 512 272\n165 move 600 500\n"
+                                "175 move 222 40\n180 click left 222 40\n190 move 600 500\n"
+                                "205 move 880 716\n210 click left 880 716\n220 move 600 500\n");
+    auto result = game.run({"--frames", "240", "--frame-ms", "25", "--seed", "1", "--player-data",
+                            game.path() + "/players", "--input", game.path() + "/map.input", "--screenshot",
+                            "170:" + game.path() + "/map.png", "--screenshot", "200:" + game.path() + "/room.png",
+                            "--screenshot", "235:" + game.path() + "/back.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    Picture map = tt::test::loadPng(game.path() + "/map.png");
+    Picture room = tt::test::loadPng(game.path() + "/room.png");
+    Picture back = tt::test::loadPng(game.path() + "/back.png");
+    ASSERT_EQ(map.width, 1024) << result.output;
+    ASSERT_EQ(room.width, 1024) << result.output;
+    ASSERT_EQ(back.width, 1024) << result.output;
+    EXPECT_GT(differingIn(map, room, 0, 0, 1024, 768), 300000u) << "the room did not open";
+    EXPECT_GT(redIn(room, 752, 680, 1008, 752), 1500u) << "no Back button";
+    // The map again, as it was (its turning snowflake at the bottom left aside).
+    EXPECT_LT(differingIn(map, back, 200, 0, 1024, 768), 2000u) << "not back on the map";
 }
 
 } // namespace
