@@ -30,8 +30,8 @@ const char* const kUsage =
     "  --level-preview N   show level N laid out, without play\n"
     "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
     "  --waves             with --level-run: the level's elves come in its waves\n"
-    "  --autoplay          with --level N (or --level-run N): the game plays the level itself;\n"
-    "                      exit status 0 on a win, 1 on a loss\n"
+    "  --autoplay          the game plays itself: with --level N (or --level-run N) that level,\n"
+    "                      exit status 0 on a win, 1 on a loss; alone, the game from the main menu\n"
     "  --autoplay-limit S  with --autoplay: a level not won after S seconds of game time is lost\n"
     "  --autoplay-report FILE  with --autoplay: append the line that reports the level to FILE\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
@@ -135,11 +135,6 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             std::fprintf(stderr, "tinsel-trails: bad option '%s'\n%s", arg.c_str(), kUsage);
             return 3;
         }
-    }
-    if (o.autoplay && o.level <= 0 && o.levelRun <= 0) {
-        std::fprintf(stderr, "tinsel-trails: --autoplay plays a level: give it --level N (or --level-run N)\n%s",
-                     kUsage);
-        return 3;
     }
     return 0;
 }

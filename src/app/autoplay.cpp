@@ -9,6 +9,7 @@
 #include "game/object_list.h"
 #include "game/play_host.h"
 #include "game/sledge.h"
+#include "screens/screen_flow.h"
 #include "ui/UIWnd.h"
 
 #include <algorithm>
@@ -200,7 +201,8 @@ std::vector<plat::Msg> cAutoPlayer::Stroke(sPoint press, const std::vector<sPoin
     // game sees it cross the door.
     std::vector<sPoint> body(way.begin(), way.end() - (way.size() > 1 ? 1 : 0));
     body.front() = press;
-    std::vector<sPoint> points = strokePoints(body, 24, balance.iDistanceToAddNodeMin + 1);
+    std::vector<sPoint> points =
+        strokePoints(body, 2 * balance.iDistanceToAddNodeMin + 8, balance.iDistanceToAddNodeMin);
     if (way.size() > 1)
         points.push_back(way.back());
     sPoint last = press;
@@ -320,24 +322,30 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
 
 namespace {
 
-// Steps between two clicks on a hint dialog over the level (it takes a click only after a
-// while).
-constexpr long kHintClickSteps = 20;
+// Steps between two clicks on a window that asks for one (a hint dialog over the level,
+// which takes a click only after a while; the buttons of the screens between levels).
+constexpr long kClickSteps = 20;
+
+// The buttons that lead on from one screen to the next, in the order they are tried: the
+// results after a win and after a loss (the level again), the room, the level map, the
+// main menu.
+constexpr const char* kWayOnButtons[] = {"Next", "Restart", "Continue", "Play", "Start"};
 
 struct sSession {
     bool active = false;
     sAutoplaySettings settings;
     cAutoPlayer player;
-    long limitSteps = 0;
-    long decidedAt = -1;
-    long lastHintClick = -kHintClickSteps;
+    const cPlayHost* host = nullptr; // the level being played, or none
+    int level = 0;
+    long levelStart = 0, limitSteps = 0;
+    long decidedAt = -1; // step at which the level being played was decided
+    long lastClick = -kClickSteps;
     bool closed = false;
-    int exitCode = 1;
+    int levelsWon = 0, levelsLost = 0;
 } g_session;
 
-
-// The screen on which the level is played: the root window's selected child.
-UIWnd* playScreen() {
+// The screen on top: the root window's selected child.
+UIWnd* topScreen() {
     UIWnd* root = app().root;
     return root ? root->SelectedChild() : nullptr;
 }
@@ -351,13 +359,81 @@ std::vector<sRect> screenButtons(const UIWnd& screen) {
     return rects;
 }
 
+// The first shown, usable window of the name in the tree under w.
+const UIWnd* findShown(const UIWnd* w, const char* name) {
+    if (!w || w->IsHidden())
+        return nullptr;
+    if (sameNoCase(w->name, name) && w->state != UI_IGNORE)
+        return w;
+    for (int i = 0; i < w->ChildCount(); ++i)
+        if (const UIWnd* found = findShown(w->Child(i), name))
+            return found;
+    return nullptr;
+}
+
 void click(sPoint at) {
     plat::postMessage(mouseMessage(plat::MSG_MOUSEMOVE, 0, at));
     plat::postMessage(mouseMessage(plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at));
     plat::postMessage(mouseMessage(plat::MSG_LBUTTONUP, 0, at));
 }
 
+// Between levels: the button that leads on, or the middle of the screen (the title card
+// and the comics take any click).
+void clickWayOn(long stepsRun) {
+    sSession& s = g_session;
+    if (stepsRun - s.lastClick < kClickSteps)
+        return;
+    s.lastClick = stepsRun;
+    const UIWnd* root = app().root;
+    for (const char* name : kWayOnButtons)
+        if (const UIWnd* button = findShown(root, name)) {
+            click({button->x + button->xs / 2, button->y + button->ys / 2});
+            return;
+        }
+    if (root)
+        click({root->x + root->xs / 2, root->y + root->ys / 2});
+}
+
 const char* outcomeName(eOutcome o) { return o == WON ? "won" : o == LOST ? "lost" : "lost (time is up)"; }
+
+void report(eOutcome outcome, long stepsRun) {
+    const sSession& s = g_session;
+    const sTally& t = s.player.Tally();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d\n", s.level,
+                  outcomeName(outcome), double(stepsRun - s.levelStart) / 40.0, t.closest < 1e8f ? int(t.closest) : -1,
+                  t.corrections, t.paths);
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+    if (s.settings.reportFile.empty())
+        return;
+    if (std::FILE* f = std::fopen(s.settings.reportFile.c_str(), "a")) {
+        std::fputs(line, f);
+        std::fclose(f);
+    } else {
+        std::fprintf(stderr, "autoplay: the report cannot be written to %s\n", s.settings.reportFile.c_str());
+    }
+}
+
+// A new level on the play screen: a fresh player, the level's time limit from now.
+void beginLevel(const cPlayHost* host, long stepsRun) {
+    sSession& s = g_session;
+    s.player = cAutoPlayer{};
+    s.host = host;
+    s.level = s.settings.level > 0 ? s.settings.level : currentLevel();
+    s.levelStart = stepsRun;
+    s.decidedAt = -1;
+    int seconds = s.settings.timeLimitSeconds;
+    if (seconds <= 0)
+        seconds = autoplayTimeLimitSeconds(iniGetInt(levelFileName(s.level), "Goals", "gifts", 0));
+    s.limitSteps = long(seconds) * 40;
+}
+
+void closeWindow() {
+    g_session.closed = true;
+    plat::postMessage(plat::Msg{plat::MSG_CLOSE, 0, 0});
+}
 
 } // namespace
 
@@ -367,11 +443,6 @@ void autoplayBegin(const sAutoplaySettings& settings) {
     g_session = sSession{};
     g_session.active = true;
     g_session.settings = settings;
-    int seconds = settings.timeLimitSeconds;
-    if (seconds <= 0)
-        seconds = autoplayTimeLimitSeconds(
-            settings.level > 0 ? iniGetInt(levelFileName(settings.level), "Goals", "gifts", 0) : 0);
-    g_session.limitSteps = long(seconds) * 40;
 }
 
 bool autoplayActive() { return g_session.active; }
@@ -381,52 +452,49 @@ void autoplayFrame(long stepsRun) {
     if (!s.active || s.closed)
         return;
     cPlayHost* host = playHost();
-    eOutcome outcome = s.player.Outcome();
-    UIWnd* screen = playScreen();
-    if (host && screen && outcome == PLAYING && screen->FindChild("Hint")) {
-        // The hint over the level: read, and clicked away once it lets itself be.
-        if (stepsRun - s.lastHintClick >= kHintClickSteps) {
-            s.lastHintClick = stepsRun;
-            click({host->ClientWidth() / 2, host->ClientHeight() / 2});
-        }
-        return;
+    if (host != s.host) {
+        if (host)
+            beginLevel(host, stepsRun);
+        else
+            s.host = nullptr;
     }
-    if (host && outcome == PLAYING) {
+    const bool oneLevel = s.settings.level > 0;
+    if (host && s.decidedAt < 0) {
+        UIWnd* screen = topScreen();
+        if (screen && screen->FindChild("Hint")) {
+            // The hint over the level: read, and clicked away once it lets itself be.
+            if (stepsRun - s.lastClick >= kClickSteps) {
+                s.lastClick = stepsRun;
+                click({host->ClientWidth() / 2, host->ClientHeight() / 2});
+            }
+            return;
+        }
         if (screen)
             s.player.SetKeepOff(screenButtons(*screen));
         for (const plat::Msg& m : s.player.Think(host->Objects(), host->ClientWidth(), host->ClientHeight(), stepsRun))
             plat::postMessage(m);
-        outcome = s.player.Outcome();
-    }
-    const bool outOfTime = outcome == PLAYING && stepsRun >= s.limitSteps;
-    if (outcome == PLAYING && !outOfTime)
-        return;
-    if (s.decidedAt < 0) {
+        eOutcome outcome = s.player.Outcome();
+        const bool outOfTime = outcome == PLAYING && stepsRun - s.levelStart >= s.limitSteps;
+        if (outcome == PLAYING && !outOfTime)
+            return;
         s.decidedAt = stepsRun;
-        s.exitCode = outcome == WON ? 0 : 1;
-        const sTally& t = s.player.Tally();
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d\n",
-                      s.settings.level, outcomeName(outcome), double(stepsRun) / 40.0,
-                      t.closest < 1e8f ? int(t.closest) : -1, t.corrections, t.paths);
-        std::fputs(line, stdout);
-        std::fflush(stdout);
-        if (!s.settings.reportFile.empty()) {
-            if (std::FILE* f = std::fopen(s.settings.reportFile.c_str(), "a")) {
-                std::fputs(line, f);
-                std::fclose(f);
-            } else {
-                std::fprintf(stderr, "autoplay: the report cannot be written to %s\n", s.settings.reportFile.c_str());
-            }
-        }
+        s.levelsWon += outcome == WON;
+        s.levelsLost += outcome != WON;
+        report(outcome, stepsRun);
+        // A level that never ends cannot be left through its results: the run ends.
+        if (outOfTime)
+            closeWindow();
+        return;
     }
-    if (outOfTime || stepsRun - s.decidedAt >= kLingerSteps) {
-        s.closed = true;
-        plat::postMessage(plat::Msg{plat::MSG_CLOSE, 0, 0});
+    if (oneLevel) {
+        // The end of the level stays on screen a moment, then the game closes.
+        if (s.decidedAt >= 0 && stepsRun - s.decidedAt >= kLingerSteps)
+            closeWindow();
+        return;
     }
+    clickWayOn(stepsRun);
 }
 
-int autoplayExitCode() { return g_session.exitCode; }
+int autoplayExitCode() { return g_session.levelsWon > 0 && g_session.levelsLost == 0 ? 0 : 1; }
 
 } // namespace autoplay

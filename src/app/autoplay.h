@@ -81,17 +81,19 @@ private:
 // --- the shell's hooks -----------------------------------------------------------------
 
 struct sAutoplaySettings {
-    int level = 0;            // the level being played (for the time limit and the report)
+    int level = 0;            // the one level to play; 0: the whole game from the main menu
     int timeLimitSeconds = 0; // game time before a level counts as lost; 0: from its goal
-    std::string reportFile;   // non-empty: the report line is also appended to this file
+    std::string reportFile;   // non-empty: the report lines are also appended to this file
 };
 void autoplayBegin(const sAutoplaySettings& settings);
 bool autoplayActive();
 // Once a frame, before the frame's messages are taken: looks at the level and posts the
-// mouse messages; once the level is decided (or its time is up) it reports on standard
-// output and closes the window.
+// mouse messages; once a level is decided (or its time is up) it reports on standard
+// output. With one level it then closes the window; for the whole game it clicks on
+// through the results, the room and the map to the next level (or the same one again
+// after a loss), until the frames run out.
 void autoplayFrame(long stepsRun);
-// 0 when the level was won, 1 otherwise.
+// 0 when every level played was won (at least one), 1 otherwise.
 int autoplayExitCode();
 // The default time limit of a level: a minute, and half a minute per gift of its goal.
 int autoplayTimeLimitSeconds(int giftGoal);

@@ -372,20 +372,20 @@ std::vector<sPoint> strokePoints(const std::vector<sPoint>& way, int spacing, in
     if (way.empty())
         return points;
     sPoint last = way[0];
-    auto emit = [&](sPoint p) {
-        if (intDistance(last, p) > minGap) {
-            points.push_back(p);
-            last = p;
-        }
-    };
     for (size_t i = 1; i < way.size(); ++i) {
         const sPoint a = way[i - 1], b = way[i];
+        // Even steps, so that a corner is never left out for being too near the point
+        // before it (a move past it would cut the corner).
         const int length = intDistance(a, b);
-        for (int d = spacing; d < length; d += spacing) {
-            const float f = float(d) / float(length);
-            emit({a.x + roundToInt(f * float(b.x - a.x)), a.y + roundToInt(f * float(b.y - a.y))});
+        const int steps = std::max(1, (length + spacing - 1) / spacing);
+        for (int k = 1; k <= steps; ++k) {
+            const float f = float(k) / float(steps);
+            const sPoint p{a.x + roundToInt(f * float(b.x - a.x)), a.y + roundToInt(f * float(b.y - a.y))};
+            if (intDistance(last, p) > minGap) {
+                points.push_back(p);
+                last = p;
+            }
         }
-        emit(b);
     }
     return points;
 }

@@ -116,9 +116,9 @@ sApproach closestApproach(const sForecast& a, const sForecast& b, float near);
 // Pixels along a polyline.
 float wayLength(const std::vector<sPoint>& way);
 // The points a hand would move the mouse through along the polyline: every corner, and
-// points in between at most `spacing` apart, each more than `minGap` from the one before
-// (nearer ones are left out, as the game would ignore them). The first point (the press)
-// is not included.
+// points in between in even steps of at most `spacing` pixels; a point no more than `minGap`
+// from the one before is left out, as the game would ignore it (so `spacing` should be well
+// above twice `minGap`). The first point (the press) is not included.
 std::vector<sPoint> strokePoints(const std::vector<sPoint>& way, int spacing, int minGap);
 
 } // namespace autoplay

@@ -4,6 +4,7 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "files/file.h"
+#include "game/game.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
 #include "platform/input_codes.h"
@@ -67,8 +68,22 @@ void activate() {
     sndSuspendAll(1);
 }
 
+// A level being played pauses when the window loses the focus, as if the player had pressed
+// its pause button: the in-game menu opens over it and waits for the player's return.
+void pauseRunningLevel() {
+    AppState& a = app();
+    if (a.alwaysActive || !a.root)
+        return;
+    for (int i = 0; i < a.root->ChildCount(); ++i) {
+        auto* game = dynamic_cast<Game::cGame*>(a.root->Child(i));
+        if (game && game->state == Game::GAME_PLAYING && !game->paused && !game->hintOpen)
+            game->Pause();
+    }
+}
+
 void deactivate() {
     AppState& a = app();
+    pauseRunningLevel();
     a.active = 0;
     if (a.minimize > 0) {
         plat::minimizeMainWindow();

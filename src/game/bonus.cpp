@@ -103,10 +103,7 @@ int bonusKindOf(cObject* bonus) {
 
 // --- cBonus ------------------------------------------------------------------------------
 
-cBonus::cBonus() {
-    // Elves ask the bonuses they walk into for their kind.
-    dwarfSetBonusKindQuery(bonusKindOf);
-}
+cBonus::cBonus() = default;
 
 cBonus::~cBonus() = default;
 
@@ -145,7 +142,7 @@ void cBonus::Draw(int pass) {
 
 // --- the manager -------------------------------------------------------------------------
 
-cBonusManager::cBonusManager() { dwarfSetBonusKindQuery(bonusKindOf); }
+cBonusManager::cBonusManager() = default;
 
 void cBonusManager::Load(const char* file, int level) {
     stage = bonusStageOf(level);

@@ -61,8 +61,8 @@ public:
     int stage = 0; // the level's stage, for "animMax"
 };
 
-// The kind of a bonus object an elf picked up (9 for anything but a cBonus); the bonus
-// class installs it as the elves' query.
+// The kind of a bonus object an elf picked up (9 for anything but a cBonus); what the
+// elves ask by default.
 int bonusKindOf(cObject* bonus);
 
 struct sBonusEntry {

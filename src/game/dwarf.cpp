@@ -1,6 +1,7 @@
 #include "game/dwarf.h"
 
 #include "files/ini.h"
+#include "game/bonus.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/names.h"
@@ -22,8 +23,7 @@ namespace {
 
 bool isType(const cObject* o, const char* name) { return sameNoCase(o->type, name); }
 
-int defaultBonusKind(cObject*) { return DWARF_BONUS_NONE; }
-BonusKindQuery g_bonusKind = defaultBonusKind;
+BonusKindQuery g_bonusKind = bonusKindOf;
 
 bool running(const CAnimTimer& t) { return !(t.flags & CAnimTimer::FINISHED); }
 
@@ -62,8 +62,7 @@ int frameHeight(const CAnimState& s) { return s.sprite ? s.sprite->Height() : 0;
 
 } // namespace
 
-void dwarfSetBonusKindQuery(BonusKindQuery query) { g_bonusKind = query ? query : defaultBonusKind; }
-int dwarfBonusKind(cObject* bonus) { return g_bonusKind(bonus); }
+void dwarfSetBonusKindQuery(BonusKindQuery query) { g_bonusKind = query ? query : bonusKindOf; }
 
 cDwarf::cDwarf() {
     flags = uint8_t((flags | OBJ_COLLIDES | OBJ_PROXIMITY) & ~OBJ_LISTED);

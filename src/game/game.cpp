@@ -128,12 +128,6 @@ void cGame::StartSnow() {
     snow->Reset();
 }
 
-// Stand-ins until the bonus manager exists: no bonus appears by itself, and a bonus that is
-// picked up is only of its kind.
-void cGame::LoadBonuses(const char*) {}
-void cGame::AdvanceBonuses(int) {}
-int cGame::TakeBonus(cDwarf*, cObject* bonus) { return dwarfBonusKind(bonus); }
-
 int cGame::ClientWidth() {
     int w = 0, h = 0, bits = 0, full = 0;
     grGetMode(&w, &h, &bits, &full);
@@ -177,6 +171,17 @@ void cGame::SetHudButtonsState(int newState) {
             w->SetState(newState);
 }
 
+// The speed button under the pointer gives way to the other one, which is shown active and
+// selected so that the next click reaches it.
+void cGame::SwapSpeedButton(const char* pressed, const char* other) {
+    ShowButton(pressed, false);
+    ShowButton(other, true);
+    if (UIWnd* shown = FindChild(other)) {
+        shown->SetState(UI_NORMAL);
+        Select(FindChildIndex(other), 1); // makes it active
+    }
+}
+
 void cGame::ShowButton(const char* name, bool shown) {
     if (UIWnd* w = FindChild(name))
         w->SetHidden(!shown);
@@ -195,34 +200,21 @@ void cGame::gameGiftDelivered(cDwarf* elf) {
 void cGame::gameElvesCollided(cDwarf* a, cDwarf* b) { gameLost(a, b); }
 
 void cGame::gameBonusTaken(cDwarf* taker, cObject* bonus) {
-    const int kind = TakeBonus(taker, bonus);
-    switch (kind) {
-    case BONUS_SLOW_TIME:
-        levelBonus = kind;
-        startTimer(levelBonusTimer, balance.tBonusSlowTimePeriod);
-        playSoundUnplaced("bonus_slow_time");
-        break;
-    case BONUS_FREEZE:
-        levelBonus = kind;
-        startTimer(levelBonusTimer, balance.tBonusFreezePeriod);
-        playSoundUnplaced("bonus_freezex_start");
-        break;
-    case BONUS_NO_DWARFS:
-        levelBonus = kind;
-        startTimer(levelBonusTimer, balance.tBonusNoDwarfsPeriod);
-        playSoundUnplaced("bonus_no_elves");
-        break;
-    default:
-        break;
-    }
+    const int kind = bonusKindOf(bonus);
+    levelBonusStart(levelBonus, kind);
+    bonuses.Taken(bonus);
     score += balance.iScoreForBonus;
     result.bonusScore += balance.iScoreForBonus;
-    // These kinds act on every elf; the others only on the one that took the bonus.
-    if (kind == BONUS_INVISIBLE || kind == BONUS_SLOW_TIME || kind == BONUS_FREEZE || kind == BONUS_FAST_MOVE)
-        for (cObject* o : objects.Items())
-            if (o != taker && sameNoCase(o->type, "dwarf"))
-                static_cast<cDwarf*>(o)->elfApplyBonus(kind);
+    bonusPassToOthers(objects, taker, kind);
 }
+
+void cGame::gameGiftStolen() {
+    --giftsDelivered;
+    --giftsSentOut;
+    spawnerWake(spawner);
+}
+
+void cGame::gameAddScore(int points) { score += points; }
 
 void cGame::gameSecretFound(cObject* secret) {
     ++secretsFound;
@@ -352,10 +344,21 @@ void cGame::Pause() {
     menu->Load(kGameMenuLayout, "Main");
     AddChild(menu);
     Select(FindChildIndex("GameMenu"), 1);
-    if (alarm_)
-        sndStop(alarm_);
+    SetAlarm(false);
     for (cObject* o : objects.Items())
         o->ReleaseInput(false);
+}
+
+// The alarm loops while elves come close; it is only started and stopped when that changes
+// (asking the sound system every step would cost more than the step itself at full speed).
+void cGame::SetAlarm(bool on) {
+    if (!alarm_ || on == alarmOn_)
+        return;
+    alarmOn_ = on;
+    if (on)
+        sndStart(alarm_, 1);
+    else
+        sndStop(alarm_);
 }
 
 void cGame::Unpause() {
@@ -467,20 +470,10 @@ int cGame::OnCommand(UIWnd* source) {
     if (named(source, "Pause") && state == GAME_PLAYING) {
         Pause();
     } else if (named(source, "SpeedX2") && state == GAME_PLAYING) {
-        ShowButton("SpeedX2", false);
-        ShowButton("SpeedNormal", true);
-        if (UIWnd* normal = FindChild("SpeedNormal")) {
-            normal->SetState(UI_ACTIVE);
-            Select(FindChildIndex("SpeedNormal"), 1);
-        }
+        SwapSpeedButton("SpeedX2", "SpeedNormal");
         SetSpeed(2.0f);
     } else if (named(source, "SpeedNormal") && state == GAME_PLAYING) {
-        ShowButton("SpeedNormal", false);
-        ShowButton("SpeedX2", true);
-        if (UIWnd* fast = FindChild("SpeedX2")) {
-            fast->SetState(UI_ACTIVE);
-            Select(FindChildIndex("SpeedX2"), 1);
-        }
+        SwapSpeedButton("SpeedNormal", "SpeedX2");
         SetSpeed(1.0f);
     } else if (named(source, "Next")) {
         leaveAction = LEAVE_GO_ON;
@@ -561,28 +554,17 @@ int cGame::Update(int ms) {
 
 void cGame::UpdatePlay(int ms) {
     const int near = objectPass(objects, ms);
-    if (alarm_) {
-        if (state == GAME_PLAYING && near > 0) {
-            if (!sndIsPlaying(alarm_))
-                sndStart(alarm_, 1);
-        } else {
-            sndStop(alarm_);
-        }
-    }
+    SetAlarm(state == GAME_PLAYING && near > 0);
     if (state != GAME_PLAYING)
         return;
     // The level's clocks run at the game speed; the end of the level does not.
     const int m = int(speedFactor * float(ms));
-    if (levelBonus != BONUS_FREEZE && levelBonus != BONUS_NO_DWARFS)
+    if (!levelBonusHaltsSpawning(levelBonus))
         spawnerUpdate(spawner, m);
-    AdvanceBonuses(m);
+    bonuses.Update(m);
     if (TimerAdvance(gameSlowTimeTimer, m))
         gameTimeFactor = 1.0f;
-    if (TimerAdvance(levelBonusTimer, m)) {
-        if (levelBonus == BONUS_SLOW_TIME)
-            playSoundUnplaced("bonus_slow_time_stop");
-        levelBonus = LEVEL_BONUS_NONE;
-    }
+    levelBonusAdvance(levelBonus, m);
 }
 
 void cGame::UpdateEffects(int ms) {

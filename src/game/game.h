@@ -39,9 +39,6 @@ enum eLeaveAction {
     LEAVE_MAIN_MENU = 2,
 };
 
-// The level-wide bonus in force.
-constexpr int LEVEL_BONUS_NONE = 9;
-
 // Timings of the end of a level, in ms.
 constexpr int kWonResultsDelay = 5500;
 constexpr int kWonDeerDelay = 3500;
@@ -73,6 +70,8 @@ public:
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void gameSecretFound(cObject* secret) override;
+    void gameGiftStolen() override;
+    void gameAddScore(int points) override;
     void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
     void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
@@ -115,8 +114,7 @@ public:
     int score = 0;
     sLevelResult result;
     CAnimTimer endTimer, deerTimer, shakeTimer;
-    int levelBonus = LEVEL_BONUS_NONE;
-    CAnimTimer levelBonusTimer;
+    sLevelBonus levelBonus; // slow time, freeze or no elves, while one is in force
     sHintArrow hintArrow;
     sDeerFlight deer;
     std::unique_ptr<FxManager::cWaveEffect> collisionWave;
@@ -126,15 +124,8 @@ public:
 protected:
     // The level's snow, made when the level file has been read.
     void StartSnow() override;
-    // The bonus manager's schedule from section "Bonuses" of the level file.
-    void LoadBonuses(const char* file) override;
 
 private:
-    // The bonus manager's clock, at the game speed.
-    void AdvanceBonuses(int ms);
-    // An elf picked the bonus up: the bonus object's own handling and the bonus manager's
-    // bookkeeping. Answers the bonus kind.
-    int TakeBonus(cDwarf* taker, cObject* bonus);
     void OpenHint(int page);
     void CloseHint();
     void SetHudButtonsState(int newState);
@@ -149,6 +140,8 @@ private:
     cObject* PickedObject(int px, int py);
     bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
+    void SwapSpeedButton(const char* pressed, const char* other);
+    void SetAlarm(bool on);
     // The dialog over the level that takes the input: the hint, the in-game menu or the
     // results window; none while playing.
     UIWnd* Popup() const;
@@ -156,6 +149,7 @@ private:
     UIWnd* results_ = nullptr; // a child once shown
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
+    bool alarmOn_ = false;
     int slowSteps_ = 0;  // with Game_Slow, steps since the last one that ran
     char typed_[4] = {}; // the last three characters typed, for the word that wins
 };

@@ -166,10 +166,12 @@ int UIMap::OnCommand(UIWnd* source) {
 }
 
 int UIMap::OnChar(int code, int32_t) {
-    std::memmove(typed_, typed_ + 1, sizeof typed_ - 2);
-    typed_[sizeof typed_ - 2] = char(code & 0xFF);
-    const size_t n = std::strlen(kEditWord), have = std::strlen(typed_);
-    if (have >= n && plat::equalsNoCase(std::string_view(typed_ + have - n, n), kEditWord))
+    // The buffer keeps its terminator last; the newest character stands just before it.
+    const size_t last = sizeof typed_ - 2;
+    std::memmove(typed_, typed_ + 1, last);
+    typed_[last] = char(code & 0xFF);
+    const size_t n = std::strlen(kEditWord);
+    if (plat::equalsNoCase(std::string_view(typed_ + last + 1 - n, n), kEditWord))
         editing_ = !editing_;
     else if (editing_)
         EditKey(char(code & 0xFF));

@@ -1,5 +1,6 @@
 // The autoplayer plays the real executable on the level play screen, headless, without
-// drawing and at full speed: every shipped level
+// drawing and at full speed: from the main menu it plays on from level to level with the
+// player's progress saved as usual; every shipped level
 // is won with a fixed seed (one test per level, so that a failure names its level), and a
 // level whose sledge is walled in is reported lost once its time is up instead of running
 // on for ever.
@@ -34,21 +35,26 @@ std::vector<int> shippedLevels() {
     return levels;
 }
 
-// Plays a level with the autoplayer; answers the run and the report line it wrote.
+// Plays a level with the autoplayer (level 0: the game from the main menu for that many
+// frames); answers the run and the report lines it wrote.
 struct Played {
     tt::test::RunResult run;
     std::string report;
 };
-Played autoplay(GameFolder& game, int level) {
+Played autoplay(GameFolder& game, int level, int frames = 0) {
     game.writeGameIni("[main]\r\nname=Autoplay " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     const std::string report = game.path() + "/report.txt";
     // Nothing is drawn, and eight steps run per frame: the level is played as fast as the
     // machine goes.
     setenv("PLAT_GPU", "null", 1);
     Played played;
-    played.run = game.run({"--autoplay", "--level", std::to_string(level), "--seed", "1", "--steps-per-frame", "8",
-                           "--autoplay-report", report},
-                          600);
+    std::vector<std::string> args = {"--autoplay",        "--seed", "1", "--steps-per-frame", "8",
+                                     "--autoplay-report", report};
+    if (level > 0)
+        args.insert(args.end(), {"--level", std::to_string(level)});
+    else
+        args.insert(args.end(), {"--frames", std::to_string(frames)});
+    played.run = game.run(args, 600);
     unsetenv("PLAT_GPU");
     played.report = tt::test::readFile(report);
     return played;
@@ -69,6 +75,24 @@ INSTANTIATE_TEST_SUITE_P(Autoplay, ShippedLevel, ::testing::ValuesIn(shippedLeve
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "level" + std::to_string(info.param);
                          });
+
+TEST(Autoplay, PlaysTheGameFromTheMainMenuOnFromLevelToLevel) {
+    GameFolder game;
+    game.copyShippedData();
+    // 1500 frames of 8 steps: five minutes of game time, enough for the first three levels.
+    const Played played = autoplay(game, 0, 1500);
+    EXPECT_EQ(played.run.exitCode, 0) << played.run.output;
+    for (int level = 1; level <= 3; ++level)
+        EXPECT_NE(played.report.find("autoplay: level " + std::to_string(level) + " won after "), std::string::npos)
+            << played.report;
+    EXPECT_EQ(played.report.find(" lost"), std::string::npos) << played.report;
+    // The progress is the player's, saved as after any level: the fourth level is open.
+    const std::string profile = game.readPlayerFile("Autoplay " + std::to_string(getpid()), "profile.ini");
+    EXPECT_NE(profile.find("Player_scores_level3="), std::string::npos) << profile;
+    const size_t reached = profile.find("Player_levelMax=");
+    ASSERT_NE(reached, std::string::npos) << profile;
+    EXPECT_GE(std::atoi(profile.c_str() + reached + 16), 4) << profile;
+}
 
 TEST(Autoplay, AWalledInSledgeIsLostWhenTheTimeIsUp) {
     GameFolder game;

@@ -154,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"map", {}, 190, nullptr, "map"},
         // A new player's first level won: the results with the stamp and buttons.
         Golden{"results_won", {"--seed", "1"}, 880, nullptr, "results_won"},
+        // Level 1 lost when two elves ran into each other: the lost stamp, "Menu" and "Play again".
+        Golden{
+            "results_lost", {"--level", "1", "--seed", "1", "--steps-per-frame", "4"}, 1145, nullptr, "results_lost"},
         // The device is lost in the middle: a reset keeps every picture...
         Golden{"kit_menu", kKit, 9, "PLAT_GPU_FAULT=lost@5", "kit_menu_after_lost_device"},
         // ...and when the reset fails, every picture is loaded again from its file.

@@ -1,6 +1,7 @@
 // The whole loop of the game in the real executable: a new player goes from the main menu to
 // the map, into level 1 through the intro comic, wins it, sees the results, and "Next" leads
-// back to the map with level 2 reached and saved.
+// back to the map with level 2 reached and saved; a lost level is played again from its
+// results.
 #include "support/game_run.h"
 #include "support/picture.h"
 
@@ -57,6 +58,44 @@ TEST(WholeProgramLoop, ANewPlayerWinsLevel1AndNextLeadsToLevel2OnTheMap) {
     std::string profile = tt::test::readFile(players + "/profile.ini");
     for (const char* line : {"Player_level=2", "Player_levelMax=2", "Player_scores_level1=100"})
         EXPECT_NE(profile.find(line), std::string::npos) << line << " missing from\n" << profile;
+}
+
+TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Loss Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
+    // Level 1 at four steps a frame: the hint pages are clicked away and nobody draws a path,
+    // so two elves run into each other; on the results "Play again" stands on the right
+    // (610, 660 to 866, 732) after a loss.
+    game.writeFile("loss.input", "30 click left 512 400\n60 click left 512 400\n90 click left 512 400\n"
+                                 "1140 move 738 696\n1150 click left 738 696\n1155 move 960 300\n");
+    std::vector<std::string> args = {"--level",
+                                     "1",
+                                     "--seed",
+                                     "1",
+                                     "--steps-per-frame",
+                                     "4",
+                                     "--frames",
+                                     "1300",
+                                     "--player-data",
+                                     game.path() + "/players",
+                                     "--input",
+                                     game.path() + "/loss.input"};
+    for (int frame : {20, 1145, 1290})
+        for (const std::string& a : {std::string("--screenshot"),
+                                     std::to_string(frame) + ":" + game.path() + "/f" + std::to_string(frame) + ".png"})
+            args.push_back(a);
+    auto result = game.run(args);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    Picture start = tt::test::loadPng(game.path() + "/f20.png");
+    Picture results = tt::test::loadPng(game.path() + "/f1145.png");
+    Picture again = tt::test::loadPng(game.path() + "/f1290.png");
+    for (const Picture* p : {&start, &results, &again})
+        ASSERT_EQ(p->width, 1024) << result.output;
+    // The lost stamp on the paper; then the level from its start again, its first hint page
+    // over it as when it was first opened.
+    EXPECT_GT(differingIn(start, results, 600, 250, 820, 470), 30000u) << "no results after the loss";
+    EXPECT_LT(differingIn(start, again, 200, 160, 820, 600), 20000u) << "the level did not start again";
 }
 
 } // namespace

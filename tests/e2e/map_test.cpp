@@ -1,5 +1,6 @@
 // The level map in the real game: from the main menu to the map and back with Escape, a locked
 // level refused, and an open one chosen and kept in the player's progress.
+#include "platform/fs.h"
 #include "support/game_run.h"
 #include "support/picture.h"
 
@@ -55,23 +56,27 @@ TEST(WholeProgramMap, ANewPlayerGoesToTheMapIsRefusedALockedLevelAndEscapeGoesBa
     EXPECT_NE(profile.find("Player_levelMax=1"), std::string::npos) << profile;
 }
 
-TEST(WholeProgramMap, AnOpenLevelChosenOnTheMapIsKeptInTheProgress) {
+TEST(WholeProgramMap, AnOpenLevelChosenOnTheMapIsKeptWhenTheWindowIsClosedThere) {
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Map Choice Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
     const std::string players = game.path() + "/players";
     game.writeFile("players/profgame.ini", "[Players]\r\namount=1\r\nplayer1=Holly\r\ncurrent=0\r\n");
     game.writeFile("players/profile.ini", "[Holly]\r\nHolly_level=5\r\nHolly_levelMax=5\r\n");
+    // The window is closed on the map: the game ends there and keeps what was chosen.
     game.writeFile("map.input", std::string(kPastTheLogoToTheMap) + "175 move 189 701\n176 click left 189 701\n"
-                                                                    "180 move 300 300\n");
-    auto result = game.run({"--frames", "200", "--frame-ms", "25", "--player-data", players, "--input",
-                            game.path() + "/map.input", "--screenshot", "170:" + game.path() + "/before.png",
-                            "--screenshot", "190:" + game.path() + "/after.png"});
+                                                                    "180 move 300 300\n195 close\n");
+    auto result =
+        game.run({"--frames", "200", "--frame-ms", "25", "--player-data", players, "--input",
+                  game.path() + "/map.input", "--screenshot", "170:" + game.path() + "/before.png", "--screenshot",
+                  "190:" + game.path() + "/after.png", "--screenshot", "199:" + game.path() + "/late.png"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     Picture before = shot(game, "before.png"), after = shot(game, "after.png");
     ASSERT_EQ(before.width, 1024) << result.output;
     ASSERT_EQ(after.width, 1024);
     EXPECT_GT(differingIn(before, after, kNumberX0, kNumberY0, kNumberX1, kNumberY1), 100u) << "the number stayed";
+    EXPECT_FALSE(plat::isFile(game.path() + "/late.png")) << "the game ran on after its window was closed";
+    EXPECT_NE(tt::test::readFile(players + "/profgame.ini").find("player1=Holly"), std::string::npos);
     std::string profile = tt::test::readFile(players + "/profile.ini");
     EXPECT_NE(profile.find("Holly_level=3"), std::string::npos) << profile;
     EXPECT_NE(profile.find("Holly_levelMax=5"), std::string::npos) << profile;

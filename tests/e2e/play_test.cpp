@@ -101,6 +101,21 @@ TEST_F(WholeProgramPlay, TwoElvesThatMeetLoseTheLevel) {
     EXPECT_NE(p.find("Holly_levelMax=1"), std::string::npos) << p;
 }
 
+// The HUD's buttons: double speed and back (the one round button at the top right changes its
+// picture), then pause (its button goes, the in-game menu comes).
+TEST_F(WholeProgramPlay, TheSpeedAndPauseButtonsDoWhatTheyShow) {
+    play(1,
+         "85 click left 512 384\n170 click left 512 384\n"
+         "200 move 976 35\n202 click left 976 35\n210 move 976 35\n212 click left 976 35\n"
+         "220 move 896 35\n222 click left 896 35\n",
+         232, {199, 205, 215, 230});
+    const Picture before = picture(199), fast = picture(205), normal = picture(215), paused = picture(230);
+    ASSERT_EQ(paused.width, 1024);
+    EXPECT_GT(differingIn(before, fast, 946, 10, 1006, 60), 500) << "the play picture replaces the fast one";
+    EXPECT_GT(differingIn(fast, normal, 946, 10, 1006, 60), 500) << "and the fast one comes back";
+    EXPECT_GT(pauseButtonChange(normal, paused), 500) << "the pause button is still there";
+}
+
 // Four steps per drawn frame, as fast as the machine goes: the same script and seed give the
 // same pictures.
 TEST_F(WholeProgramPlay, AFullSpeedRunIsRepeatable) {

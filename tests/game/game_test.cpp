@@ -4,6 +4,7 @@
 // the first-time secrets and the hint page choice.
 #include "files/ini.h"
 #include "game/balance.h"
+#include "game/bonus.h"
 #include "game/dwarf.h"
 #include "game/game.h"
 #include "game/hints.h"
@@ -48,9 +49,6 @@ const char* const kNoGifts = "[Goals]\ngifts=0\nsecrets=0\n"
 constexpr int kFixtureLevel = 5;
 constexpr int kStepsPerSecond = 40;
 
-int g_bonusKind = 9;
-int fixedBonusKind(cObject*) { return g_bonusKind; }
-
 class GameTest : public ::testing::Test {
 protected:
     tt::test::ScratchCurrentFolder folder_{"game"};
@@ -74,11 +72,9 @@ protected:
         currentProgress() = sProgress{};
         hintsLoad("data/none.ini");
         gameRandSeed(7);
-        dwarfSetBonusKindQuery(fixedBonusKind);
     }
     void TearDown() override {
         game_.reset();
-        dwarfSetBonusKindQuery(nullptr);
         currentProgress() = sProgress{};
         balance = sBalance{};
         iniReleaseAll();
@@ -182,6 +178,23 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     EXPECT_EQ(g.score, 1040);
 }
 
+// The Grinch carries a delivered gift off: one more gift to deliver and to send out, and the
+// spawner, which had stopped at the goal, sends again.
+TEST_F(GameTest, AStolenGiftIsOneMoreToDeliverAndChasingTheThiefScores) {
+    cGame& g = play();
+    steps(4 * kStepsPerSecond); // three elves, one gift each: the goal's gifts are out
+    ASSERT_EQ(g.giftsSentOut, 3);
+    ASSERT_EQ(g.GiftsStillNeeded(), 0);
+    auto one = carrier(1);
+    g.gameGiftDelivered(one.get());
+    g.gameGiftStolen();
+    EXPECT_EQ(g.giftsDelivered, 0);
+    EXPECT_EQ(g.GiftsStillNeeded(), 1);
+    EXPECT_FALSE(g.spawner.spawnTimer.flags & CAnimTimer::FINISHED) << "the spawner is awake";
+    g.gameAddScore(70);
+    EXPECT_EQ(g.score, 10 + 70);
+}
+
 TEST_F(GameTest, TheTypedWordWinsAtOnce) {
     cGame& g = play();
     for (char c : std::string("xWiN"))
@@ -254,6 +267,8 @@ TEST_F(GameTest, DoubleSpeedDoublesTheSpawnerAndTheElvesButNotTheHintArrow) {
     EXPECT_FLOAT_EQ(g.speedFactor, 2.0f);
     EXPECT_TRUE(g.FindChild("SpeedX2")->IsHidden());
     EXPECT_FALSE(g.FindChild("SpeedNormal")->IsHidden());
+    EXPECT_EQ(g.SelectedChild(), g.FindChild("SpeedNormal"));
+    EXPECT_EQ(g.FindChild("SpeedNormal")->state, UI_ACTIVE);
     const float x1 = elf->x;
     const int elapsed1 = g.spawner.elapsed;
     EXPECT_EQ(elapsed1 - elapsed0, 4 * 25);
@@ -300,8 +315,8 @@ TEST_P(LevelBonus, StopsSpawningForItsTimeAndReachesTheOtherElves) {
     steps(2 * kStepsPerSecond + 1); // two elves are out
     std::vector<cDwarf*> two = elves();
     ASSERT_EQ(two.size(), 2u);
-    g_bonusKind = c.kind;
-    cObject bonus;
+    cBonus bonus;
+    bonus.kind = c.kind;
     g.gameBonusTaken(two[0], &bonus);
     EXPECT_EQ(g.score, 50);
     EXPECT_EQ(g.result.bonusScore, 50);
@@ -320,15 +335,15 @@ TEST_P(LevelBonus, StopsSpawningForItsTimeAndReachesTheOtherElves) {
         EXPECT_NE(two[1]->x, walked) << "elves on the level keep walking";
     }
     if (c.lasts) {
-        EXPECT_EQ(g.levelBonus, c.kind);
+        EXPECT_EQ(g.levelBonus.state, c.kind);
         steps(kStepsPerSecond);
-        EXPECT_EQ(g.levelBonus, LEVEL_BONUS_NONE);
+        EXPECT_EQ(g.levelBonus.state, BONUS_KIND_NONE);
         EXPECT_FLOAT_EQ(gameTimeFactor, 1.0f);
         const int after = g.spawner.elapsed;
         steps(1);
         EXPECT_GT(g.spawner.elapsed, after);
     } else {
-        EXPECT_EQ(g.levelBonus, LEVEL_BONUS_NONE);
+        EXPECT_EQ(g.levelBonus.state, BONUS_KIND_NONE);
     }
 }
 

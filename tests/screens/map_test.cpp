@@ -242,9 +242,13 @@ TEST_F(LevelMap, ThePointEditorMovesTheCurrentPointAndWritesThePlacesBack) {
         for (const char* p = text; *p; ++p)
             EXPECT_EQ(m->OnChar(*p, 0), 1);
     };
+    type("HKQUhwbjyvqf"); // the word on its own, as the first characters the map gets
+    ASSERT_TRUE(m->Editing());
+    type("hkquhwbjyvqf");
+    ASSERT_FALSE(m->Editing());
     type("ddd"); // not editing: nothing moves
     EXPECT_EQ(m->Point(2)->x, pointX(2));
-    type("HKQUhwbjyvqf");
+    type("hkquhwbjyvqf");
     ASSERT_TRUE(m->Editing());
     m->OnCommand(m->Point(3)); // while editing a point only becomes the current one
     EXPECT_EQ(m->CurrentLevel(), 2);

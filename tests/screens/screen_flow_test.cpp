@@ -156,17 +156,22 @@ TEST_F(ScreenFlow, TheEndOfALevelSavesTheRosterAndTheProgress) {
     EXPECT_EQ(stored.levelMax, 5);
 }
 
-TEST_F(ScreenFlow, ThePlayersOfTheLastRunComeBackWithTheSoundStep) {
+TEST_F(ScreenFlow, TheLoadingStepsTakeTheTestLevelAndBringThePlayersBackWithTheSound) {
     rosterClear();
     game_.folder().write("player/profgame.ini", "[Players]\namount=2\nplayer1=Holly\nplayer2=Snowy\ncurrent=1\n");
     game_.folder().write("player/profile.ini", "[Snowy]\nSnowy_level=5\nSnowy_levelMax=6\n");
-    iniReleaseAll();                            // the files were read before they were written here
+    iniReleaseAll(); // the files were read before they were written here
+    game_.folder().write("data/test.ini", "[main]\nGame_Test_Level=7\n");
     const int steps = Game::loadingStepCount(); // no animations: N = 0
     ASSERT_EQ(steps, 4);
-    for (int k = 0; k < 2; ++k)
-        Game::loadingStep(k);
+    Game::setCurrentLevel(1);
+    Game::loadingStep(0);
+    EXPECT_EQ(Game::testSwitches.Game_Test_Level, 7) << "the test switches are read first";
+    Game::loadingStep(1);
+    EXPECT_EQ(Game::currentLevel(), 1);
     EXPECT_EQ(playerRoster.count, 0) << "not before sound has started";
     Game::loadingStep(2);
+    EXPECT_EQ(Game::currentLevel(), 7) << "the test level becomes the current one with the sound step";
     ASSERT_EQ(playerRoster.count, 2);
     EXPECT_EQ(playerRoster.current, 1);
     EXPECT_STREQ(playerRoster.progress.name, "Snowy");
