@@ -6,14 +6,44 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// Mutated pages almost never keep their checksums, and the Ogg layer skips a page whose
+// checksum is wrong, so most mutations would only ever test that skip. Every other
+// mutation therefore mends the checksum of each whole page it left behind, which lets
+// damaged headers, lacing and page orders reach the library's stream code.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 2)
+        return size;
+    for (size_t at = 0; at + 27 <= size; ++at) {
+        if (std::memcmp(data + at, "OggS", 4) != 0 || at + 27 + data[at + 26] > size)
+            continue;
+        size_t length = 27 + data[at + 26];
+        for (size_t i = 0; i < data[at + 26]; ++i)
+            length += data[at + 27 + i];
+        if (at + length > size)
+            continue;
+        uint32_t crc = oggChecksum(data + at, length);
+        for (int i = 0; i < 4; ++i)
+            data[at + 22 + i] = uint8_t(crc >> (8 * i));
+        at += length - 1;
+    }
+    return size;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = "fuzz.ogg";
+    // A name of this process's own, so that fuzzing with several jobs in one folder never
+    // lets one job overwrite the file another is decoding.
+    static const std::string path = "fuzz-" + std::to_string(std::random_device{}()) + ".ogg";
     if (!fuzz::writeFile(path, std::string(reinterpret_cast<const char*>(data), size)))
         return 0;
     CFileOGG o;
-    if (o.open(path) != 0)
+    if (o.open(path.c_str()) != 0)
         return 0;
     fuzz::checkSoundReads(o, 4);
     return 0;

@@ -1,6 +1,7 @@
 #include "sound/sound_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -198,7 +199,242 @@ uint32_t CFileWAV::readData(uint8_t* out, uint32_t count, bool) {
 
 // --- CFileOGG ---------------------------------------------------------------------------
 
-CFileOGG::CFileOGG() : vf_(std::make_unique<OggVorbis_File>()) {}
+// Damaged Ogg files can take the game down inside Debian 12's libraries: this reader's fuzz
+// target once saw libogg's stream code make a negative-size memmove on pages out of their
+// order, and libvorbis divides by zero on codebooks no encoder writes (see
+// vorbisCodebooksUsable). So libvorbisfile is shown only the orderly front of a file, and
+// never a file with such codebooks: a data author's damaged track plays up to the damage
+// or not at all. Encoder output is orderly from end to end and plays byte for byte as the
+// library alone decodes it.
+
+uint32_t oggChecksum(const uint8_t* page, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                r = r & 0x80000000u ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ table[(crc >> 24) ^ ((i >= 22 && i < 26) ? 0 : page[i])];
+    return crc;
+}
+
+namespace {
+
+constexpr uint8_t kPageContinued = 1, kPageFirst = 2, kPageLast = 4;
+constexpr size_t kPageHeaderBytes = 27;
+
+// Bits of a Vorbis header, least significant bit of each byte first.
+class VorbisBits {
+public:
+    VorbisBits(const std::vector<uint8_t>& bytes, size_t startByte) : bytes_(bytes), pos_(startByte * 8) {}
+    // False once the bits run out.
+    bool read(int count, uint32_t& value) {
+        if (pos_ + size_t(count) > bytes_.size() * 8)
+            return false;
+        value = 0;
+        for (int i = 0; i < count; ++i, ++pos_)
+            value |= uint32_t(bytes_[pos_ / 8] >> (pos_ % 8) & 1) << i;
+        return true;
+    }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_;
+};
+
+int bitsFor(uint32_t v) {
+    int n = 0;
+    for (; v; v >>= 1)
+        ++n;
+    return n;
+}
+
+// The greatest v with v^dimensions <= entries (the value count of a lattice codebook).
+uint32_t latticeValues(uint32_t entries, uint32_t dimensions) {
+    auto fits = [&](uint64_t v) {
+        uint64_t power = 1;
+        for (uint32_t i = 0; i < dimensions; ++i)
+            if ((power *= v) > entries)
+                return false;
+        return true;
+    };
+    uint32_t low = 0, high = entries;
+    while (low < high) {
+        uint32_t mid = low + (high - low + 1) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+// Whether the setup header's codebooks can be decoded from. libvorbis accepts two kinds
+// of codebook that later crash the game with SIGFPE (a division by zero in its residue
+// decoder), and no encoder writes either:
+// - a codebook of no dimensions;
+// - code lengths that do not make a whole prefix code (more or fewer codes than the
+//   lengths leave room for): the decoder's first set-up gives up half way, a second one
+//   (libvorbisfile retries on the next read) takes the half-built codebooks as they are.
+// A prefix code fills its room exactly when the sum of 2^-length over its codes is 1; a
+// codebook with a single code, or none, has no tree and is fine. The codebooks are walked
+// as libvorbis reads them; one that does not read right makes the header unusable too.
+bool vorbisCodebooksUsable(const std::vector<uint8_t>& setup) {
+    if (setup.size() < 7 || setup[0] != 5 || std::memcmp(setup.data() + 1, "vorbis", 6) != 0)
+        return false;
+    VorbisBits bits(setup, 7);
+    uint32_t books = 0;
+    if (!bits.read(8, books))
+        return false;
+    constexpr uint64_t kWholeCode = uint64_t(1) << 32; // the room of all codes, in units of 2^-32
+    for (uint32_t book = 0; book <= books; ++book) {
+        uint32_t sync = 0, dimensions = 0, entries = 0, ordered = 0, v = 0;
+        if (!bits.read(24, sync) || sync != 0x564342 || !bits.read(16, dimensions) || !bits.read(24, entries) ||
+            dimensions == 0 || bitsFor(dimensions) + bitsFor(entries) > 24 || !bits.read(1, ordered))
+            return false;
+        uint64_t room = 0, codes = 0; // of the used entries
+        if (ordered) {
+            uint32_t length = 0;
+            if (!bits.read(5, length))
+                return false;
+            for (uint32_t entry = 0, len = length + 1; entry < entries; ++len) {
+                uint32_t run = 0;
+                if (len > 32 || !bits.read(bitsFor(entries - entry), run) || run > entries - entry)
+                    return false;
+                entry += run;
+                codes += run;
+                room += uint64_t(run) << (32 - len);
+            }
+        } else {
+            uint32_t sparse = 0;
+            if (!bits.read(1, sparse))
+                return false;
+            for (uint32_t entry = 0; entry < entries; ++entry) {
+                uint32_t used = 1; // a sparse book flags the entries it has
+                if ((sparse && !bits.read(1, used)) || (used && !bits.read(5, v)))
+                    return false;
+                if (used) {
+                    ++codes;
+                    room += uint64_t(1) << (31 - v); // the length is v + 1
+                }
+            }
+        }
+        if (codes > 1 && room != kWholeCode)
+            return false;
+        uint32_t mapping = 0;
+        if (!bits.read(4, mapping) || mapping > 2)
+            return false;
+        if (mapping == 0)
+            continue;
+        uint32_t quantBits = 0;
+        if (!bits.read(32, v) || !bits.read(32, v) || !bits.read(4, quantBits) || !bits.read(1, v))
+            return false;
+        uint64_t values = mapping == 1 ? latticeValues(entries, dimensions) : uint64_t(entries) * dimensions;
+        for (uint64_t i = 0; i < values; ++i)
+            if (!bits.read(int(quantBits) + 1, v))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+uint64_t oggPlayableLength(FILE* file) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    std::vector<uint8_t> page;
+    uint64_t orderly = 0;
+    uint32_t serial = 0, nextPage = 0;
+    bool insidePacket = false;
+    // The third packet is the setup header, whose codebooks are checked once it is whole.
+    std::vector<uint8_t> setup;
+    int packet = 0;
+    for (bool first = true;; first = false) {
+        page.resize(kPageHeaderBytes);
+        if (std::fread(page.data(), 1, kPageHeaderBytes, file) != kPageHeaderBytes)
+            return orderly;
+        uint8_t* h = page.data();
+        uint8_t flags = h[5];
+        if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0 || flags > 7)
+            return orderly;
+        size_t segments = h[26];
+        page.resize(kPageHeaderBytes + segments);
+        if (std::fread(page.data() + kPageHeaderBytes, 1, segments, file) != segments)
+            return orderly;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += page[kPageHeaderBytes + i];
+        size_t headerBytes = page.size();
+        page.resize(headerBytes + body);
+        if (std::fread(page.data() + headerBytes, 1, body, file) != body)
+            return orderly;
+        h = page.data();
+        if (oggChecksum(h, page.size()) != le32(h + 22))
+            return orderly;
+
+        bool opens = flags & kPageFirst, continued = flags & kPageContinued;
+        if (first) {
+            serial = le32(h + 14);
+            nextPage = le32(h + 18);
+        }
+        if (opens != first || continued != insidePacket || le32(h + 14) != serial || le32(h + 18) != nextPage)
+            return orderly;
+        if (segments > 0)
+            insidePacket = page[headerBytes - 1] == 255; // a packet goes on onto the next page
+        for (size_t i = 0, at = headerBytes; i < segments && packet <= 2; at += page[kPageHeaderBytes + i++]) {
+            uint8_t lace = page[kPageHeaderBytes + i];
+            if (packet == 2)
+                setup.insert(setup.end(), page.begin() + long(at), page.begin() + long(at + lace));
+            if (lace < 255 && ++packet == 3 && !vorbisCodebooksUsable(setup))
+                return 0;
+        }
+        ++nextPage;
+        orderly += page.size();
+        if (flags & kPageLast)
+            return orderly;
+    }
+}
+
+// What libvorbisfile reads through: the file cut to its orderly front.
+struct OggSource {
+    FILE* file = nullptr;
+    uint64_t end = 0; // the orderly length
+    uint64_t pos = 0;
+
+    static size_t read(void* out, size_t size, size_t count, void* self) {
+        auto* s = static_cast<OggSource*>(self);
+        if (size == 0)
+            return 0;
+        size_t wanted = size_t(std::min<uint64_t>(uint64_t(size) * count, s->end - s->pos));
+        size_t got = std::fread(out, 1, wanted, s->file);
+        s->pos += got;
+        return got / size;
+    }
+    static int seek(void* self, ogg_int64_t offset, int whence) {
+        auto* s = static_cast<OggSource*>(self);
+        int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(s->pos) : int64_t(s->end);
+        int64_t target = base + offset;
+        if (target < 0 || uint64_t(target) > s->end || std::fseek(s->file, long(target), SEEK_SET) != 0)
+            return -1;
+        s->pos = uint64_t(target);
+        return 0;
+    }
+    static long tell(void* self) { return long(static_cast<OggSource*>(self)->pos); }
+    static int close(void* self) {
+        auto* s = static_cast<OggSource*>(self);
+        int result = s->file ? std::fclose(s->file) : 0;
+        s->file = nullptr;
+        return result;
+    }
+};
+
+CFileOGG::CFileOGG() : vf_(std::make_unique<OggVorbis_File>()), source_(std::make_unique<OggSource>()) {}
 
 CFileOGG::~CFileOGG() { close(0); }
 
@@ -214,8 +450,14 @@ int CFileOGG::open(const char* path) {
     FILE* f = plat::openFile(path, "rb");
     if (!f)
         return close(2);
-    if (ov_open(f, vf_.get(), nullptr, 0) < 0) {
-        std::fclose(f); // a failed open leaves the file to us
+    *source_ = OggSource{f, oggPlayableLength(f), 0};
+    if (source_->end == 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        OggSource::close(source_.get());
+        return close(2);
+    }
+    const ov_callbacks callbacks{OggSource::read, OggSource::seek, OggSource::close, OggSource::tell};
+    if (ov_open_callbacks(source_.get(), vf_.get(), nullptr, 0, callbacks) < 0) {
+        OggSource::close(source_.get()); // a failed open leaves the file to us
         return close(2);
     }
     open_ = true;

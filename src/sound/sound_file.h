@@ -10,6 +10,7 @@
 #include "sound/mixer.h"
 
 struct OggVorbis_File;
+struct OggSource;
 struct soxr;
 
 using sWaveFormat = snd::PcmFormat;
@@ -78,7 +79,9 @@ private:
     uint64_t dataOffset_ = 0;
 };
 
-// Ogg Vorbis through libvorbisfile, decoded to 16-bit little-endian samples.
+// Ogg Vorbis through libvorbisfile, decoded to 16-bit little-endian samples. The library
+// sees only the leading pages that form one orderly stream (see oggPlayableLength); a file
+// whose first page is already broken, or whose codebooks would crash the decoder, is refused.
 class CFileOGG : public CFileSND {
 public:
     CFileOGG();
@@ -92,8 +95,20 @@ protected:
 
 private:
     std::unique_ptr<OggVorbis_File> vf_;
+    std::unique_ptr<OggSource> source_;
     bool open_ = false;
 };
+
+// Bytes from the start of an Ogg file (read from its start) that hold one logical stream
+// in order: every page whole, with its checksum right, version 0, the first page opening
+// the stream and no other, one serial number, page numbers counting up by one, each
+// page's continued-packet bit matching whether the page before ended inside a packet, and
+// nothing read past the page that ends the stream. 0 when the first page fails, or when the
+// setup header holds a codebook the decoder cannot use.
+uint64_t oggPlayableLength(FILE* file);
+// The checksum an Ogg page must carry: CRC-32 (polynomial 0x04C11DB7, most significant bit
+// first, from 0) of the whole page with its checksum field read as zero.
+uint32_t oggChecksum(const uint8_t* page, size_t size);
 
 // An open reader at another rate, delivered as 16-bit PCM at the output rate (44100 Hz)
 // with its channels kept, in whole frames. The converter runs on across a looping read's

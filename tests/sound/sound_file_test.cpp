@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include <vorbis/vorbisfile.h>
+
 #include "sound/sound_file.h"
 #include "sound_test_util.h"
 
@@ -273,4 +275,113 @@ TEST(OggReader, DamagedFilesPlayWhatTheyCanOrNothing) {
         CFileOGG o;
         EXPECT_NE(o.open((dir + "/" + name).c_str()), 0) << name;
     }
+}
+
+namespace {
+
+// The 16-bit PCM of a whole file as libvorbisfile alone decodes it.
+std::vector<uint8_t> decodedByLibrary(const std::string& path) {
+    OggVorbis_File vf;
+    std::vector<uint8_t> pcm;
+    if (ov_fopen(path.c_str(), &vf) != 0)
+        return pcm;
+    char buf[4096];
+    int bitstream = 0;
+    for (long n; (n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &bitstream)) != 0;)
+        if (n > 0)
+            pcm.insert(pcm.end(), buf, buf + n);
+    ov_clear(&vf);
+    return pcm;
+}
+
+std::vector<uint8_t> decodedByReader(const std::string& path) {
+    CFileOGG o;
+    if (o.open(path.c_str()) != 0)
+        return {};
+    std::vector<uint8_t> pcm(o.dataSize);
+    EXPECT_EQ(o.read(pcm.data(), o.dataSize, false), o.dataSize);
+    return pcm;
+}
+
+// The pages of an Ogg file, each whole, and a file made of pages with their checksums mended.
+std::vector<std::vector<uint8_t>> pagesOf(const std::vector<uint8_t>& file) {
+    std::vector<std::vector<uint8_t>> pages;
+    for (size_t at = 0; at + 27 <= file.size();) {
+        size_t length = 27 + file[at + 26];
+        for (size_t i = 0; i < file[at + 26]; ++i)
+            length += file[at + 27 + i];
+        pages.emplace_back(file.begin() + long(at), file.begin() + long(at + length));
+        at += length;
+    }
+    return pages;
+}
+std::vector<uint8_t> joined(std::vector<std::vector<uint8_t>> pages) {
+    std::vector<uint8_t> file;
+    for (auto& p : pages) {
+        uint32_t crc = oggChecksum(p.data(), p.size());
+        for (int i = 0; i < 4; ++i)
+            p[22 + i] = uint8_t(crc >> (8 * i));
+        file.insert(file.end(), p.begin(), p.end());
+    }
+    return file;
+}
+
+} // namespace
+
+TEST(OggReader, ShippedTracksDecodeExactlyAsTheLibraryDecodesThem) {
+    std::vector<std::string> tracks{fixture("tone441.ogg")};
+    for (const char* name : {"ambient1", "ambient2", "ambient3", "ambient_room"})
+        tracks.push_back(std::string(TT_SOURCE_DIR) + "/data/snd/" + name + ".ogg");
+    for (const auto& track : tracks) {
+        auto expected = decodedByLibrary(track);
+        ASSERT_GT(expected.size(), 1000u) << track;
+        EXPECT_EQ(decodedByReader(track), expected) << track;
+    }
+}
+
+// Pages in an order no encoder writes: the track plays up to the first such page, and
+// what it plays is the start of the real track.
+TEST(OggReader, PagesOutOfOrderEndTheTrackThere) {
+    tt::test::ScratchFolder scratch{"snd"};
+    const std::string track = std::string(TT_SOURCE_DIR) + "/data/snd/ambient_room.ogg";
+    const auto pages = pagesOf(readFile(track));
+    ASSERT_GT(pages.size(), 20u);
+    const auto whole = decodedByLibrary(track);
+    constexpr size_t damaged = 12; // the first page that breaks the order
+    struct Case {
+        const char* name;
+        void (*damage)(std::vector<std::vector<uint8_t>>&);
+    } cases[] = {
+        {"page repeated", [](auto& p) { p.insert(p.begin() + damaged, p[damaged - 1]); }},
+        {"page missing", [](auto& p) { p.erase(p.begin() + damaged); }},
+        {"pages swapped", [](auto& p) { std::swap(p[damaged], p[damaged + 1]); }},
+        {"second first page", [](auto& p) { p[damaged][5] |= 2; }},
+        {"continued bit flipped", [](auto& p) { p[damaged][5] ^= 1; }},
+        {"another stream's serial", [](auto& p) { p[damaged][14] ^= 1; }},
+        {"version 1", [](auto& p) { p[damaged][4] = 1; }},
+    };
+    for (const auto& c : cases) {
+        auto copy = pages;
+        c.damage(copy);
+        const std::string path = scratch.path() + "/damaged.ogg";
+        writeFile(path, joined(copy));
+        CFileOGG o;
+        ASSERT_EQ(o.open(path.c_str()), 0) << c.name;
+        EXPECT_GT(o.dataSize, 0u) << c.name;
+        EXPECT_LT(o.dataSize, whole.size()) << c.name;
+        std::vector<uint8_t> pcm(o.dataSize * 2 + 7);
+        EXPECT_EQ(o.read(pcm.data(), uint32_t(pcm.size()), true), pcm.size()) << c.name;
+        EXPECT_TRUE(std::equal(pcm.begin(), pcm.begin() + o.dataSize / 2, whole.begin())) << c.name;
+    }
+}
+
+// A fuzzer's find: a setup header whose second codebook's code lengths leave part of the
+// code unused. libvorbis gives up setting the codebooks up, sets them up again half built
+// on the next read and divides by zero; the reader refuses the file whole instead.
+TEST(OggReader, CodebookThatIsNotAWholeCodeIsRefused) {
+    CFileOGG o;
+    EXPECT_NE(o.open(fixture("codebook_half_a_code.ogg").c_str()), 0);
+    std::vector<uint8_t> buf(64, 0xAA);
+    EXPECT_EQ(o.read(buf.data(), 64, false), 64u);
+    EXPECT_EQ(buf, std::vector<uint8_t>(64, 0));
 }
