@@ -7,6 +7,6 @@ set -euo pipefail
 ensure_packages \
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libgl1-mesa-dri libgl-dev libegl-dev \
-  libtinyxml-dev libstb-dev libjpeg62-turbo-dev zlib1g-dev libdeflate-dev libvorbis-dev libsoxr-dev \
+  libtinyxml-dev libstb-dev libjpeg62-turbo-dev zlib1g-dev libvorbis-dev libsoxr-dev \
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xauth fonts-dejavu-core python3 desktop-file-utils appstream

@@ -285,6 +285,17 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
             extend = wantsExtension;
         }
     }
+    // A frozen elf stands in the others' way (often at the door, where they bump into it
+    // and lose their paths): three clicks break its ice, before anything else.
+    for (cDwarf* elf : elves) {
+        const sPoint at{roundToInt(elf->x), roundToInt(elf->y)};
+        if (elf->state == DWARF_FROZEN && at.x >= 0 && at.y >= 0 && at.x < width && at.y < height &&
+            PressIsSafe(at, *elf, elves)) {
+            ++tally_.thawClicks;
+            return {mouseMessage(plat::MSG_MOUSEMOVE, 0, at), mouseMessage(plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at),
+                    mouseMessage(plat::MSG_LBUTTONUP, 0, at)};
+        }
+    }
     if (!chosen)
         return {};
 

@@ -3,7 +3,8 @@
 // it looks at the running level through the objects the play screen holds (the elves with
 // their positions, headings, states and paths, the sledge and its door, the obstacles),
 // picks the elf that needs a path most (one that walks freely, one whose path ends short of
-// the sledge, one whose way will bring it too near another elf), and draws that path with
+// the sledge, one whose way will bring it too near another elf; a frozen elf gets clicks
+// that break its ice), and draws that path with
 // mouse messages posted into the window's message queue, shaped exactly as the platform
 // layer shapes the messages of a real mouse: a move to the elf, the left button down, moves
 // along the way to the sledge's door, the button up. The play screen cannot tell them from
@@ -31,6 +32,7 @@ struct sTally {
     int paths = 0;        // strokes drawn
     int corrections = 0;  // strokes for an elf that had been given a way before
     float closest = 1e9f; // the smallest distance seen between two elves in play, pixels
+    int thawClicks = 0;   // clicks on frozen elves
 };
 
 class cAutoPlayer {

@@ -352,9 +352,11 @@ void cGame::Pause() {
 // The alarm loops while elves come close; it is only started and stopped when that changes
 // (asking the sound system every step would cost more than the step itself at full speed).
 void cGame::SetAlarm(bool on) {
-    if (!alarm_ || on == alarmOn_)
+    if (on == alarmOn_)
         return;
     alarmOn_ = on;
+    if (!alarm_)
+        return;
     if (on)
         sndStart(alarm_, 1);
     else

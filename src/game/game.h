@@ -78,6 +78,9 @@ public:
     float* SpeedFactor() override { return &speedFactor; }
     void gameShowHintArrow(sPoint at, float angle) override;
 
+    // Whether the proximity alarm sounds (two elves close to each other while playing).
+    bool AlarmOn() const { return alarmOn_; }
+
     void gameWon();
     void gameLost(cDwarf* a, cDwarf* b);
     void Pause();

@@ -3,10 +3,12 @@
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/play_host.h"
+#include "graphics/sprite.h"
 #include "shared/game_random.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace Game {
 
@@ -97,8 +99,19 @@ void cGrinch::EditKey(int ax, int ay, int key, bool resize, bool moveBound) {
     }
 }
 
+// Where a click finds him: his bound, or, for a Grinch written without one, his picture.
+bool cGrinch::Covers(int px, int py) {
+    if (bound.boundXS > 0 || bound.boundYS > 0)
+        return boundContainsPoint(bound, {px, py});
+    const CSprite* picture = CurrentAnim().sprite;
+    if (!picture)
+        return false;
+    return std::abs(px - roundToInt(x)) <= picture->Width() / 2 &&
+           std::abs(py - roundToInt(y)) <= picture->Height() / 2;
+}
+
 bool cGrinch::HitTest(int px, int py, float* distance) {
-    if (!walking || !boundContainsPoint(bound, {px, py}))
+    if (!walking || !Covers(px, py))
         return false;
     if (distance)
         *distance = float(intDistance({roundToInt(x), roundToInt(y)}, {px, py}));
@@ -108,7 +121,7 @@ bool cGrinch::HitTest(int px, int py, float* distance) {
 bool cGrinch::OnMouseDown(int px, int py, bool picked) { return picked && Chase(px, py); }
 
 bool cGrinch::Chase(int px, int py) {
-    if (!walking || !boundContainsPoint(bound, {px, py}))
+    if (!walking || !Covers(px, py))
         return false;
     playSoundAtX(x, "GrinchChased");
     GoHome();

@@ -22,11 +22,14 @@ public:
     // His home point as "x" and "y", then his route.
     void Save(const char* file) override;
     void EditKey(int ax, int ay, int key, bool resize, bool moveBound) override;
-    // While he walks, a click inside his bound finds him (the distance from his position).
+    // While he walks, a click on him finds him (the distance from his position).
     bool HitTest(int px, int py, float* distance) override;
     // A click that picked him chases him off; the click starts no path.
     bool OnMouseDown(int px, int py, bool picked) override;
 
+    // Whether a click at the point finds him: inside his bound, or inside his picture when
+    // the level gives him no bound.
+    bool Covers(int px, int py);
     // Given a point inside his bound while he walks: he is sent home at once and the level
     // scores iScoreForGrinch. Answers whether he was chased.
     virtual bool Chase(int px, int py);

@@ -68,7 +68,7 @@ TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
     // so two elves run into each other; on the results "Play again" stands on the right
     // (610, 660 to 866, 732) after a loss.
     game.writeFile("loss.input", "30 click left 512 400\n60 click left 512 400\n90 click left 512 400\n"
-                                 "1140 move 738 696\n1150 click left 738 696\n1155 move 960 300\n");
+                                 "1225 move 738 696\n1235 click left 738 696\n1240 move 960 300\n");
     std::vector<std::string> args = {"--level",
                                      "1",
                                      "--seed",
@@ -76,20 +76,20 @@ TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
                                      "--steps-per-frame",
                                      "4",
                                      "--frames",
-                                     "1300",
+                                     "1400",
                                      "--player-data",
                                      game.path() + "/players",
                                      "--input",
                                      game.path() + "/loss.input"};
-    for (int frame : {20, 1145, 1290})
+    for (int frame : {20, 1230, 1390})
         for (const std::string& a : {std::string("--screenshot"),
                                      std::to_string(frame) + ":" + game.path() + "/f" + std::to_string(frame) + ".png"})
             args.push_back(a);
     auto result = game.run(args);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     Picture start = tt::test::loadPng(game.path() + "/f20.png");
-    Picture results = tt::test::loadPng(game.path() + "/f1145.png");
-    Picture again = tt::test::loadPng(game.path() + "/f1290.png");
+    Picture results = tt::test::loadPng(game.path() + "/f1230.png");
+    Picture again = tt::test::loadPng(game.path() + "/f1390.png");
     for (const Picture* p : {&start, &results, &again})
         ASSERT_EQ(p->width, 1024) << result.output;
     // The lost stamp on the paper; then the level from its start again, its first hint page

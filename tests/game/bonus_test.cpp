@@ -344,11 +344,8 @@ TEST_F(BonusTest, ABonusFromTheLevelFileEndsTheTakersBonusAndLeavesTheScheduleAl
 TEST_F(BonusTest, AKindWithoutItsSectionStillAppearsAndGoes) {
     folder_.folder().write("data/bonus/bonuses.ini", "[BonusScore]\ntype=bonus\n");
     load(kOnePlace, "periodMin=1\nperiodMax=1\ntype1=BonusFreeze\nprobability1=1\n");
-    int t = 0;
-    while (bonuses().empty()) {
+    while (bonuses().empty())
         host.Play();
-        t += 25;
-    }
     cBonus* b = bonuses()[0];
     EXPECT_EQ(b->kind, BONUS_KIND_FREEZE);
     EXPECT_STREQ(b->sound, "");

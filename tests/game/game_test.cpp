@@ -211,6 +211,7 @@ TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
         ++step;
     }
     ASSERT_EQ(g.state, GAME_LOST) << "after " << step << " steps";
+    EXPECT_FALSE(g.AlarmOn()) << "the alarm stops with the loss";
     ASSERT_GE(elves().size(), 2u);
     EXPECT_TRUE(g.collisionWave != nullptr);
     EXPECT_EQ(g.spawner.spawnTimer.period, 100000);
@@ -236,11 +237,25 @@ TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
     EXPECT_EQ(currentProgress().level, 1) << "a loss moves the player on to nothing";
 }
 
-TEST_F(GameTest, NoGameOverLetsElvesPassTheLossBy) {
+// With Game_NoGameOver the elves bounce off each other: a near miss that raises the alarm
+// while they are close and lets it go again once they are apart; a pause silences it.
+TEST_F(GameTest, NoGameOverLetsElvesPassAndTheAlarmComesAndGoes) {
     testSwitches.Game_NoGameOver = 1;
+    balance.iProximityAlarm = 100;
     cGame& g = play();
-    steps(20 * kStepsPerSecond);
+    bool wasOn = false, offAgain = false;
+    for (int i = 0; i < 20 * kStepsPerSecond && !offAgain; ++i) {
+        steps(1);
+        wasOn |= g.AlarmOn();
+        offAgain = wasOn && !g.AlarmOn();
+    }
+    EXPECT_TRUE(wasOn);
+    EXPECT_TRUE(offAgain);
     EXPECT_EQ(g.state, GAME_PLAYING);
+    while (!g.AlarmOn())
+        steps(1);
+    g.Pause();
+    EXPECT_FALSE(g.AlarmOn());
 }
 
 TEST_F(GameTest, TheLastDeliveryAndACollisionInOneStepEndInALoss) {

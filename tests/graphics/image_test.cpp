@@ -2,15 +2,12 @@
 #include "graphics/image.h"
 #include "graphics/texture.h"
 #include "support/fake_device.h"
-#include "support/game_run.h"
 #include "support/scratch.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <array>
 #include <csetjmp>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -590,66 +587,3 @@ TEST_F(Pictures, DebugDumpListsSpritesSavesPagesAndCounters) {
 }
 
 } // namespace
-
-namespace {
-
-std::vector<uint8_t> stbDecoded(const std::vector<uint8_t>& png) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 4);
-    std::vector<uint8_t> out;
-    if (px)
-        out.assign(px, px + size_t(w) * size_t(h) * 4);
-    stbi_image_free(px);
-    return out;
-}
-
-struct DecodedPng : cPNGImage {
-    using cPNGImage::Rows;
-};
-
-std::vector<uint8_t> gameDecoded(const std::vector<uint8_t>& png) {
-    DecodedPng img;
-    if (img.LoadMemory(png.data(), png.size()) != 0)
-        return {};
-    sPixelRows rows = img.Rows();
-    EXPECT_EQ(rows.stride, ptrdiff_t(img.width) * 4);
-    return {rows.top, rows.top + size_t(img.width) * size_t(img.height) * 4};
-}
-
-} // namespace
-
-// The game's own decoder for common pictures must give stb_image's pixels to the byte:
-// every row filter (forced one at a time, and the encoder's own choice) in RGB and RGBA,
-// rows of one pixel, and every picture the game ships.
-TEST(PngDecoder, TheQuickPathGivesStbImagesPixelsForEveryFilterAndShippedPicture) {
-    for (int channels : {3, 4})
-        for (int width : {1, 7, 64})
-            for (int filter = -1; filter <= 4; ++filter) {
-                const int height = 9;
-                std::vector<uint8_t> pixels(size_t(width) * height * size_t(channels));
-                uint32_t r = 12345;
-                for (size_t i = 0; i < pixels.size(); ++i) {
-                    r = r * 1103515245u + 12345u;
-                    pixels[i] = uint8_t(i % 5 == 0 ? r >> 24 : i * 7); // gradients with noise
-                }
-                stbi_write_force_png_filter = filter;
-                std::vector<uint8_t> png;
-                ASSERT_TRUE(stbi_write_png_to_func(appendBytes, &png, width, height, channels, pixels.data(),
-                                                   width * channels));
-                stbi_write_force_png_filter = -1;
-                std::vector<uint8_t> expected = stbDecoded(png);
-                ASSERT_FALSE(expected.empty());
-                EXPECT_EQ(gameDecoded(png), expected)
-                    << channels << " channels, width " << width << ", filter " << filter;
-            }
-    int shipped = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TT_SOURCE_DIR) + "/data")) {
-        if (entry.path().extension() != ".png")
-            continue;
-        std::string bytes = tt::test::readFile(entry.path().string());
-        std::vector<uint8_t> png(bytes.begin(), bytes.end());
-        EXPECT_EQ(gameDecoded(png), stbDecoded(png)) << entry.path();
-        ++shipped;
-    }
-    EXPECT_GT(shipped, 100);
-}

@@ -1,0 +1,124 @@
+// Bonuses and the Grinch on the real level play screen: the screen runs the bonus schedule
+// and scores a pick-up, a theft takes a delivered gift off its count and brings one more
+// elf, and a click on the walking Grinch chases him off for points.
+#include "files/ini.h"
+#include "game/balance.h"
+#include "game/bonus.h"
+#include "game/game.h"
+#include "game/grinch.h"
+#include "game/hints.h"
+#include "profile/progress.h"
+#include "shared/game_random.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Game;
+
+const char* const kInterface = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n"
+                               "[Pause]\ntype=sprite\nstage=1\nx=856\ny=0\nxs=80\nys=70\n"
+                               "[SpeedX2]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
+                               "[SpeedNormal]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n";
+const char* const kWholeScreen = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n";
+const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nspeed=2\ngifts=1\n";
+const char* const kBonuses = "[BonusScore]\ntype=bonus\nlayer=9\nisCircle=1\nboundXS=20\n";
+
+// An elf every 20 seconds walks right along y = 400 over the bonus place; a bonus comes
+// every second; the Grinch comes out after 2 s and walks 100 pixels to the sledge's side.
+const char* const kLevel = "[Goals]\ngifts=5\n"
+                           "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
+                           "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"
+                           "[West]\ntype=source\nx=100\ny=400\ndir_x=1\ndir_y=0\n"
+                           "[Spot]\ntype=bonusPlace\nx=200\ny=400\n"
+                           "[Grinch]\ntype=grinch\nx=900\ny=100\nisCircle=1\nboundXS=30\nspeed=5\n"
+                           "periodMin=2\nperiodMax=2\nnodes=2\nnode0x=900\nnode0y=100\nnode1x=800\nnode1y=100\n";
+constexpr int kLevelNumber = 7;
+
+class BonusPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto& f = folder_.folder();
+        f.write("data/menu/interface.ini", kInterface);
+        for (const char* layout : {"data/menu/hint.ini", "data/menu/game.ini", "data/menu/statistics.ini"})
+            f.write(layout, kWholeScreen);
+        f.write("data/dwarfs/dwarfs.ini", kElves);
+        f.write("data/bonus/bonuses.ini", kBonuses);
+        f.write("data/maps/map" + std::to_string(kLevelNumber) + ".ini", kLevel);
+        iniReleaseAll();
+        balance = sBalance{};
+        balance.iScoreForBonus = 50;
+        balance.iScoreForGrinch = 70;
+        currentProgress() = sProgress{};
+        hintsLoad("data/none.ini");
+        gameRandSeed(3);
+        game_.reset(makeGame(kLevelNumber));
+        while (game_->hintOpen)
+            game_->OnCommand(game_->FindChild("Hint"));
+    }
+    void TearDown() override {
+        game_.reset();
+        currentProgress() = sProgress{};
+        balance = sBalance{};
+        iniReleaseAll();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i)
+            game_->Update(25);
+    }
+    cGrinch* grinch() const {
+        for (cObject* o : game_->objects.Items())
+            if (auto* g = dynamic_cast<cGrinch*>(o))
+                return g;
+        return nullptr;
+    }
+
+    tt::test::ScratchCurrentFolder folder_{"bonusplay"};
+    std::unique_ptr<cGame> game_;
+};
+
+TEST_F(BonusPlay, TheScreenRunsTheScheduleAndScoresAPickUp) {
+    cGame& g = *game_;
+    ASSERT_EQ(g.bonuses.table.size(), 1u);
+    steps(41);
+    ASSERT_EQ(g.bonuses.occupied.size(), 1u) << "a bonus on the place after a second";
+    // The first elf walks along y = 400 into it.
+    int k = 0;
+    while (g.score == 0 && k++ < 400)
+        steps(1);
+    EXPECT_EQ(g.score, 50);
+    EXPECT_EQ(g.result.bonusScore, 50);
+    steps(1);
+    EXPECT_TRUE(g.bonuses.occupied.empty()) << "the pick-up freed the place";
+}
+
+TEST_F(BonusPlay, ATheftLowersTheCountsAndAClickChasesTheGrinchOff) {
+    cGame& g = *game_;
+    cGrinch* thief = grinch();
+    ASSERT_NE(thief, nullptr);
+    g.giftsDelivered = 2;
+    int sentBefore = 0, k = 0;
+    while (g.giftsDelivered == 2 && k++ < 400) {
+        sentBefore = g.giftsSentOut;
+        steps(1);
+    }
+    EXPECT_EQ(g.giftsDelivered, 1);
+    EXPECT_EQ(g.giftsSentOut, sentBefore - 1);
+    EXPECT_FALSE(g.spawner.spawnTimer.flags & CAnimTimer::FINISHED);
+    ASSERT_TRUE(thief->walking) << "on his way back";
+
+    const int px = roundToInt(thief->x), py = roundToInt(thief->y);
+    const int scoreBefore = g.score;
+    g.OnKeyDown(1, int32_t(uint32_t(uint16_t(px)) | uint32_t(uint16_t(py)) << 16));
+    g.OnKeyUp(1, int32_t(uint32_t(uint16_t(px)) | uint32_t(uint16_t(py)) << 16));
+    EXPECT_FALSE(thief->walking);
+    EXPECT_TRUE(thief->Has(OBJ_HIDDEN));
+    EXPECT_EQ(g.score, scoreBefore + 70);
+    EXPECT_EQ(g.giftsDelivered, 1) << "the stolen gift stays stolen";
+}
+
+} // namespace
