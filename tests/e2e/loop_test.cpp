@@ -64,33 +64,33 @@ TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Loss Test\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
-    // Level 1 at four steps a frame: the hint pages are clicked away and nobody draws a path,
-    // so two elves run into each other; on the results "Play again" stands on the right
-    // (610, 660 to 866, 732) after a loss.
+    // Level 1 at sixteen steps a frame (few frames: the run stays short in the sanitizer builds): the hint pages are
+    // clicked away and nobody draws a path, so two elves run into each other; on the results "Play again" stands on the
+    // right (610, 660 to 866, 732) after a loss.
     game.writeFile("data/hints.ini", ""); // no random hint page over the level when it starts again
-    game.writeFile("loss.input", "30 click left 512 400\n60 click left 512 400\n90 click left 512 400\n"
-                                 "1225 move 738 696\n1235 click left 738 696\n1240 move 960 300\n");
+    game.writeFile("loss.input", "8 click left 512 400\n15 click left 512 400\n23 click left 512 400\n"
+                                 "306 move 738 696\n309 click left 738 696\n310 move 960 300\n");
     std::vector<std::string> args = {"--level",
                                      "1",
                                      "--seed",
                                      "1",
                                      "--steps-per-frame",
-                                     "4",
+                                     "16",
                                      "--frames",
-                                     "1400",
+                                     "350",
                                      "--player-data",
                                      game.path() + "/players",
                                      "--input",
                                      game.path() + "/loss.input"};
-    for (int frame : {20, 1230, 1390})
+    for (int frame : {5, 308, 347})
         for (const std::string& a : {std::string("--screenshot"),
                                      std::to_string(frame) + ":" + game.path() + "/f" + std::to_string(frame) + ".png"})
             args.push_back(a);
     auto result = game.run(args);
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    Picture start = tt::test::loadPng(game.path() + "/f20.png");
-    Picture results = tt::test::loadPng(game.path() + "/f1230.png");
-    Picture again = tt::test::loadPng(game.path() + "/f1390.png");
+    Picture start = tt::test::loadPng(game.path() + "/f5.png");
+    Picture results = tt::test::loadPng(game.path() + "/f308.png");
+    Picture again = tt::test::loadPng(game.path() + "/f347.png");
     for (const Picture* p : {&start, &results, &again})
         ASSERT_EQ(p->width, 1024) << result.output;
     // The lost stamp on the paper; then the level from its start again, its first hint page

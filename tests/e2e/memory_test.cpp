@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -13,9 +15,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 using tt::test::GameFolder;
+
+// Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB before it is used
+// again, and a long run fills it with the GL driver's short-lived allocations; the game's own
+// growth is measured without it.
+void withoutQuarantine() {
+#ifdef TT_ADDRESS_SANITIZER
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (options && std::strstr(options, "quarantine_size_mb=0"))
+        return;
+    std::string value = options && *options ? std::string(options) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (value + "quarantine_size_mb=0").c_str(), 1);
+#endif
+}
 
 struct PreviewRun {
     int exitCode = -1;
@@ -25,6 +48,7 @@ struct PreviewRun {
 
 // The kit preview for `frames` frames: its exit code and its largest resident size.
 PreviewRun preview(int frames) {
+    withoutQuarantine();
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Memory " + std::to_string(frames) + " " + std::to_string(getpid()) +
