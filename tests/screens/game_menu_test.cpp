@@ -10,9 +10,9 @@
 #include "screens/game_menu.h"
 #include "screens/main_menu.h"
 #include "screens/screen_flow.h"
-#include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +48,12 @@ public:
     std::vector<std::string> heard;
 };
 
-class GameMenu : public tt::test::GlSceneTest {
+class GameMenu : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"game-menu"};
-    UIWnd root_;
+    GameMenu() : ScreenSceneTest("game-menu") {}
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll();
-        plat::makeDirectories(game_.folder().file("player"));
-        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
-        rosterClear();
-        Game::screenFlowSetRoot(&root_);
+        ScreenSceneTest::SetUp();
         plat::makeDirectories(game_.folder().file("data/menu"));
         tt::test::writeSolidTga(game_.folder().file("data/menu/button.tga"), 60, 20, 0xFF00FF00);
         tt::test::writeSolidTga(game_.folder().file("data/menu/off.tga"), 20, 20, 0xFFFF0000);
@@ -96,14 +90,6 @@ protected:
                                                          "[Back]\ntype=sprite\n");
         game_.folder().write("data/menu/main.ini", "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
                                                    "[Start]\ntype=sprite\nstage=1\nx=0\ny=0\nxs=100\nys=40\n");
-    }
-    void TearDown() override {
-        while (UIWnd* screen = root_.Child(0))
-            root_.RemoveChild(screen);
-        Game::screenFlowSetRoot(nullptr);
-        rosterClear();
-        iniReleaseAll();
-        GlSceneTest::TearDown();
     }
     PlayScreen* play(uint8_t sound = 1, uint8_t music = 1) {
         auto* screen = new PlayScreen(sound, music);

@@ -10,8 +10,8 @@
 #include "screens/options.h"
 #include "screens/room.h"
 #include "screens/screen_flow.h"
-#include "support/gl_window.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -54,36 +54,25 @@ std::string narrow(const char16_t* text) {
     return out;
 }
 
-class MainMenu : public tt::test::GlSceneTest {
+class MainMenu : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"menu"};
-    UIWnd root_;
+    MainMenu() : ScreenSceneTest("menu") {}
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll();
-        plat::makeDirectories(game_.folder().file("player"));
-        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
-        rosterClear();
+        ScreenSceneTest::SetUp();
         g_volumes.clear();
         g_rootDestroyed = 0;
         progressSetVolumeHook(recordVolume);
         Game::testSwitches = {};
-        Game::screenFlowSetRoot(&root_);
         Game::screenFlowSetRootDestroyer(countRootDestroyed);
         game_.folder().write("data/menu/main.ini", kMainLayout);
         game_.folder().write("data/menu/options.ini", kOptionsLayout);
     }
     void TearDown() override {
-        while (UIWnd* screen = root_.Child(0))
-            root_.RemoveChild(screen);
-        Game::screenFlowSetRoot(nullptr);
         Game::screenFlowSetRootDestroyer(nullptr);
         Game::testSwitches = {};
         progressSetVolumeHook(nullptr);
-        rosterClear();
-        iniReleaseAll();
-        GlSceneTest::TearDown();
+        ScreenSceneTest::TearDown();
     }
     UIMainMenu* showMenu() {
         Game::replaceScreen(new UIMainMenu());

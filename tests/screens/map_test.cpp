@@ -12,9 +12,9 @@
 #include "screens/map.h"
 #include "screens/room.h"
 #include "screens/screen_flow.h"
-#include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -55,31 +55,17 @@ std::string mapLayout() {
     return text + "[Back]\ntype=sprite\nx=0\ny=0\nxs=320\nys=240\n";
 }
 
-class LevelMap : public tt::test::GlSceneTest {
+class LevelMap : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"map"};
-    UIWnd root_;
+    LevelMap() : ScreenSceneTest("map") {}
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll();
-        plat::makeDirectories(game_.folder().file("player"));
-        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
-        rosterClear();
+        ScreenSceneTest::SetUp();
         rosterAddDefault();
-        Game::screenFlowSetRoot(&root_);
         game_.folder().write("data/menu/map.ini", mapLayout());
         tt::test::writeSolidTga(game_.folder().file("data/bar.tga"), 20, 4, 0xFFFF0000);
         tt::test::writeSolidTga(game_.folder().file("data/blue.tga"), 10, 10, 0xFF0000FF);
         tt::test::writeSolidTga(game_.folder().file("data/gold.tga"), 10, 10, 0xFFFFFF00);
-    }
-    void TearDown() override {
-        while (UIWnd* screen = root_.Child(0))
-            root_.RemoveChild(screen);
-        Game::screenFlowSetRoot(nullptr);
-        rosterClear();
-        iniReleaseAll();
-        GlSceneTest::TearDown();
     }
     sProgress& progress() { return playerRoster.progress; }
     UIMap* showMap(int level, int levelMax) {

@@ -11,9 +11,9 @@
 #include "screens/players.h"
 #include "screens/screen_flow.h"
 #include "support/game_run.h"
-#include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 #include "ui/controls.h"
 
 #include <gtest/gtest.h>
@@ -65,18 +65,12 @@ const std::string kNameLayout = "[Main]\nx=10\ny=20\nxs=300\nys=160\nfont=data/f
                                 "[EditPlayerOK]\n" +
                                 kButton + "x=10\ny=100\n" + "[Back]\ntype=sprite\n";
 
-class Players : public tt::test::GlSceneTest {
+class Players : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"players"};
-    UIWnd root_;
+    Players() : ScreenSceneTest("players") {}
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll();
-        plat::makeDirectories(game_.folder().file("player"));
-        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
-        rosterClear();
-        Game::screenFlowSetRoot(&root_);
+        ScreenSceneTest::SetUp();
         for (const char* file : {"data/fonts/text.png", "data/fonts/text.fh"})
             game_.folder().write(file, tt::test::readFile(std::string(TT_SOURCE_DIR) + "/" + file));
         plat::makeDirectories(game_.folder().file("data/menu"));
@@ -98,14 +92,6 @@ protected:
                                                        kButton +
                                                        "x=0\ny=0\n"
                                                        "[ScoresNum]\ntype=text\nx=200\ny=0\nxs=100\nys=20\n");
-    }
-    void TearDown() override {
-        while (UIWnd* screen = root_.Child(0))
-            root_.RemoveChild(screen);
-        Game::screenFlowSetRoot(nullptr);
-        rosterClear();
-        iniReleaseAll();
-        GlSceneTest::TearDown();
     }
     // The main menu (which adds "Player" to an empty roster) with the player screen open.
     UIMainMenu* openPlayers() {

@@ -15,8 +15,8 @@
 #include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "support/game_run.h"
-#include "support/gl_window.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -33,32 +33,21 @@ const char* nameOf(Shown s) {
     return names[s];
 }
 
-class ScreenFlow : public tt::test::GlSceneTest {
+class ScreenFlow : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"flow"};
-    UIWnd root_;
+    ScreenFlow() : ScreenSceneTest("flow") {}
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll();
-        plat::makeDirectories(game_.folder().file("player"));
-        iniSetPlayerDataFolder(game_.folder().file("player").c_str());
-        rosterClear();
+        ScreenSceneTest::SetUp();
         rosterAddDefault();
         Game::testSwitches = {};
-        Game::screenFlowSetRoot(&root_);
         game_.folder().write("data/menu/map.ini", "[Main]\nxs=320\nys=240\n[Point1]\nx=10\ny=10\n");
         game_.folder().write("data/menu/comics.ini", "[Main]\nxs=320\nys=240\n[Back]\ntype=sprite\n"
                                                      "[BackWin]\ntype=sprite\n");
     }
     void TearDown() override {
-        while (UIWnd* screen = root_.Child(0))
-            root_.RemoveChild(screen);
-        Game::screenFlowSetRoot(nullptr);
         Game::testSwitches = {};
-        rosterClear();
-        iniReleaseAll();
-        GlSceneTest::TearDown();
+        ScreenSceneTest::TearDown();
     }
     Shown shown() const {
         UIWnd* screen = root_.Child(0);
