@@ -67,6 +67,7 @@ TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
     // Level 1 at four steps a frame: the hint pages are clicked away and nobody draws a path,
     // so two elves run into each other; on the results "Play again" stands on the right
     // (610, 660 to 866, 732) after a loss.
+    game.writeFile("data/hints.ini", ""); // no random hint page over the level when it starts again
     game.writeFile("loss.input", "30 click left 512 400\n60 click left 512 400\n90 click left 512 400\n"
                                  "1225 move 738 696\n1235 click left 738 696\n1240 move 960 300\n");
     std::vector<std::string> args = {"--level",

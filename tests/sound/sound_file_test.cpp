@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <vorbis/vorbisfile.h>
@@ -330,8 +331,11 @@ std::vector<uint8_t> joined(std::vector<std::vector<uint8_t>> pages) {
 
 TEST(OggReader, ShippedTracksDecodeExactlyAsTheLibraryDecodesThem) {
     std::vector<std::string> tracks{fixture("tone441.ogg")};
-    for (const char* name : {"ambient1", "ambient2", "ambient3", "ambient_room"})
-        tracks.push_back(std::string(TT_SOURCE_DIR) + "/data/snd/" + name + ".ogg");
+    for (const char* folder : {"/data/snd", "/data/music"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(TT_SOURCE_DIR) + folder))
+            if (entry.path().extension() == ".ogg")
+                tracks.push_back(entry.path().string());
+    ASSERT_GE(tracks.size(), 7u); // the fixture and the six shipped tracks
     for (const auto& track : tracks) {
         auto expected = decodedByLibrary(track);
         ASSERT_GT(expected.size(), 1000u) << track;
