@@ -10,6 +10,7 @@
 #include "files/ini.h"
 #include "files/log.h"
 #include "fx/catalogue.h"
+#include "fx/random.h"
 #include "graphics/device.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -192,6 +193,10 @@ void appInit() {
     if (a.options.fixedSeed)
         Game::screenFlowSetFixedSeed(a.options.seed);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
+    // At a fixed seed the particles draw the same numbers on every run too, so that a run
+    // and its replay match to the pixel, sparkles and all.
+    if (a.options.fixedSeed)
+        FxManager::particleRandom().Seed(a.options.seed);
     appShowSystemCursor(true);
     // A player's stored volumes go to the sound channels.
     progressSetVolumeHook(sndSetChannelVolume);

@@ -9,6 +9,7 @@
 #include "game/object_list.h"
 #include "game/play_host.h"
 #include "game/sledge.h"
+#include "platform/input_script.h"
 #include "screens/screen_flow.h"
 #include "ui/UIWnd.h"
 
@@ -355,6 +356,14 @@ struct sSession {
     int levelsWon = 0, levelsLost = 0;
 } g_session;
 
+// Every message goes into the window's queue and, when the run is recorded (--record), into
+// the recording as the script line that makes it again, so the recording replays the
+// autoplayed run without the autoplayer.
+void post(const plat::Msg& m) {
+    plat::postMessage(m);
+    plat::inputRecordMessage(m);
+}
+
 // The screen on top: the root window's selected child.
 UIWnd* topScreen() {
     UIWnd* root = app().root;
@@ -383,9 +392,9 @@ const UIWnd* findShown(const UIWnd* w, const char* name) {
 }
 
 void click(sPoint at) {
-    plat::postMessage(mouseMessage(plat::MSG_MOUSEMOVE, 0, at));
-    plat::postMessage(mouseMessage(plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at));
-    plat::postMessage(mouseMessage(plat::MSG_LBUTTONUP, 0, at));
+    post(mouseMessage(plat::MSG_MOUSEMOVE, 0, at));
+    post(mouseMessage(plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at));
+    post(mouseMessage(plat::MSG_LBUTTONUP, 0, at));
 }
 
 // Between levels: the button that leads on, or the middle of the screen (the title card
@@ -443,7 +452,7 @@ void beginLevel(const cPlayHost* host, long stepsRun) {
 
 void closeWindow() {
     g_session.closed = true;
-    plat::postMessage(plat::Msg{plat::MSG_CLOSE, 0, 0});
+    post(plat::Msg{plat::MSG_CLOSE, 0, 0});
 }
 
 } // namespace
@@ -483,7 +492,7 @@ void autoplayFrame(long stepsRun) {
         if (screen)
             s.player.SetKeepOff(screenButtons(*screen));
         for (const plat::Msg& m : s.player.Think(host->Objects(), host->ClientWidth(), host->ClientHeight(), stepsRun))
-            plat::postMessage(m);
+            post(m);
         eOutcome outcome = s.player.Outcome();
         const bool outOfTime = outcome == PLAYING && stepsRun - s.levelStart >= s.limitSteps;
         if (outcome == PLAYING && !outOfTime)

@@ -2,6 +2,7 @@
 
 #include "platform/fs.h"
 #include "platform/sdl_window.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 
@@ -541,6 +542,35 @@ void inputRecordEvent(const SDL_Event& e) {
         break;
     default:
         break;
+    }
+}
+
+void inputRecordMessage(const Msg& m) {
+    if (!g_record)
+        return;
+    const int x = positionX(m.lParam), y = positionY(m.lParam);
+    switch (m.id) {
+    case MSG_MOUSEMOVE:
+        std::fprintf(g_record, "%d move %d %d\n", g_frame, x, y);
+        break;
+    case MSG_LBUTTONDOWN:
+    case MSG_MBUTTONDOWN:
+    case MSG_RBUTTONDOWN:
+    case MSG_LBUTTONUP:
+    case MSG_MBUTTONUP:
+    case MSG_RBUTTONUP: {
+        const bool down = m.id == MSG_LBUTTONDOWN || m.id == MSG_MBUTTONDOWN || m.id == MSG_RBUTTONDOWN;
+        const char* name = m.id == MSG_LBUTTONDOWN || m.id == MSG_LBUTTONUP   ? "left"
+                           : m.id == MSG_MBUTTONDOWN || m.id == MSG_MBUTTONUP ? "middle"
+                                                                              : "right";
+        std::fprintf(g_record, "%d %s %s %d %d\n", g_frame, down ? "press" : "release", name, x, y);
+        break;
+    }
+    case MSG_CLOSE:
+        std::fprintf(g_record, "%d close\n", g_frame);
+        break;
+    default:
+        break; // the other messages have no line; the input that makes them is recorded itself
     }
 }
 

@@ -62,6 +62,10 @@ bool inputScriptFrameTime(float* ms);
 bool inputRecordStart(const std::string& path, uint32_t seed);
 // The game time of the frame now running (written when it changes).
 void inputRecordFrameTime(float ms);
+// A message the game posts for a player (the autoplayer's mouse): written as the script
+// line that makes the same message when the recording is replayed.
+struct Msg;
+void inputRecordMessage(const Msg& m);
 void inputRecordStop();
 
 } // namespace plat

@@ -199,7 +199,12 @@ void translate(const SDL_Event& e) {
         default:
             return;
         }
-        push(id, mouseFlags(SDL_GetMouseState(nullptr, nullptr)), packPosition(x, y));
+        // The event's own button is down in its flags on a press and up on a release, as a
+        // player's mouse gives them; SDL's mouse state does not know a scripted press.
+        uint32_t held = SDL_GetMouseState(nullptr, nullptr) & ~SDL_BUTTON(e.button.button);
+        if (down)
+            held |= SDL_BUTTON(e.button.button);
+        push(id, mouseFlags(held), packPosition(x, y));
         break;
     }
     case SDL_KEYDOWN:

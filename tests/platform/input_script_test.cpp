@@ -237,4 +237,44 @@ TEST_F(ScriptedInput, ARecordingReadsBackAsTheEventsThatWereMade) {
     EXPECT_EQ(timeLines, (std::vector<std::pair<int, float>>{{0, 40}, {2, 12.5f}, {4, 0}, {5, 300}, {6, 1}}));
 }
 
+// The messages the game posts for a player (the autoplayer's mouse), recorded, come back out
+// of the replayed recording as the same messages at the same frames.
+TEST_F(ScriptedInput, PostedMouseMessagesReplayAsTheSameMessages) {
+    const auto at = [](int x, int y) { return plat::packPosition(x, y); };
+    const std::vector<std::pair<int, plat::Msg>> posted = {
+        {0, {plat::MSG_MOUSEMOVE, 0, at(30, 40)}},
+        {0, {plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at(30, 40)}},
+        {1, {plat::MSG_MOUSEMOVE, plat::MK_LBUTTON, at(31, 44)}},
+        {1, {plat::MSG_MOUSEMOVE, plat::MK_LBUTTON, at(200, 150)}},
+        {3, {plat::MSG_LBUTTONUP, 0, at(200, 150)}},
+        {3, {plat::MSG_RBUTTONDOWN, plat::MK_RBUTTON, at(5, 6)}},
+        {3, {plat::MSG_RBUTTONUP, 0, at(5, 6)}},
+        {4, {plat::MSG_CLOSE, 0, 0}},
+    };
+    ASSERT_TRUE(plat::inputScriptLoad(folder_.write("nothing.txt", "")));
+    const std::string recording = folder_.file("posted.txt");
+    ASSERT_TRUE(plat::inputRecordStart(recording, 7));
+    for (int n = 0; n < 5; ++n) {
+        frame(n);
+        for (const auto& [f, m] : posted)
+            if (f == n)
+                plat::inputRecordMessage(m);
+    }
+    plat::inputRecordStop();
+
+    ASSERT_TRUE(plat::inputScriptLoad(recording));
+    std::vector<std::pair<int, plat::Msg>> replayed;
+    for (int n = 0; n < 5; ++n)
+        for (const plat::Msg& m : frame(n))
+            replayed.emplace_back(n, m);
+    ASSERT_EQ(replayed.size(), posted.size()) << tt::test::readFile(recording);
+    for (size_t i = 0; i < posted.size(); ++i) {
+        SCOPED_TRACE("message " + std::to_string(i));
+        EXPECT_EQ(replayed[i].first, posted[i].first);
+        EXPECT_EQ(replayed[i].second.id, posted[i].second.id);
+        EXPECT_EQ(replayed[i].second.wParam, posted[i].second.wParam);
+        EXPECT_EQ(replayed[i].second.lParam, posted[i].second.lParam);
+    }
+}
+
 } // namespace
