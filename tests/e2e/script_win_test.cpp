@@ -69,12 +69,12 @@ TEST(ScriptedWin, StrokesToTheSledgeWinLevelOne) {
 
     GameFolder game;
     prepare(game);
-    // Frame 2000: four gifts are in; the fifth comes at about frame 2370, and by 2690 the
-    // results scroll is unrolled over the field.
+    // The script plays four 25 ms steps a frame. Frame 500: four gifts are in; the fifth
+    // comes at about frame 590, and by 675 the results scroll is unrolled over the field.
     const auto run =
-        game.run(withShots({"--level", "1", "--input", kWinScript, "--frames", "2700"}, game, {2000, 2690}), 300);
+        game.run(withShots({"--level", "1", "--input", kWinScript, "--frames", "680"}, game, {500, 675}), 300);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const Picture playing = shot(game, 2000), results = shot(game, 2690);
+    const Picture playing = shot(game, 500), results = shot(game, 675);
     ASSERT_EQ(playing.width, 1024) << run.output;
     ASSERT_EQ(results.width, 1024) << run.output;
     // The scroll covers the middle of the screen.
@@ -90,12 +90,13 @@ TEST(ScriptedWin, ARecordedAutoplayRunReplaysFrameForFrame) {
     GameFolder autoplayed, replayed;
     prepare(autoplayed);
     prepare(replayed);
-    // Frame 1300: paths drawn and sparkling, elves on their way; 2440: the level won, the
-    // sledge gone; at 2447 the autoplayer closes the window, and so does its recording.
-    const std::vector<int> frames = {1300, 2440};
+    // Four steps a frame. Frame 325: paths drawn and sparkling, elves on their way; 600: the
+    // level won, the sledge gone; at 601 the autoplayer closes the window, and so does its
+    // recording.
+    const std::vector<int> frames = {325, 600};
     const std::string recording = autoplayed.path() + "/autoplay.input";
     const auto first = autoplayed.run(
-        withShots({"--autoplay", "--level", "1", "--seed", "5", "--frame-ms", "25", "--record", recording}, autoplayed,
+        withShots({"--autoplay", "--level", "1", "--seed", "5", "--frame-ms", "100", "--record", recording}, autoplayed,
                   frames),
         300);
     ASSERT_EQ(first.exitCode, 0) << first.output;
