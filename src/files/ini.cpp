@@ -153,8 +153,22 @@ template <class T> struct Scan {
                 f(name, q + 1);
         }
     }
+    // Where the key scan of the section whose header ends at `from` begins. The rest of the
+    // header line may hold a key ("[s] k=1"), but another '[' there does not end the section:
+    // "[s][t]" is the header of s, and the keys below it are s's (otherwise a key written
+    // under it could never be found again, and every save would add another copy).
+    int firstKeyLine(int from) const {
+        if (from > 0 && t[from - 1] == ']') {
+            int p = from;
+            while (p < n && (t[p] == ' ' || t[p] == '\t'))
+                ++p;
+            if (p < n && t[p] == '[')
+                return nextLine(p);
+        }
+        return skipBlanks(from);
+    }
     int findKey(int from, const char* key) const {
-        for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
+        for (int p = firstKeyLine(from); p < n; p = nextLine(p)) {
             if (t[p] == '[')
                 return -1;
             int q = match(p, key);
@@ -175,7 +189,7 @@ template <class T> struct Scan {
     // key wins, as in findKey.
     void indexKeys(int from, std::unordered_map<std::string, int>& out) const {
         std::string key;
-        for (int p = skipBlanks(from); p < n; p = nextLine(p)) {
+        for (int p = firstKeyLine(from); p < n; p = nextLine(p)) {
             if (t[p] == '[')
                 return;
             int q = p;
