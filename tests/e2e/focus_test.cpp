@@ -11,16 +11,9 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
-
-int differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.at(x, y) != b.at(x, y);
-    return n;
-}
 
 struct FocusCase {
     const char* label;

@@ -13,16 +13,9 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
-
-int differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.pixels[size_t(y) * size_t(a.width) + size_t(x)] != b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
-    return n;
-}
 
 // Over the level the menu's panel stands at (232, 204) to (792, 564): "Leave level" at
 // (452, 360) to (708, 432), the sound button at (604, 454) to (676, 526). The question's "Yes"

@@ -10,6 +10,8 @@
 
 namespace {
 
+using tt::test::differingIn;
+
 using tt::test::GameFolder;
 
 // The share of the pixels in a rectangle that are not the colour of its first pixel.
@@ -20,15 +22,6 @@ double busyShare(const tt::test::Picture& p, int x0, int y0, int x1, int y1) {
         for (int x = x0; x < x1; ++x, ++all)
             differ += p.pixels[size_t(y) * p.width + x] != first;
     return double(differ) / double(all);
-}
-
-// The pixels of two pictures of one size that differ inside a rectangle.
-size_t differingIn(const tt::test::Picture& a, const tt::test::Picture& b, int x0, int y0, int x1, int y1) {
-    size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x];
-    return n;
 }
 
 TEST(WholeProgramMainMenu, TheLoadingLeadsToTheMenuAndQuitEndsTheGame) {

@@ -10,17 +10,9 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
-
-// The pixels of two pictures of one size that differ inside a rectangle.
-size_t differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.at(x, y) != b.at(x, y);
-    return n;
-}
 
 // Where the shipped map shows things: the level number's pad, and the centres of points 2 and 3.
 constexpr int kNumberX0 = 492, kNumberY0 = 18, kNumberX1 = 652, kNumberY1 = 70;

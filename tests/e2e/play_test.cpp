@@ -14,6 +14,7 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
 
@@ -23,15 +24,6 @@ const char* const kMeetingLevel = "[Goals]\r\ngifts=5\r\nsecrets=0\r\n"
                                   "[Back]\r\ntype=back\r\nx=512\r\ny=384\r\nlayer=-10\r\nanim0=Map1_Back\r\n"
                                   "[West]\r\ntype=source\r\nx=200\r\ny=420\r\ndir_x=1\r\ndir_y=0\r\n"
                                   "[East]\r\ntype=source\r\nx=824\r\ny=420\r\ndir_x=-1\r\ndir_y=0\r\n";
-
-// The pixels of two pictures of one size that differ inside a rectangle.
-int differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.at(x, y) != b.at(x, y);
-    return n;
-}
 
 // The round pause button of the HUD, at the top right.
 int pauseButtonChange(const Picture& before, const Picture& after) {

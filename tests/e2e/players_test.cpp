@@ -10,16 +10,9 @@
 
 namespace {
 
-using tt::test::GameFolder;
+using tt::test::differingIn;
 
-// The pixels of two pictures of one size that differ inside a rectangle.
-size_t differingIn(const tt::test::Picture& a, const tt::test::Picture& b, int x0, int y0, int x1, int y1) {
-    size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x];
-    return n;
-}
+using tt::test::GameFolder;
 
 // Past the logo with a click, then the main menu's "Players" at (384, 318) to (640, 390).
 const std::string kOpenPlayers = "5 click left 500 400\n150 move 512 354\n155 click left 512 354\n";

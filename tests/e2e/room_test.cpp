@@ -11,17 +11,9 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
-
-// The pixels of two pictures of one size that differ inside a rectangle.
-size_t differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x];
-    return n;
-}
 
 // The pixels of a rectangle that are strongly red (the exit button's glaze).
 size_t redIn(const Picture& p, int x0, int y0, int x1, int y1) {

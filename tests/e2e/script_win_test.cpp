@@ -17,6 +17,7 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
 
@@ -43,14 +44,6 @@ Picture shot(const GameFolder& game, int frame) {
 }
 
 std::string profile(const GameFolder& game) { return tt::test::readFile(game.path() + "/players/profile.ini"); }
-
-int differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += a.at(x, y) != b.at(x, y);
-    return n;
-}
 
 TEST(ScriptedWin, StrokesToTheSledgeWinLevelOne) {
     // Only the mouse plays: no typed word, no key.

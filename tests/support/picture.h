@@ -14,6 +14,14 @@ struct Picture {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 Picture loadPng(const std::string& path);
+// The pixels of two pictures of one size that differ inside the rectangle (x0, y0)-(x1, y1).
+inline size_t differingIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.at(x, y) != b.at(x, y);
+    return n;
+}
 
 // An uncompressed 32-bit TGA with 8 alpha bits, top row first; `argb` holds width * height
 // pixels 0xAARRGGBB. False when the file cannot be written.
