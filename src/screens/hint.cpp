@@ -51,6 +51,8 @@ void UIHintDialog::Load(const char* layoutPath, const char* section) {
             gifts->SetText("%d", gifts_);
         if (UIWnd* secrets = FindChild("SecretsNum"))
             secrets->SetText("%d", secrets_);
+        UseSingularWhenOne(layoutPath, "GiftsStr2", gifts_);
+        UseSingularWhenOne(layoutPath, "SecretsStr2", secrets_);
     }
     CreateControl(layoutPath, "Tap", this, false);
     CreateControl(layoutPath, "Frame", this, false);
@@ -63,6 +65,17 @@ void UIHintDialog::Load(const char* layoutPath, const char* section) {
     tapDelay_.flags = 0;
     TimerStart(tapDelay_);
     SetName("Hint");
+}
+
+// A goal line reads "1 hidden secret", not "1 hidden secrets": the control's "one" key, when
+// its layout gives one, replaces its text for a count of one.
+void UIHintDialog::UseSingularWhenOne(const char* layoutPath, const char* control, int count) {
+    UIWnd* words = FindChild(control);
+    if (!words || count != 1)
+        return;
+    const char16_t* one = iniGetTranslatedText(layoutPath, control, "one");
+    if (one && *one)
+        words->SetTextW(one);
 }
 
 // The page is a plain window at the place "Content" keeps for it, holding every other

@@ -26,6 +26,7 @@ public:
 
 private:
     void LoadPage();
+    void UseSingularWhenOne(const char* layoutPath, const char* control, int count);
 
     int page_, gifts_, secrets_;
     bool shownBefore_;

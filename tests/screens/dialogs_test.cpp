@@ -221,6 +221,28 @@ TEST_F(Dialogs, TheHintPageSitsInItsPlaceAndTheGoalLinesShowOnlyOnLevelPages) {
     EXPECT_EQ(redOver(hint, 110, 90), 0); // the blue mark, drawn over the darkened screen
 }
 
+// The shipped goal lines agree with their counts: "1 hidden secret", "2 hidden secrets".
+TEST_F(Dialogs, TheShippedGoalLinesSayOneInTheSingular) {
+    tt::test::CurrentFolder shipped(TT_SOURCE_DIR);
+    iniReleaseAll();
+    struct Case {
+        int gifts, secrets;
+        const char16_t* giftWords;
+        const char16_t* secretWords;
+    };
+    for (Case c : {Case{1, 1, u"gift to Santa", u"hidden secret"}, Case{5, 2, u"gifts to Santa", u"hidden secrets"},
+                   Case{12, 0, u"gifts to Santa", u"hidden secrets"}}) {
+        SCOPED_TRACE(c.secrets);
+        UIHintDialog* hint = owner_.Open(new UIHintDialog(1, c.gifts, c.secrets, false));
+        ASSERT_NE(hint->FindChild("GiftsStr2"), nullptr);
+        ASSERT_NE(hint->FindChild("SecretsStr2"), nullptr);
+        EXPECT_EQ(std::u16string(hint->FindChild("GiftsStr2")->text), c.giftWords);
+        EXPECT_EQ(std::u16string(hint->FindChild("SecretsStr2")->text), c.secretWords);
+        owner_.RemoveChild(hint);
+    }
+    iniReleaseAll();
+}
+
 // The shipped layouts at the game's own 1024 x 768, drawn tile by tile on the small test
 // window; TT_DIALOG_SHOTS names a folder to keep the pictures in for a look.
 TEST_F(Dialogs, TheShippedLayoutsDrawTheirPanels) {
