@@ -66,12 +66,21 @@ void UIPlayerName::ShowCheck(NameCheck check) {
 }
 
 int UIPlayerName::OnKeyDown(int code, int32_t param) {
+    if (code == VK_ESCAPE) {
+        // A change of mind: the entry closes as for an answer, and the owner hears the entry
+        // itself instead of "EditPlayerOK", with no player added.
+        if (CurrentPhase() != CLOSING)
+            Close(this);
+        return 1;
+    }
     if (isMouseButton(code) || !edit_)
         return UIDialog::OnKeyDown(code, param);
     return edit_->OnKeyDown(code, param);
 }
 
 int UIPlayerName::OnKeyUp(int code, int32_t param) {
+    if (code == VK_ESCAPE)
+        return 1;
     if (isMouseButton(code) || !edit_)
         return UIDialog::OnKeyUp(code, param);
     return edit_->OnKeyUp(code, param); // Enter comes back as the edit box's command

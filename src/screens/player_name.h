@@ -3,7 +3,9 @@
 // screen. A name of one to eight letters that no player has yet can be taken with "OK" or
 // Enter; the entry then adds the player, makes it current and closes as a dialog does, so
 // that its owner hears "EditPlayerOK" once it has faded. An empty or taken name keeps the
-// entry open and says why. The box starts with the layout's text (empty in the game's data).
+// entry open and says why. Escape closes the entry the same way without adding anyone; its
+// owner then hears the entry itself. The box starts with the layout's text (empty in the
+// game's data).
 #include "screens/dialog.h"
 
 #include <string>

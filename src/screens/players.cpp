@@ -127,6 +127,12 @@ int UIPlayersMenu::OnCommand(UIWnd* source) {
         OpenPopup(new UIPlayerName(this));
         if (UIWnd* logo = FindChild("Logo"))
             logo->SetHidden(true);
+    } else if (source && source == NameEntry()) {
+        // The entry was left with Escape: only it closes, and the main menu hears nothing.
+        ClosePopup();
+        if (UIWnd* logo = FindChild("Logo"))
+            logo->SetHidden(false);
+        return 1;
     } else if (isNamed(source, "EditPlayerOk")) {
         ClosePopup();
         RefreshList();

@@ -335,6 +335,30 @@ TEST_F(Players, AnEmptyOrTakenNameKeepsTheEntryOpen) {
     }
 }
 
+// "New player" pressed by mistake: Escape takes the entry away without adding anyone, and the
+// player screen stays open under the main menu with its players and its logo.
+TEST_F(Players, EscapeLeavesTheNameEntryWithoutAddingAPlayer) {
+    for (const std::u16string& typed : {std::u16string(), std::u16string(u"\b\b\b\b\bSnowy")}) {
+        SCOPED_TRACE(narrow(typed.c_str()));
+        rosterClear();
+        UIMainMenu* menu = openPlayers();
+        click(menu, 140, 30);
+        UIPlayersMenu* screen = players(menu);
+        advance(menu, 50);
+        type(menu, typed);
+        key(menu, VK_ESCAPE);
+        advance(menu, 100);
+        ASSERT_EQ(players(menu), screen) << "the player screen closed with the entry";
+        EXPECT_EQ(screen->NameEntry(), nullptr) << "the entry is still open";
+        EXPECT_FALSE(screen->FindChild("Logo")->IsHidden());
+        EXPECT_EQ(roster(), (std::vector<std::string>{"Player"}));
+        EXPECT_EQ(playerRoster.current, 0);
+        EXPECT_EQ(menu->PendingAction(), UIMainMenu::NONE);
+        click(menu, 140, 30); // "New" opens a fresh entry again
+        EXPECT_NE(screen->NameEntry(), nullptr);
+    }
+}
+
 TEST_F(Players, TheScoreOfTheMainMenuFollowsThePlayerChosen) {
     addPlayers({"Holly", "Jingle"});
     playerRoster.progress.levelMax = 3;
