@@ -149,6 +149,23 @@ TEST_F(Room, ThePlayersPerfectLevelsChooseTheItemsShown) {
     }
 }
 
+// The full sledge of the last item stands where the sledge stood while it filled, so that the
+// reindeer harnessed at its front (item 4) stays in front of it instead of behind its load.
+TEST_F(Room, TheFullSledgeTakesThePlaceOfTheSledgeItReplaces) {
+    UIRoom* partly = show(29, false, 0);
+    const UIWnd* sledge = partly->FindChild("Item22");
+    ASSERT_NE(sledge, nullptr);
+    const int sledgeFront = sledge->x + sledge->xs, sledgeBottom = sledge->y + sledge->ys;
+    UIRoom* full = show(30, false, 0);
+    const UIWnd* fullSledge = full->FindChild("Item29");
+    const UIWnd* reindeer = full->FindChild("Item4");
+    ASSERT_NE(fullSledge, nullptr);
+    ASSERT_NE(reindeer, nullptr);
+    EXPECT_NEAR(fullSledge->x + fullSledge->xs, sledgeFront, 10) << "the full sledge's front moved";
+    EXPECT_NEAR(fullSledge->y + fullSledge->ys, sledgeBottom, 10) << "the full sledge's runners moved";
+    EXPECT_LT(fullSledge->x + fullSledge->xs - reindeer->x, 40) << "the reindeer stands inside the sledge";
+}
+
 TEST_F(Room, AHigherGroupReplacesEarlierLowerGroupsAndTheLastItemIsTheNewest) {
     layout("[Main]\nxs=320\nys=240\n"
            "[Item0]\ntype=sprite\nx=0\nignore=data/ui/button_normal.png\n"
