@@ -171,10 +171,10 @@ void UIRoom::leave() {
 }
 
 int UIRoom::OnKeyDown(int code, int32_t param) {
-    // A layout without a usable exit button must not shut the player in: Escape or a click
-    // leaves as the button would.
+    // Escape leaves as the exit button would, as it leaves the level map; and a layout
+    // without a usable exit button must not shut the player in, so a click then leaves too.
     const bool exitUsable = exitButton_ && !exitButton_->IsHidden() && exitButton_->state != UI_IGNORE;
-    if (!exitUsable && !leaving_ && (code == VK_ESCAPE || isClick(code))) {
+    if (!leaving_ && (code == VK_ESCAPE || (!exitUsable && isClick(code)))) {
         leave();
         return 1;
     }

@@ -255,6 +255,28 @@ TEST_F(Room, EachWayInHasItsButtonAndLeavingGoesOnThroughTheFlow) {
     }
 }
 
+// Escape is the way back as on the level map: it leaves as the shown exit button would.
+TEST_F(Room, EscapeLeavesAsTheExitButtonDoes) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Game::showRoom(mode, false);
+        UIRoom* r = room();
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->ExitButton(), nullptr);
+        EXPECT_EQ(r->OnKeyDown(VK_ESCAPE, 0), 1);
+        r->OnKeyUp(VK_ESCAPE, 0);
+        EXPECT_TRUE(r->Leaving());
+        step();
+        ASSERT_EQ(room(), nullptr) << "Escape did not leave";
+        UIWnd* next = root_.Child(0);
+        if (mode == 0) {
+            EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(next), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<Game::UIMap*>(next), nullptr);
+        }
+    }
+}
+
 TEST_F(Room, ANewItemFadesInOver85StepsWithItsSparkleAndContinueEndsBoth) {
     UIRoom* r = show(3, true, 0);
     ASSERT_NE(r->NewestItem(), nullptr);
@@ -414,10 +436,10 @@ TEST_F(Room, MissingPicturesExitButtonOrBackdropLeaveAPlayableRoom) {
     ASSERT_NE(r->ExitButton(), nullptr);
     r->OnKeyDown(VK_ESCAPE, 0);
     EXPECT_TRUE(r->Leaving());
-    // With a usable button, keys and clicks elsewhere do nothing.
+    // With a usable button, other keys and clicks elsewhere do nothing (Escape still leaves).
     layout("[Main]\nxs=320\nys=240\n[Menu]\ntype=sprite\nstage=1\nxs=50\nys=20\n");
     r = show(0, false, 0);
-    r->OnKeyDown(VK_ESCAPE, 0);
+    r->OnKeyDown(VK_SPACE, 0);
     click(200, 200);
     EXPECT_FALSE(r->Leaving());
 }
