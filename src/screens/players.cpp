@@ -87,7 +87,14 @@ void UIPlayersMenu::OpenPopup(UIDialog* popup) {
 void UIPlayersMenu::ClosePopup() { closed_ = std::move(popup_); }
 
 int UIPlayersMenu::OnKeyDown(int code, int32_t param) {
-    return popup_ ? popup_->OnKeyDown(code, param) : UIWnd::OnKeyDown(code, param);
+    if (popup_)
+        return popup_->OnKeyDown(code, param);
+    if (code == VK_ESCAPE) {
+        // The way back, as in the options: what "Done" does.
+        if (UIWnd* done = FindChild("SelectPlayer"))
+            return OnCommand(done);
+    }
+    return UIWnd::OnKeyDown(code, param);
 }
 
 int UIPlayersMenu::OnKeyUp(int code, int32_t param) {

@@ -359,6 +359,18 @@ TEST_F(Players, EscapeLeavesTheNameEntryWithoutAddingAPlayer) {
     }
 }
 
+// Escape on the player screen itself is its "Done", as it is the options' button.
+TEST_F(Players, EscapeClosesThePlayerScreenAsDoneDoes) {
+    addPlayers({"Holly", "Jingle"});
+    UIMainMenu* menu = openPlayers();
+    click(menu, 40, 30); // Holly
+    key(menu, VK_ESCAPE);
+    menu->Update(25);
+    EXPECT_EQ(menu->Popup(), nullptr);
+    EXPECT_EQ(menu->PendingAction(), UIMainMenu::NONE) << "Escape left the main menu too";
+    EXPECT_EQ(playerRoster.current, 0);
+}
+
 TEST_F(Players, TheScoreOfTheMainMenuFollowsThePlayerChosen) {
     addPlayers({"Holly", "Jingle"});
     playerRoster.progress.levelMax = 3;
