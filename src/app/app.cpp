@@ -5,6 +5,7 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
+#include "app/preview.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -12,6 +13,7 @@
 #include "fx/catalogue.h"
 #include "fx/random.h"
 #include "graphics/device.h"
+#include "graphics/image_prefetch.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
@@ -169,6 +171,7 @@ int appCreateWindow() {
 
     if (!plat::instanceClaim(a.windowName, a.playerDataFolder))
         return 1;
+    appPrefetchPreviewPictures(); // decoded on worker threads while the window is made
 
     plat::WindowDesc desc;
     desc.title = a.windowName;
@@ -268,6 +271,7 @@ void appDone() {
     sndUnloadScript("data/snd/music.ini");
     sndDone();
     iniReleaseAll();
+    DropPrefetchedPictures();
     grDone();
 }
 

@@ -7,8 +7,10 @@
 #include "fx/random.h"
 #include "game/level_preview.h"
 #include "game/level_run.h"
+#include "graphics/image_prefetch.h"
 #include "screens/screen_flow.h"
 #include "ui/UIWnd.h"
+#include "ui/layout.h"
 #include "ui/layout_preview.h"
 
 namespace {
@@ -21,6 +23,12 @@ void runLoadingSteps() {
 }
 
 } // namespace
+
+void appPrefetchPreviewPictures() {
+    const AppOptions& o = app().options;
+    if (!o.layoutPreviewFile.empty())
+        PrefetchPictures(LayoutPictures(o.layoutPreviewFile.c_str()));
+}
 
 bool appStartPreview() {
     AppState& a = app();
@@ -49,6 +57,7 @@ bool appStartPreview() {
         screen = new UIEffectPreview(o.effectPreview.c_str(), o.fixedSeed);
     } else
         screen = makeLayoutPreview(o.layoutPreviewFile.c_str(), o.layoutPreviewSection.c_str());
+    DropPrefetchedPictures(); // whatever the screen did not take
     a.root->AddChild(screen);
     gameCursorCreate();
     return true;

@@ -6,3 +6,7 @@
 // Makes the preview the options ask for the root's only child, or with --level the level play
 // screen at once; false when none is asked.
 bool appStartPreview();
+
+// Starts decoding the pictures of the layout the options preview (nothing for the other
+// previews), so that they are ready when appStartPreview builds it.
+void appPrefetchPreviewPictures();
