@@ -171,7 +171,7 @@ int appCreateWindow() {
 
     if (!plat::instanceClaim(a.windowName, a.playerDataFolder))
         return 1;
-    appPrefetchPreviewPictures(); // decoded on worker threads while the window is made
+    appLoadPreviewAhead(); // pictures and sounds load while the window is made
 
     plat::WindowDesc desc;
     desc.title = a.windowName;

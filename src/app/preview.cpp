@@ -9,6 +9,7 @@
 #include "game/level_run.h"
 #include "graphics/image_prefetch.h"
 #include "screens/screen_flow.h"
+#include "sound/sound.h"
 #include "ui/UIWnd.h"
 #include "ui/layout.h"
 #include "ui/layout_preview.h"
@@ -22,19 +23,26 @@ void runLoadingSteps() {
         Game::loadingStep(k);
 }
 
+bool previewAsked(const AppOptions& o) {
+    return o.level > 0 || o.levelPreview > 0 || o.levelRun > 0 || !o.layoutPreviewFile.empty() ||
+           !o.effectPreview.empty();
+}
+
 } // namespace
 
-void appPrefetchPreviewPictures() {
+void appLoadPreviewAhead() {
     const AppOptions& o = app().options;
+    if (!previewAsked(o))
+        return;
     if (!o.layoutPreviewFile.empty())
         PrefetchPictures(LayoutPictures(o.layoutPreviewFile.c_str()));
+    sndGameSetUpAhead(); // the loading steps' sound step then waits for it
 }
 
 bool appStartPreview() {
     AppState& a = app();
     const AppOptions& o = a.options;
-    if (!a.root || (o.level <= 0 && o.levelPreview <= 0 && o.levelRun <= 0 && o.layoutPreviewFile.empty() &&
-                    o.effectPreview.empty()))
+    if (!a.root || !previewAsked(o))
         return false;
     runLoadingSteps();
     if (o.level > 0) {

@@ -7,6 +7,7 @@
 // screen at once; false when none is asked.
 bool appStartPreview();
 
-// Starts decoding the pictures of the layout the options preview (nothing for the other
-// previews), so that they are ready when appStartPreview builds it.
-void appPrefetchPreviewPictures();
+// For a preview the options ask for, starts what can load beside the window's creation:
+// the pictures of a previewed layout decode on worker threads and the sound scripts load
+// on a thread of their own, ready when appStartPreview needs them.
+void appLoadPreviewAhead();

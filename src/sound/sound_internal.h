@@ -108,6 +108,7 @@ namespace snd {
 std::recursive_mutex& lock();
 std::vector<sSoundEntry*>& library();
 Mixer* mixer(); // null without a device
+void waitForScriptsAhead(); // the scripts sndGameSetUpAhead loads, if it was called
 
 // Volume level 0 ... 1 in hundredths of a decibel, and a pan -1 ... 1 in pan units.
 int volumeToDb(float level);
