@@ -7,6 +7,7 @@
 #                returns), and
 #   exit:        from the start to the program's exit after that frame (the game's time
 #                therefore includes its shut-down, the minimal program has hardly any),
+#   after frame: the difference of the two, run by run (mostly the shut-down),
 # and the processor time each used (user plus system), which a busy machine disturbs less.
 #
 #   bench/first_frame.sh [-n ROUNDS] [BUILD FOLDER...]     (defaults: 20 rounds, build)
@@ -81,7 +82,8 @@ done
 
 for g in "${!games[@]}"; do echo "game$g: $(cat "${games[$g]}/exe")"; done
 awk '
-  { exit_ms[$1, ++n[$1]] = $2 / 1000; first_ms[$1, n[$1]] = $4 / 1000; cpu[$1] += $3
+  { exit_ms[$1, ++n[$1]] = $2 / 1000; first_ms[$1, n[$1]] = $4 / 1000
+    after_ms[$1, n[$1]] = ($2 - $4) / 1000; cpu[$1] += $3
     if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 } }
   function sorted(name, times, s, i, j, v) {
     for (i = 1; i <= n[name]; ++i) s[i] = times[name, i]
@@ -107,6 +109,7 @@ awk '
     for (k = 1; k <= names; ++k) {
       report("first frame", order[k], first_ms, first_med)
       report("exit", order[k], exit_ms, exit_med)
+      report("after frame", order[k], after_ms, after_med)
       printf "%-8s (%d runs; cpu %.0f ms a run)\n", order[k], n[order[k]], cpu[order[k]] / n[order[k]]
     }
     for (k = 1; k <= names; ++k)
