@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # The kit preview's first frame against the least a program must do for one (an SDL window,
 # an OpenGL 3.3 context, one textured quad: bench/minimal/first_frame_minimal.cpp). Each
-# round starts every program once, interleaved, headless, and times the wall clock from
-# start to exit after the first frame (the game's time therefore includes its shut-down),
+# round starts every program once, interleaved, headless, and measures by the wall clock
+#   first frame: from just before the program is started to its first frame shown (the
+#                line PLAT_FIRST_FRAME_STAMP=1 makes each program print as its first swap
+#                returns), and
+#   exit:        from the start to the program's exit after that frame (the game's time
+#                therefore includes its shut-down, the minimal program has hardly any),
+#   after frame: the difference of the two, run by run (mostly the shut-down),
 # and the processor time each used (user plus system), which a busy machine disturbs less.
 #
 #   bench/first_frame.sh [-n ROUNDS] [BUILD FOLDER...]     (defaults: 20 rounds, build)
@@ -54,15 +59,18 @@ for folder in "${games[@]}"; do
   fi
 done
 
-timed() { # name, command...: appends "name wall-µs cpu-ms" (cpu: user + system)
-  local name=$1 start end
+timed() { # name, command...: appends "name exit-µs cpu-ms first-frame-µs" (cpu: user + system)
+  local name=$1 start end shown
   shift
   start=$(date +%s%N)
-  /usr/bin/time -f "%U %S" -o "$scratch/cpu" "$@" >/dev/null 2>&1 || true
+  PLAT_FIRST_FRAME_STAMP=1 /usr/bin/time -f "%U %S" -o "$scratch/cpu" "$@" >/dev/null 2>"$scratch/err" || true
   end=$(date +%s%N)
-  echo "$name $(((end - start) / 1000)) $(awk '{ printf "%d", ($1 + $2) * 1000 }' "$scratch/cpu")" >>"$scratch/times"
+  shown=$(sed -n 's/^first frame shown at \([0-9]*\) ns$/\1/p' "$scratch/err")
+  [ -n "$shown" ] || { echo "first_frame: $name printed no first-frame stamp:" >&2; cat "$scratch/err" >&2; exit 1; }
+  echo "$name $(((end - start) / 1000)) $(awk '{ printf "%d", ($1 + $2) * 1000 }' "$scratch/cpu") $(((shown - start) / 1000))" >>"$scratch/times"
 }
 
+load_at_start=$(cut -d" " -f1-3 /proc/loadavg)
 for ((i = 0; i < rounds; ++i)); do
   for g in "${!games[@]}"; do
     rm -rf "$scratch/player" # fresh player data every run
@@ -74,17 +82,37 @@ done
 
 for g in "${!games[@]}"; do echo "game$g: $(cat "${games[$g]}/exe")"; done
 awk '
-  { t[$1, ++n[$1]] = $2 / 1000; cpu[$1] += $3; if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 } }
-  function report(name, i, j, v, s) {
-    for (i = 1; i <= n[name]; ++i) s[i] = t[name, i]
+  { exit_ms[$1, ++n[$1]] = $2 / 1000; first_ms[$1, n[$1]] = $4 / 1000
+    after_ms[$1, n[$1]] = ($2 - $4) / 1000; cpu[$1] += $3
+    if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 } }
+  function sorted(name, times, s, i, j, v) {
+    for (i = 1; i <= n[name]; ++i) s[i] = times[name, i]
     for (i = 2; i <= n[name]; ++i) { v = s[i]; for (j = i - 1; j > 0 && s[j] > v; --j) s[j + 1] = s[j]; s[j + 1] = v }
-    med[name] = s[int((n[name] + 1) / 2)]
-    printf "%-8s median %7.1f ms   quartiles %7.1f %7.1f   min %7.1f   max %7.1f   (%d runs; cpu %.0f ms a run)\n",
-      name, med[name], s[int((n[name] + 3) / 4)], s[int((3 * n[name] + 3) / 4)], s[1], s[n[name]], n[name],
-      cpu[name] / n[name]
+  }
+  function report(what, name, times, med, s, m) {
+    sorted(name, times, s)
+    m = n[name]
+    med[name] = s[int((m + 1) / 2)]
+    printf "%-8s %-11s median %7.1f ms   quartiles %7.1f %7.1f   min %7.1f   max %7.1f\n",
+      name, what, med[name], s[int((m + 3) / 4)], s[int((3 * m + 3) / 4)], s[1], s[m]
+  }
+  function ratios(what, name, times, s, o, m, i, lo, hi, r) {
+    # The spread of the ratio: each run of the program against the minimal run of its round.
+    m = n[name]
+    for (i = 1; i <= m; ++i) r[name, i] = times[name, i] / times["minimal", i]
+    sorted(name, r, s)
+    printf "%s / minimal, %-11s ratio of medians %.2f   per-round ratios: median %.2f, quartiles %.2f %.2f\n",
+      name, what ":", what == "first frame" ? first_med[name] / first_med["minimal"] : exit_med[name] / exit_med["minimal"],
+      s[int((m + 1) / 2)], s[int((m + 3) / 4)], s[int((3 * m + 3) / 4)]
   }
   END {
-    for (k = 1; k <= names; ++k) report(order[k])
+    for (k = 1; k <= names; ++k) {
+      report("first frame", order[k], first_ms, first_med)
+      report("exit", order[k], exit_ms, exit_med)
+      report("after frame", order[k], after_ms, after_med)
+      printf "%-8s (%d runs; cpu %.0f ms a run)\n", order[k], n[order[k]], cpu[order[k]] / n[order[k]]
+    }
     for (k = 1; k <= names; ++k)
-      if (order[k] != "minimal") printf "%s / minimal, ratio of medians: %.2f\n", order[k], med[order[k]] / med["minimal"]
-  }' "$scratch/times"
+      if (order[k] != "minimal") { ratios("first frame", order[k], first_ms); ratios("exit", order[k], exit_ms) }
+    printf "load average: %s at the start, %s at the end\n", load_at_start, load_at_end
+  }' load_at_start="$load_at_start" load_at_end="$(cut -d" " -f1-3 /proc/loadavg)" "$scratch/times"

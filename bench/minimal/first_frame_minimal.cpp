@@ -6,6 +6,9 @@
 #include <SDL_opengl_glext.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -45,6 +48,17 @@ unsigned compile(unsigned kind, const char* source) {
     p_glShaderSource(s, 1, &source, nullptr);
     p_glCompileShader(s);
     return s;
+}
+
+// The game's PLAT_FIRST_FRAME_STAMP line, so that the benchmark reads both programs alike.
+void stampFirstFrame() {
+    const char* v = std::getenv("PLAT_FIRST_FRAME_STAMP");
+    if (!v || !*v || std::strcmp(v, "0") == 0)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "first frame shown at %lld ns\n", (long long)now.tv_sec * 1000000000ll + now.tv_nsec);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -94,6 +108,7 @@ int main(int, char**) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(window);
+    stampFirstFrame();
     glFinish(); // the frame is really drawn, as the game's first frame is
 
     SDL_GL_DeleteContext(context);

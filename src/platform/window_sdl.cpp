@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/audio/audio_output.h"
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/keymap.h"
@@ -259,6 +260,7 @@ bool videoInit() {
 }
 
 void videoDone() {
+    audio::finishClosingOutput(); // a closed audio output has ended before the video system goes
     destroyMainWindow();
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

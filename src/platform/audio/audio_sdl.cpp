@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 namespace plat::audio {
 
 namespace {
@@ -11,6 +13,15 @@ SDL_AudioDeviceID g_device = 0;
 bool g_subsystem = false;
 FillCallback g_fill = nullptr;
 void* g_user = nullptr;
+// Ends the device after closeOutput; a program that never calls finishClosingOutput still
+// waits for it at exit.
+struct ClosingThread {
+    std::thread thread;
+    ~ClosingThread() {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_closing;
 
 void SDLCALL callback(void*, Uint8* stream, int len) {
     g_fill(g_user, reinterpret_cast<int16_t*>(stream), uint32_t(len) / 4);
@@ -20,6 +31,7 @@ void SDLCALL callback(void*, Uint8* stream, int len) {
 bool openOutput(FillCallback fill, void* user, uint32_t rate, uint32_t framesPerBlock, const std::string& appName) {
     if (g_device)
         return true;
+    finishClosingOutput();
     if (!appName.empty())
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -45,10 +57,20 @@ bool openOutput(FillCallback fill, void* user, uint32_t rate, uint32_t framesPer
 }
 
 void closeOutput() {
-    if (g_device) {
-        SDL_CloseAudioDevice(g_device); // waits for a running callback
-        g_device = 0;
-    }
+    if (!g_device)
+        return;
+    // Pausing waits for a running callback, and a paused device never calls it again, so the
+    // caller may free what fill uses at once. Closing then waits for SDL's output thread,
+    // which sleeps out its current block and then two more while the last ones play (with
+    // blocks of 1,024 frames 45 to 70 ms): that wait runs beside the rest of the shut-down.
+    SDL_PauseAudioDevice(g_device, 1);
+    g_closing.thread = std::thread([device = g_device] { SDL_CloseAudioDevice(device); });
+    g_device = 0;
+}
+
+void finishClosingOutput() {
+    if (g_closing.thread.joinable())
+        g_closing.thread.join();
     if (g_subsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_subsystem = false;

@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace gpu {
 namespace {
@@ -24,6 +26,21 @@ namespace {
 bool switchOn(const char* name) {
     const char* v = std::getenv(name);
     return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// PLAT_FIRST_FRAME_STAMP: one line on standard error with the wall clock (CLOCK_REALTIME, in
+// nanoseconds) as the first frame's swap returns, so that a benchmark started at a known
+// moment can tell when the first frame was shown, apart from how long the shut-down takes.
+void stampFirstFrame() {
+    static const bool wanted = switchOn("PLAT_FIRST_FRAME_STAMP");
+    static bool stamped = false;
+    if (!wanted || stamped)
+        return;
+    stamped = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "first frame shown at %lld ns\n", (long long)now.tv_sec * 1000000000ll + now.tv_nsec);
+    std::fflush(stderr);
 }
 
 struct GLFormat {
@@ -610,6 +627,7 @@ private:
             swapSet_ = true;
         }
         SDL_GL_SwapWindow(win);
+        stampFirstFrame();
         // A swap that never waits (a window on no display) lets the game queue frames faster
         // than they are drawn, each holding its commands and buffers: memory grows without
         // bound. Wait for the frame before this one, so that at most two are in flight.
