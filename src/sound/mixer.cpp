@@ -15,15 +15,21 @@ struct Samples {
 
 struct Voice {
     std::shared_ptr<Samples> samples;
+    // kStatusPlaying and kStatusLooping: changed under the mixer's mutex, read without it
+    // by status(), so that the game can ask about hundreds of one-shots per frame without
+    // waiting for a mix in progress.
+    std::atomic<uint32_t> state{0};
     // Everything below is guarded by the mixer's mutex.
-    bool playing = false;
-    bool looping = false;
+    size_t slot = 0;   // index in the mixer's list
     uint64_t pos = 0;  // frame position, 32.32 fixed point
     uint64_t step = 0; // frames per output frame, 32.32
     int volume = 0;
     int pan = 0;
     uint32_t frequency = 0;
     int32_t gainL = 65536, gainR = 65536;
+
+    bool playing() const { return state.load(std::memory_order_relaxed) & kStatusPlaying; }
+    bool looping() const { return state.load(std::memory_order_relaxed) & kStatusLooping; }
 };
 
 namespace {
@@ -46,6 +52,7 @@ inline void frameAt(const Samples& s, uint32_t f, int32_t* l, int32_t* r) {
 // Adds one voice into the accumulator; returns false when it reached its natural end.
 bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
     const Samples& s = *v.samples;
+    const bool looping = v.looping();
     const uint32_t n = s.frames;
     const uint64_t end = uint64_t(n) << 32;
     const int64_t gl = v.gainL, gr = v.gainR;
@@ -53,7 +60,7 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
     uint64_t pos = v.pos;
     for (uint32_t i = 0; i < frames; ++i) {
         if (pos >= end) {
-            if (!v.looping) {
+            if (!looping) {
                 v.pos = 0;
                 return false;
             }
@@ -68,7 +75,7 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
                 int32_t l2 = 0, r2 = 0;
                 uint32_t next = f + 1;
                 if (next >= n)
-                    next = v.looping ? 0 : n;
+                    next = looping ? 0 : n;
                 if (next < n)
                     frameAt(s, next, &l2, &r2);
                 l += int32_t((int64_t(l2 - l) * frac) >> 16);
@@ -80,7 +87,7 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
         pos += v.step;
     }
     if (pos >= end) {
-        if (!v.looping) {
+        if (!looping) {
             v.pos = 0;
             return false;
         }
@@ -200,15 +207,14 @@ void SoundBuffer::play(bool loop) {
     if (!voice_)
         return;
     std::lock_guard<std::mutex> g(mixer_->mutex_);
-    voice_->playing = true;
-    voice_->looping = loop;
+    voice_->state.store(kStatusPlaying | (loop ? kStatusLooping : 0), std::memory_order_release);
 }
 
 void SoundBuffer::stop() {
     if (!voice_)
         return;
     std::lock_guard<std::mutex> g(mixer_->mutex_);
-    voice_->playing = false;
+    mixer_->stopVoice(*voice_);
 }
 
 void SoundBuffer::setCurrentPosition(uint32_t bytes) {
@@ -236,14 +242,7 @@ void SoundBuffer::getCurrentPosition(uint32_t* play, uint32_t* write) const {
         *write = w;
 }
 
-uint32_t SoundBuffer::status() const {
-    if (!voice_)
-        return 0;
-    std::lock_guard<std::mutex> g(mixer_->mutex_);
-    if (!voice_->playing)
-        return 0;
-    return kStatusPlaying | (voice_->looping ? kStatusLooping : 0);
-}
+uint32_t SoundBuffer::status() const { return voice_ ? voice_->state.load(std::memory_order_acquire) : 0; }
 
 bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2) {
     *part1 = *part2 = nullptr;
@@ -308,19 +307,27 @@ bool Mixer::createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& o
 
 void Mixer::addVoice(const std::shared_ptr<Voice>& v) {
     std::lock_guard<std::mutex> g(mutex_);
+    v->slot = voices_.size();
     voices_.push_back(v);
 }
 
-void Mixer::removeVoice(const Voice* v) {
+void Mixer::removeVoice(Voice* v) {
     std::lock_guard<std::mutex> g(mutex_);
-    for (size_t i = 0; i < voices_.size(); ++i) {
-        if (voices_[i].get() == v) {
-            voices_[i] = std::move(voices_.back());
-            voices_.pop_back();
-            break;
-        }
-    }
+    stopVoice(*v);
+    const size_t i = v->slot;
+    voices_[i] = std::move(voices_.back());
+    voices_[i]->slot = i;
+    voices_.pop_back();
 }
+
+void Mixer::stopVoice(Voice& v) {
+    if (!v.playing())
+        return;
+    v.state.store(0, std::memory_order_release);
+    stops_.fetch_add(1, std::memory_order_release);
+}
+
+uint64_t Mixer::stopCount() const { return stops_.load(std::memory_order_acquire); }
 
 size_t Mixer::voiceCount() const {
     std::lock_guard<std::mutex> g(mutex_);
@@ -335,10 +342,8 @@ void Mixer::mix(int16_t* out, uint32_t frames) {
     std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
     for (auto& vp : voices_) {
         Voice& v = *vp;
-        if (!v.playing)
-            continue;
-        if (!mixVoice(v, acc, frames))
-            v.playing = false;
+        if (v.playing() && !mixVoice(v, acc, frames))
+            stopVoice(v);
     }
     for (size_t i = 0; i < size_t(frames) * 2; ++i)
         out[i] = int16_t(std::clamp(acc[i], -32768, 32767));

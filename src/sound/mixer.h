@@ -5,9 +5,11 @@
 //
 // Threads: the sound service calls the buffer operations from the main thread and the
 // sound thread; the audio output's callback only calls Mixer::mix. Both take the mixer's mutex,
-// briefly. Lock() hands out pointers straight into the sample memory without the mutex:
-// a streaming buffer is only ever written behind its play cursor, where the mixer does
-// not read.
+// briefly, except status() and Mixer::stopCount(), which read atomics that the mutex's
+// holders publish, so that asking whether a sound still plays never waits for a mix. Lock() hands out pointers straight
+// into the sample memory without the mutex: a streaming buffer is only ever written behind its play cursor, where the
+// mixer does not read.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,6 +78,7 @@ public:
     // Play cursor in bytes of the buffer's own format; the write cursor runs one output
     // block ahead of it.
     void getCurrentPosition(uint32_t* play, uint32_t* write) const;
+    // kStatusPlaying, kStatusLooping; without the mixer's mutex.
     uint32_t status() const;
     bool restore() { return true; } // buffers are never lost here
 
@@ -111,15 +114,21 @@ public:
     void mix(int16_t* out, uint32_t frames);
 
     size_t voiceCount() const;
+    // How many times a playing buffer has stopped so far (its natural end, stop(), its
+    // release). Whoever found every buffer of theirs playing need not ask them again
+    // until this count moves.
+    uint64_t stopCount() const;
     uint32_t framesPerBlock() const { return framesPerBlock_; }
 
 private:
     friend class SoundBuffer;
     void addVoice(const std::shared_ptr<Voice>& v);
-    void removeVoice(const Voice* v);
+    void removeVoice(Voice* v);
+    void stopVoice(Voice& v); // under the mutex
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::atomic<uint64_t> stops_{0};
     std::vector<int32_t> accum_;
     uint32_t framesPerBlock_;
 };
