@@ -28,6 +28,26 @@ bool g_panRead = false;
 float g_panFactor = 1.0f;
 int g_panWidth = 0;
 
+// The clean-up walks the whole library only when a buffer has stopped since its last
+// walk (the mixer counts the stops): after a walk every bAuto entry it left was playing.
+// An entry that got bAuto or another current variant since then is noted in g_unchecked
+// and looked at alone. At full speed hundreds of one-shots play at once, and most plays
+// look at one entry instead of all of them.
+std::vector<sSoundEntry*> g_unchecked;
+uint64_t g_stopsAtWalk = 0;
+bool g_walkDue = true;
+
+void noteUnchecked(sSoundEntry* e) {
+    if ((e->flags & kAuto) && std::find(g_unchecked.begin(), g_unchecked.end(), e) == g_unchecked.end())
+        g_unchecked.push_back(e);
+}
+
+// Sets bAuto: the clean-up frees the entry once it is found not playing.
+void freeWhenFinished(sSoundEntry* e) {
+    e->flags |= kAuto;
+    noteUnchecked(e);
+}
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 void copyName(char (&dst)[64], const char* src) { std::snprintf(dst, sizeof dst, "%s", src ? src : ""); }
@@ -211,7 +231,10 @@ void seedRandom(uint32_t state) { g_random = state; }
 
 uint32_t randomVariant(const sSoundEntry* e) { return (nextRandom() * uint32_t(e->variantCount())) >> 15; }
 
-void pickRandomVariant(sSoundEntry* e) { e->setField(kVariantMask, kVariantShift, randomVariant(e)); }
+void pickRandomVariant(sSoundEntry* e) {
+    e->setField(kVariantMask, kVariantShift, randomVariant(e));
+    noteUnchecked(e);
+}
 
 void applyVolume(sSoundEntry* e, float volume) {
     sSoundVariant& v = e->current();
@@ -223,6 +246,7 @@ void applyVolume(sSoundEntry* e, float volume) {
 
 void freeEntry(sSoundEntry* e) {
     forgetMusic(e);
+    g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
     for (auto& v : e->variants) {
         v.buffer.stop();
         v.buffer.release();
@@ -231,16 +255,39 @@ void freeEntry(sSoundEntry* e) {
     delete e;
 }
 
+namespace {
+// Frees a bAuto entry that has finished; one being worked on is looked at again later.
+bool freedWhenFinished(sSoundEntry* e) {
+    if (pinned(e)) {
+        noteUnchecked(e);
+        return false;
+    }
+    if (sndIsPlaying(e))
+        return false;
+    freeEntry(e);
+    return true;
+}
+} // namespace
+
 void cleanUp() {
     Walk w;
-    for (size_t i = g_lib.size(); i-- > 0;) {
-        sSoundEntry* e = g_lib[i];
-        if (!e || !(e->flags & kAuto) || pinned(e))
-            continue;
-        if (sndIsPlaying(e))
-            continue;
-        g_lib[i] = nullptr;
-        freeEntry(e);
+    const uint64_t stops = mixer() ? mixer()->stopCount() : 0;
+    if (g_walkDue || stops != g_stopsAtWalk) {
+        g_walkDue = false;
+        g_stopsAtWalk = stops;
+        g_unchecked.clear();
+        for (size_t i = g_lib.size(); i-- > 0;)
+            if (g_lib[i] && (g_lib[i]->flags & kAuto) && freedWhenFinished(g_lib[i]))
+                g_lib[i] = nullptr;
+        return;
+    }
+    std::vector<sSoundEntry*> waiting;
+    waiting.swap(g_unchecked);
+    for (size_t i = waiting.size(); i-- > 0;) {
+        sSoundEntry* e = waiting[i];
+        auto slot = std::find(g_lib.rbegin(), g_lib.rend(), e); // most often the newest
+        if (slot != g_lib.rend() && freedWhenFinished(e))
+            *slot = nullptr;
     }
 }
 
@@ -252,6 +299,8 @@ void resetServiceState() {
     g_fadePeriod = 1000;
     g_random = 125423;
     g_panRead = false;
+    g_unchecked.clear();
+    g_walkDue = true;
 }
 
 void setPanSettings(int width, float factor) {
@@ -404,7 +453,7 @@ void sndRelease(sSoundEntry* e) {
     }
     sndStop(e);
     if (!e->once())
-        e->flags |= kAuto;
+        freeWhenFinished(e);
 }
 
 namespace {
@@ -416,7 +465,7 @@ sSoundEntry* entryToPlay(const char* name, int channel) {
         return nullptr;
     sSoundEntry* e = sndGet(name, channel);
     if (e && !e->once())
-        e->flags |= kAuto;
+        freeWhenFinished(e);
     return e;
 }
 } // namespace
