@@ -20,9 +20,10 @@ struct Voice {
     // waiting for a mix in progress.
     std::atomic<uint32_t> state{0};
     // Everything below is guarded by the mixer's mutex.
-    size_t slot = 0;   // index in the mixer's list
-    uint64_t pos = 0;  // frame position, 32.32 fixed point
-    uint64_t step = 0; // frames per output frame, 32.32
+    size_t slot = 0;        // index in the mixer's list
+    uint64_t startedAs = 0; // the mixer's count of starts when this voice last started
+    uint64_t pos = 0;       // frame position, 32.32 fixed point
+    uint64_t step = 0;      // frames per output frame, 32.32
     int volume = 0;
     int pan = 0;
     uint32_t frequency = 0;
@@ -88,6 +89,21 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
     }
     if (pos >= end) {
         if (!looping) {
+            v.pos = 0;
+            return false;
+        }
+        pos %= end;
+    }
+    v.pos = pos;
+    return true;
+}
+
+// Moves a voice on as mixVoice does, without adding it to the output.
+bool advanceVoice(Voice& v, uint32_t frames) {
+    const uint64_t end = uint64_t(v.samples->frames) << 32;
+    uint64_t pos = v.pos + uint64_t(frames) * v.step;
+    if (pos >= end) {
+        if (!v.looping()) {
             v.pos = 0;
             return false;
         }
@@ -207,6 +223,8 @@ void SoundBuffer::play(bool loop) {
     if (!voice_)
         return;
     std::lock_guard<std::mutex> g(mixer_->mutex_);
+    if (!voice_->playing())
+        voice_->startedAs = ++mixer_->starts_;
     voice_->state.store(kStatusPlaying | (loop ? kStatusLooping : 0), std::memory_order_release);
 }
 
@@ -340,9 +358,22 @@ void Mixer::mix(int16_t* out, uint32_t frames) {
         accum_.resize(size_t(frames) * 2);
     int32_t* acc = accum_.data();
     std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
-    for (auto& vp : voices_) {
-        Voice& v = *vp;
-        if (v.playing() && !mixVoice(v, acc, frames))
+    // The playing voices by sound, the newest start first: of one sound only the newest
+    // kMaxVoicesOfOneSound are heard.
+    playing_.clear();
+    for (auto& vp : voices_)
+        if (vp->playing())
+            playing_.push_back(vp.get());
+    std::sort(playing_.begin(), playing_.end(), [](const Voice* a, const Voice* b) {
+        return a->samples != b->samples ? a->samples.get() < b->samples.get() : a->startedAs > b->startedAs;
+    });
+    size_t heardOfThisSound = 0;
+    for (size_t i = 0; i < playing_.size(); ++i) {
+        Voice& v = *playing_[i];
+        heardOfThisSound = i > 0 && playing_[i - 1]->samples == v.samples ? heardOfThisSound + 1 : 1;
+        const bool goesOn =
+            heardOfThisSound <= kMaxVoicesOfOneSound ? mixVoice(v, acc, frames) : advanceVoice(v, frames);
+        if (!goesOn)
             stopVoice(v);
     }
     for (size_t i = 0; i < size_t(frames) * 2; ++i)

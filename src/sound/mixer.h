@@ -10,6 +10,7 @@
 // into the sample memory without the mutex: a streaming buffer is only ever written behind its play cursor, where the
 // mixer does not read.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,12 @@ inline constexpr int kPanLeft = -10000;
 inline constexpr int kPanRight = 10000;
 inline constexpr uint32_t kFrequencyMin = 100;
 inline constexpr uint32_t kFrequencyMax = 200000;
+
+// Of the buffers that share one sound's samples (duplicates), only the ones started last
+// are heard, this many: the others play on unheard, and end when they would have. A
+// player hears no difference between eight and twenty of the same footstep, and the
+// mix stays short when a level runs at many times its speed.
+inline constexpr size_t kMaxVoicesOfOneSound = 8;
 
 inline constexpr uint32_t kStatusPlaying = 1;
 inline constexpr uint32_t kStatusLost = 2;
@@ -97,7 +104,7 @@ private:
     std::shared_ptr<Voice> voice_;
 };
 
-// Mixes every playing buffer. mix() is a pure function of the buffers' state: tests call
+// Mixes the playing buffers. mix() is a pure function of the buffers' state: tests call
 // it directly and check the output sample by sample.
 class Mixer {
 public:
@@ -110,7 +117,8 @@ public:
     // 16-bit PCM with one or two channels, fails.
     bool createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& out);
 
-    // Adds every playing buffer into frames stereo frames (interleaved, 16-bit), clamped.
+    // Adds the playing buffers (of one sound the newest kMaxVoicesOfOneSound) into frames
+    // stereo frames (interleaved, 16-bit), clamped.
     void mix(int16_t* out, uint32_t frames);
 
     size_t voiceCount() const;
@@ -128,6 +136,8 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<Voice*> playing_; // mix()'s own list, kept for its memory
+    uint64_t starts_ = 0;         // under the mutex
     std::atomic<uint64_t> stops_{0};
     std::vector<int32_t> accum_;
     uint32_t framesPerBlock_;
