@@ -270,12 +270,12 @@ bool freedWhenFinished(sSoundEntry* e) {
 } // namespace
 
 void cleanUp() {
-    Walk w;
     const uint64_t stops = mixer() ? mixer()->stopCount() : 0;
     if (g_walkDue || stops != g_stopsAtWalk) {
         g_walkDue = false;
         g_stopsAtWalk = stops;
         g_unchecked.clear();
+        Walk w;
         for (size_t i = g_lib.size(); i-- > 0;)
             if (g_lib[i] && (g_lib[i]->flags & kAuto) && freedWhenFinished(g_lib[i]))
                 g_lib[i] = nullptr;
@@ -286,8 +286,12 @@ void cleanUp() {
     for (size_t i = waiting.size(); i-- > 0;) {
         sSoundEntry* e = waiting[i];
         auto slot = std::find(g_lib.rbegin(), g_lib.rend(), e); // most often the newest
-        if (slot != g_lib.rend() && freedWhenFinished(e))
-            *slot = nullptr;
+        if (slot == g_lib.rend() || !freedWhenFinished(e))
+            continue;
+        if (g_walking)
+            *slot = nullptr; // a walk by index is under way: it compacts the library at its end
+        else
+            g_lib.erase(std::next(slot).base());
     }
 }
 
