@@ -141,11 +141,17 @@ int cParticleEmitter::Update(float dt) {
             continue;
         }
         float dx = p.x - x, dy = p.y - y;
-        float length = std::sqrt(dx * dx + dy * dy);
-        if (length != 0)
-            dx /= length, dy /= length;
-        p.vx += dt * (p.radial * dx - p.tangential * dy);
-        p.vy += dt * (p.radial * dy + p.tangential * dx);
+        // Without a radial or tangential pull (snow, footprints: most particles) the
+        // direction to the emitter adds nothing but a zero, so its square root and
+        // divisions are left out; a position that is not finite takes the long way, where
+        // the zero would not be one.
+        if (p.radial != 0 || p.tangential != 0 || !std::isfinite(dx) || !std::isfinite(dy)) {
+            float length = std::sqrt(dx * dx + dy * dy);
+            if (length != 0)
+                dx /= length, dy /= length;
+            p.vx += dt * (p.radial * dx - p.tangential * dy);
+            p.vy += dt * (p.radial * dy + p.tangential * dx);
+        }
         p.vy += p.gravity * dt;
         p.x += p.vx * dt;
         p.y += p.vy * dt;
