@@ -32,6 +32,14 @@ void objectSort(cObjectList& list) { std::sort(list.Items().begin(), list.Items(
 int objectCollide(cObjectList& list, int proximityAlarm) {
     int alarms = 0;
     const int n = list.Count();
+    // The outer radii for the quick test of every pair, worked out once per pass rather
+    // than twice per pair. A shape (its turn, its sizes) changes only in what the walk
+    // calls on the objects: after OnCollide every radius is worked out again (it may touch
+    // both objects), after the calls on the object itself its own one.
+    std::vector<double> radius(list.Items().size());
+    auto measure = [&](int k) { radius[size_t(k)] = boundOuterRadius(list[k]->bound); };
+    for (int k = 0; k < n; ++k)
+        measure(k);
     for (int i = 0; i < n; ++i) {
         cObject* a = list[i];
         if (!a->Has(OBJ_COLLIDES))
@@ -39,13 +47,18 @@ int objectCollide(cObjectList& list, int proximityAlarm) {
         bool stopped = false;
         for (int j = 0; j < n && !stopped; ++j) {
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_COLLIDES))
+            if (j == i || !b->Has(OBJ_COLLIDES) ||
+                boundsSurelyApart(a->bound, radius[size_t(i)], b->bound, radius[size_t(j)]) ||
+                !boundsOverlap(a->bound, b->bound, nullptr, nullptr))
                 continue;
-            if (boundsOverlap(a->bound, b->bound, nullptr, nullptr) && a->OnCollide(b))
-                stopped = true;
+            stopped = a->OnCollide(b);
+            for (int k = 0; k < n; ++k)
+                measure(k);
         }
-        if (!stopped)
+        if (!stopped) {
             a->AfterCollisions();
+            measure(i);
+        }
         if (a->IsProximityExempt())
             continue;
         cObject* nearOne = nullptr;
@@ -61,6 +74,7 @@ int objectCollide(cObjectList& list, int proximityAlarm) {
         if (nearOne)
             ++alarms;
         a->SetAlarm(nearOne != nullptr, nearOne ? !nearOne->IsAlarmed() : true);
+        measure(i);
     }
     return alarms;
 }

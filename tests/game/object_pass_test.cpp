@@ -35,12 +35,20 @@ public:
     }
     bool OnCollide(cObject* other) override {
         g_log.push_back(std::string("C ") + sectionName + ">" + other->sectionName);
+        if (growOther)
+            other->bound.boundXS = growOther;
         return stopOnCollide;
     }
-    void AfterCollisions() override { g_log.push_back(std::string("A ") + sectionName); }
+    void AfterCollisions() override {
+        g_log.push_back(std::string("A ") + sectionName);
+        if (growAfterCollisions)
+            bound.boundXS = growAfterCollisions;
+    }
     void SetAlarm(bool nearOther, bool otherNotAlarmed) override {
         g_log.push_back(std::string("S ") + sectionName + (nearOther ? " near" : " far") +
                         (otherNotAlarmed ? " calm" : " alarmed"));
+        if (growOnAlarm)
+            bound.boundXS = growOnAlarm;
     }
     bool IsAlarmed() override { return alarmed; }
     bool IsProximityExempt() override { return exempt; }
@@ -53,6 +61,9 @@ public:
     bool alarmed = false;
     bool exempt = true;
     cObject* alsoRemove = nullptr;
+    // Radii the probe gives a bound during the walk: the other one's in OnCollide, its own
+    // after its collisions or when its alarm is set.
+    int growOther = 0, growAfterCollisions = 0, growOnAlarm = 0;
 };
 
 class ObjectPass : public ::testing::Test {
@@ -133,6 +144,36 @@ TEST_F(ObjectPass, CollisionsVisitEveryOtherCollidingObjectAndStopOnTrue) {
     // After-collisions comes right after an object's own collisions.
     EXPECT_EQ(g_log[0], "C a>b");
     EXPECT_EQ(g_log[1], "C b>a");
+}
+
+TEST_F(ObjectPass, ABoundThatGrowsDuringTheWalkReachesTheObjectsAfterIt) {
+    // a at 0 and b at 30 touch; c stands at 100, out of reach of both until one grows.
+    struct Case {
+        const char* what;
+        void (*grow)(Probe* a, Probe* b);
+        std::vector<std::string> collisions;
+    } cases[] = {
+        {"nothing grows", [](Probe*, Probe*) {}, {"C a>b", "C b>a"}},
+        {"a's collision grows b", [](Probe* a, Probe*) { a->growOther = 60; }, {"C a>b", "C b>a", "C b>c", "C c>b"}},
+        {"b grows after its collisions",
+         [](Probe*, Probe* b) { b->growAfterCollisions = 60; },
+         {"C a>b", "C b>a", "C c>b"}},
+        {"b grows with its alarm", [](Probe*, Probe* b) { b->growOnAlarm = 60; }, {"C a>b", "C b>a", "C c>b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.Clear();
+        g_log.clear();
+        Probe* a = add("a", 0, 0, OBJ_COLLIDES);
+        Probe* b = add("b", 30, 0, OBJ_COLLIDES);
+        Probe* far = add("c", 100, 0, OBJ_COLLIDES);
+        for (Probe* p : {a, b, far})
+            round(p, 20);
+        b->exempt = false;
+        c.grow(a, b);
+        objectCollide(list, 0);
+        EXPECT_EQ(logged('C'), c.collisions);
+    }
 }
 
 TEST_F(ObjectPass, ProximityFindsTheFirstNearNonExemptObject) {
