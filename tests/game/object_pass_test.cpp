@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,30 @@ TEST_F(ObjectPass, APassSortsCollidesThenUpdates) {
     objectPass(list, 25, 0);
     EXPECT_EQ(list[0], high);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A high", "A low", "U high", "U low"}));
+}
+
+TEST_F(ObjectPass, SortingGivesTheDrawOrder) {
+    // Many ties on layer, rounded y and rounded x, hidden ones among them: the address
+    // settles what is left, and the list comes out as a sort by objectDrawsBefore gives it.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        list.Clear();
+        for (int i = 0; i < 40; ++i) {
+            Probe* p = add("p", float(rng() % 4) + 0.25f * float(rng() % 3), float(rng() % 3) - 0.4f,
+                           rng() % 5 == 0 ? OBJ_HIDDEN : 0);
+            p->layer = int(rng() % 3) * 5;
+        }
+        std::vector<cObject*> expected = list.Items();
+        std::sort(expected.begin(), expected.end(), objectDrawsBefore);
+        if (round % 2)
+            std::shuffle(list.Items().begin(), list.Items().end(), rng);
+        else
+            std::reverse(list.Items().begin(), list.Items().end());
+        objectSort(list);
+        EXPECT_EQ(list.Items(), expected) << "round " << round;
+        objectSort(list); // a sorted list stays as it is
+        EXPECT_EQ(list.Items(), expected) << "round " << round;
+    }
 }
 
 TEST_F(ObjectPass, DrawingWalksLowLayersThenHighOnesInTwoPasses) {
