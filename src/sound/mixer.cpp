@@ -20,7 +20,8 @@ struct Voice {
     // waiting for a mix in progress.
     std::atomic<uint32_t> state{0};
     // Everything below is guarded by the mixer's mutex.
-    size_t slot = 0;        // index in the mixer's list
+    size_t slot = 0; // index in the mixer's list
+    const void* owner = nullptr;
     uint64_t startedAs = 0; // the mixer's count of starts when this voice last started
     uint64_t pos = 0;       // frame position, 32.32 fixed point
     uint64_t step = 0;      // frames per output frame, 32.32
@@ -228,6 +229,13 @@ void SoundBuffer::play(bool loop) {
     voice_->state.store(kStatusPlaying | (loop ? kStatusLooping : 0), std::memory_order_release);
 }
 
+void SoundBuffer::setOwner(const void* owner) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->owner = owner;
+}
+
 void SoundBuffer::stop() {
     if (!voice_)
         return;
@@ -294,6 +302,7 @@ PcmFormat SoundBuffer::format() const { return voice_ ? voice_->samples->format 
 
 Mixer::Mixer(uint32_t framesPerBlock) : framesPerBlock_(framesPerBlock) {
     accum_.resize(size_t(std::max(framesPerBlock, 1u)) * 2 * 4);
+    stoppedOwners_.reserve(256); // so that the output's callback seldom allocates
 }
 
 Mixer::~Mixer() = default;
@@ -342,10 +351,20 @@ void Mixer::stopVoice(Voice& v) {
     if (!v.playing())
         return;
     v.state.store(0, std::memory_order_release);
-    stops_.fetch_add(1, std::memory_order_release);
+    if (v.owner)
+        stoppedOwners_.push_back(v.owner);
 }
 
-uint64_t Mixer::stopCount() const { return stops_.load(std::memory_order_acquire); }
+void Mixer::takeStopped(std::vector<const void*>& owners) {
+    owners.clear();
+    std::lock_guard<std::mutex> g(mutex_);
+    owners.swap(stoppedOwners_);
+}
+
+void Mixer::forgetOwner(const void* owner) {
+    std::lock_guard<std::mutex> g(mutex_);
+    stoppedOwners_.erase(std::remove(stoppedOwners_.begin(), stoppedOwners_.end(), owner), stoppedOwners_.end());
+}
 
 size_t Mixer::voiceCount() const {
     std::lock_guard<std::mutex> g(mutex_);

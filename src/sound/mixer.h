@@ -5,11 +5,10 @@
 //
 // Threads: the sound service calls the buffer operations from the main thread and the
 // sound thread; the audio output's callback only calls Mixer::mix. Both take the mixer's mutex,
-// briefly, except status() and Mixer::stopCount(), which read atomics that the mutex's
-// holders publish, so that asking whether a sound still plays never waits for a mix. Lock() hands out pointers straight
+// briefly, except status(), which reads an atomic that the mutex's holders publish, so
+// that asking whether a sound still plays never waits for a mix. Lock() hands out pointers straight
 // into the sample memory without the mutex: a streaming buffer is only ever written behind its play cursor, where the
 // mixer does not read.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,6 +80,8 @@ public:
     void play(bool loop);
     // Stops and keeps the position.
     void stop();
+    // Whom to name in Mixer::takeStopped when this buffer stops; none at first.
+    void setOwner(const void* owner);
     void setCurrentPosition(uint32_t bytes);
     // Play cursor in bytes of the buffer's own format; the write cursor runs one output
     // block ahead of it.
@@ -122,10 +123,13 @@ public:
     void mix(int16_t* out, uint32_t frames);
 
     size_t voiceCount() const;
-    // How many times a playing buffer has stopped so far (its natural end, stop(), its
-    // release). Whoever found every buffer of theirs playing need not ask them again
-    // until this count moves.
-    uint64_t stopCount() const;
+    // The owners (SoundBuffer::setOwner) of the buffers that stopped playing since the
+    // last call (at their natural end, by stop(), or released while playing), once per
+    // stop, oldest first. Whoever found their buffers playing need to ask only these
+    // owners' ones again.
+    void takeStopped(std::vector<const void*>& owners);
+    // Drops an owner that goes away from the stops not taken yet.
+    void forgetOwner(const void* owner);
     uint32_t framesPerBlock() const { return framesPerBlock_; }
 
 private:
@@ -136,9 +140,9 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
-    std::vector<Voice*> playing_; // mix()'s own list, kept for its memory
-    uint64_t starts_ = 0;         // under the mutex
-    std::atomic<uint64_t> stops_{0};
+    std::vector<Voice*> playing_;            // mix()'s own list, kept for its memory
+    uint64_t starts_ = 0;                    // under the mutex
+    std::vector<const void*> stoppedOwners_; // under the mutex
     std::vector<int32_t> accum_;
     uint32_t framesPerBlock_;
 };

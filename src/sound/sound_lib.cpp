@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,14 +29,13 @@ bool g_panRead = false;
 float g_panFactor = 1.0f;
 int g_panWidth = 0;
 
-// The clean-up walks the whole library only when a buffer has stopped since its last
-// walk (the mixer counts the stops): after a walk every bAuto entry it left was playing.
-// An entry that got bAuto or another current variant since then is noted in g_unchecked
-// and looked at alone. At full speed hundreds of one-shots play at once, and most plays
-// look at one entry instead of all of them.
+// The clean-up looks only at entries that may have finished since it last looked: those
+// whose buffer stopped (the mixer names them, see ownBuffers), and those that got bAuto
+// or another current variant, noted in g_unchecked. Every other bAuto entry was found
+// playing and still plays. At full speed hundreds of one-shots play at once, and a play
+// looks at a few entries instead of all of them.
 std::vector<sSoundEntry*> g_unchecked;
-uint64_t g_stopsAtWalk = 0;
-bool g_walkDue = true;
+std::vector<const void*> g_stopped; // the mixer's answer, kept for its memory
 
 void noteUnchecked(sSoundEntry* e) {
     if ((e->flags & kAuto) && std::find(g_unchecked.begin(), g_unchecked.end(), e) == g_unchecked.end())
@@ -60,7 +60,16 @@ bool hasSoundExtension(std::string_view name) {
     return plat::equalsNoCase(ext, "wav") || plat::equalsNoCase(ext, "ogg");
 }
 
-void append(sSoundEntry* e) { g_lib.push_back(e); }
+// The mixer names an entry when one of its buffers stops: the clean-up then looks at it.
+void ownBuffers(sSoundEntry* e) {
+    for (sSoundVariant& v : e->variants)
+        v.buffer.setOwner(e);
+}
+
+void append(sSoundEntry* e) {
+    ownBuffers(e);
+    g_lib.push_back(e);
+}
 
 void compact() {
     if (g_walking == 0)
@@ -246,53 +255,50 @@ void applyVolume(sSoundEntry* e, float volume) {
 
 void freeEntry(sSoundEntry* e) {
     forgetMusic(e);
-    g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
     for (auto& v : e->variants) {
         v.buffer.stop();
         v.buffer.release();
         v.stream.reset();
     }
+    // Its buffers are gone: from here on nothing names it.
+    g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
+    if (mixer())
+        mixer()->forgetOwner(e);
     delete e;
 }
 
 namespace {
-// Frees a bAuto entry that has finished; one being worked on is looked at again later.
-bool freedWhenFinished(sSoundEntry* e) {
+// A bAuto entry that is not playing; one being worked on is looked at again later.
+bool finished(sSoundEntry* e) {
     if (pinned(e)) {
         noteUnchecked(e);
         return false;
     }
-    if (sndIsPlaying(e))
-        return false;
-    freeEntry(e);
-    return true;
+    return !sndIsPlaying(e);
 }
 } // namespace
 
 void cleanUp() {
-    const uint64_t stops = mixer() ? mixer()->stopCount() : 0;
-    if (g_walkDue || stops != g_stopsAtWalk) {
-        g_walkDue = false;
-        g_stopsAtWalk = stops;
-        g_unchecked.clear();
-        Walk w;
-        for (size_t i = g_lib.size(); i-- > 0;)
-            if (g_lib[i] && (g_lib[i]->flags & kAuto) && freedWhenFinished(g_lib[i]))
-                g_lib[i] = nullptr;
-        return;
+    if (mixer()) {
+        mixer()->takeStopped(g_stopped);
+        for (const void* owner : g_stopped)
+            noteUnchecked(static_cast<sSoundEntry*>(const_cast<void*>(owner)));
     }
-    std::vector<sSoundEntry*> waiting;
+    std::vector<sSoundEntry*> waiting, done;
     waiting.swap(g_unchecked);
-    for (size_t i = waiting.size(); i-- > 0;) {
-        sSoundEntry* e = waiting[i];
-        auto slot = std::find(g_lib.rbegin(), g_lib.rend(), e); // most often the newest
-        if (slot == g_lib.rend() || !freedWhenFinished(e))
-            continue;
-        if (g_walking)
-            *slot = nullptr; // a walk by index is under way: it compacts the library at its end
-        else
-            g_lib.erase(std::next(slot).base());
-    }
+    for (sSoundEntry* e : waiting)
+        if (finished(e))
+            done.push_back(e);
+    if (done.empty())
+        return;
+    // One pass over the library takes all of them out.
+    std::sort(done.begin(), done.end(), std::less<sSoundEntry*>());
+    for (sSoundEntry*& slot : g_lib)
+        if (slot && std::binary_search(done.begin(), done.end(), slot, std::less<sSoundEntry*>()))
+            slot = nullptr;
+    for (sSoundEntry* e : done)
+        freeEntry(e);
+    compact();
 }
 
 void resetServiceState() {
@@ -304,7 +310,6 @@ void resetServiceState() {
     g_random = 125423;
     g_panRead = false;
     g_unchecked.clear();
-    g_walkDue = true;
 }
 
 void setPanSettings(int width, float factor) {
