@@ -7,24 +7,14 @@
 # Needs the built game (build/tinsel-trails) and ImageMagick (scripts/install-asset-tools.sh).
 # The previews run with a player-data folder of their own, removed afterwards.
 set -euo pipefail
+source "$(dirname "$0")/lib/contact-sheet.sh"
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
-sheet=${1:-$repo/build-assets/sheets/screens.png}
-game="$repo/build/tinsel-trails"
-[ -x "$game" ] || { echo "screens-sheet: build the game first ($game)" >&2; exit 1; }
+sheet=${1:-$sheet_repo/build-assets/sheets/screens.png}
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$(dirname "$sheet")"
-cd "$repo"
-shots=()
+sheet_begin screens-sheet
 for layout in main options players playerName map interface statistics dialog game hint hint31 loading room \
   comics kit; do
   [ -f "data/menu/$layout.ini" ] || continue
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --layout-preview "data/menu/$layout.ini" \
-    --frames 10 --screenshot "9:$scratch/$layout.png" --player-data "$scratch/player" >/dev/null
-  shots+=("$scratch/$layout.png")
+  sheet_shot "$layout" 10 --layout-preview "data/menu/$layout.ini"
 done
-montage -font DejaVu-Sans -pointsize 14 -label '%t' -background '#5C8FCB' -geometry '512x384+8+8' -tile 4x \
-  "${shots[@]}" PNG32:"$sheet"
-echo "screens-sheet: $sheet (${#shots[@]} screens)"
+sheet_finish 4 "$sheet" screens

@@ -16,6 +16,7 @@
 #include "platform/fs.h"
 #include "platform/input_script.h"
 #include "platform/instance.h"
+#include "platform/leak_check.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "profile/progress.h"
@@ -40,7 +41,9 @@ AppState g_app;
 const char* const kGameIni = "game.ini";
 constexpr int kStepMs = 25; // every game rule advances in steps of this length
 
-// Debug-memory settings: kept for developers, nothing acts on them on this platform.
+// Debug-memory settings for developers. The "crtdbg" mode with dbgMemoryLeaks set asks for the
+// leak report at the end of the run; the heap test needs nothing here, as the sanitizer build
+// checks every access to the heap anyway.
 struct DebugMemorySettings {
     int mode = 0, heapTest = 0, leaks = 0;
 } g_debugMemory;
@@ -269,6 +272,19 @@ void appDone() {
     sndDone();
     iniReleaseAll();
     grDone();
+}
+
+void appReportLeaks() {
+    if (g_debugMemory.mode != 1 || g_debugMemory.leaks == 0)
+        return;
+    if (!plat::leakCheckAvailable()) {
+        logWrite("The leak report needs a build with the address sanitizer (cmake -DTT_SANITIZE=ON)\n");
+        return;
+    }
+    if (plat::leakCheckNow())
+        logWrite("Memory leaks found at the end of the run: the report is on standard error\n");
+    else
+        logWrite("No memory leaks found at the end of the run\n");
 }
 
 void appDestroyWindow() {

@@ -197,6 +197,7 @@ int appMain(int argc, char** argv) {
     a.inputReady = true;
     appRun();
     appDone();
+    appReportLeaks();
     appDestroyWindow();
     plat::inputRecordStop();
     return a.options.autoplay ? autoplay::autoplayExitCode() : 0;

@@ -64,6 +64,8 @@ void appInit();
 // One frame: the fixed 25 ms steps, then drawing. 1 when there is no root window any more.
 int appFrame();
 void appDone();
+// After appDone, while the window and its driver are still there: the leak report game.ini asks for.
+void appReportLeaks();
 void appDestroyWindow();
 
 // The main loop, until the window is closed.

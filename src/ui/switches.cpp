@@ -272,6 +272,28 @@ UIProgress::Track UIProgress::Geometry() const {
     return t;
 }
 
+bool UIProgress::ThumbRect(float at, Rect* out) const {
+    const UIWnd* item = Child(2);
+    if (vertical || !item)
+        return false;
+    Track t = Geometry();
+    int c = t.start + int(std::lround(t.length * at));
+    out->x = c + item->x - item->xs / 2 - t.left;
+    out->y = item->y + ys / 2 - item->ys / 2;
+    out->width = absInt(item->xs);
+    out->height = absInt(item->ys);
+    return true;
+}
+
+int UIProgress::HitTest(int px, int py) {
+    if (UISwitch::HitTest(px, py))
+        return 1;
+    Rect low, high; // the thumb at either end
+    if (IsHidden() || !ThumbRect(0.0f, &low) || !ThumbRect(1.0f, &high))
+        return 0;
+    return px >= low.x && px < high.x + high.width && py >= low.y && py < low.y + low.height;
+}
+
 float UIProgress::ValueAt(int px, int py) const {
     if (vertical) {
         if (ys == 0)
@@ -403,13 +425,11 @@ int UIProgress::Render() {
             DrawSpriteRegion(BLEND_TEX_TINT, t.left + from, centredY(Child(0)), w, empty->Height(), empty, from, 0,
                              colour, 0);
     }
-    if (thumb) {
-        const UIWnd* item = Child(2);
-        int tx = c + item->x - item->xs / 2 - t.left;
-        int ty = centredY(item);
-        DrawSpriteTinted(BLEND_TEX_TINT, tx, ty, thumb, colour, 0);
+    Rect placed;
+    if (thumb && ThumbRect(value, &placed)) {
+        DrawSpriteTinted(BLEND_TEX_TINT, placed.x, placed.y, thumb, colour, 0);
         if (uiBoundsMode())
-            DrawRect(tx, ty, tx + item->xs, ty + item->ys, 0xFFFF00FFu);
+            DrawRect(placed.x, placed.y, placed.x + placed.width, placed.y + placed.height, 0xFFFF00FFu);
     }
     if (uiBoundsMode())
         DrawRect(t.start, y, t.start + t.length, y + ys, IsMarked() ? 0xFFFFFFFFu : 0xFFFF00FFu);

@@ -53,14 +53,24 @@ public:
     int OnMouseMove(int buttons, int32_t position) override;         // 6
     int Update(int ms) override;                                     // 10
     int Render() override;                                           // 11
-    void SetValue(float value) override;                             // 16
-    float GetValue() override;                                       // 17
+    // The slider's own rectangle and the band its thumb sweeps over: the thumb is taller than
+    // the track, and a player takes hold of it anywhere on its picture, and keeps hold while
+    // dragging along the thumb's top or bottom edge.
+    int HitTest(int px, int py) override; // 15
+    void SetValue(float value) override;  // 16
+    float GetValue() override;            // 17
 
     // The track as the mouse sees it: the thumb's centre runs from start to start + length.
     struct Track {
         int left, width, start, length;
     };
     Track Geometry() const;
+    // Where the thumb is drawn at a value; false for a slider without a thumb (vertical
+    // sliders have none).
+    struct Rect {
+        int x, y, width, height;
+    };
+    bool ThumbRect(float at, Rect* out) const;
     // The value a pointer position stands for (clamped to 0..1).
     float ValueAt(int px, int py) const;
 

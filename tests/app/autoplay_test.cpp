@@ -61,8 +61,7 @@ protected:
     }
     void TearDown() override {
         delete app().root;
-        app().root = nullptr;
-        app().inputReady = false;
+        app() = AppState{};
         iniReleaseAll();
         balance = sBalance{};
     }

@@ -1,6 +1,6 @@
 #include "app/app_state.h"
-#include "shared/timer.h"
 #include "platform/clock.h"
+#include "shared/timer.h"
 #include "ui/UIWnd.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         delete app().root;
-        app().root = nullptr;
+        app() = AppState{};
         plat::setClock(nullptr);
     }
 };

@@ -40,15 +40,14 @@ protected:
         root = new RecordingRoot;
         app().root = root;
         app().inputReady = true;
-        app().fullScreenToggleRequested = false;
-        app().active = 1;
         uiSetBoundsMode(false);
         uiSetEditMode(false);
     }
+    // The requests a test leaves (full screen, screenshot) would be acted on by the next
+    // test's frames: the shell's state goes back to a fresh start.
     void TearDown() override {
         delete app().root;
-        app().root = nullptr;
-        app().inputReady = false;
+        app() = AppState{};
     }
     void type(const std::string& text) {
         for (char c : text)

@@ -26,7 +26,12 @@ protected:
     }
     static void TearDownTestSuite() { plat::videoDone(); }
 
-    void SetUp() override { drain(); }
+    // Every test starts with no key held: a test that ends with Alt down (Alt+F4) would keep
+    // the next one's typed text from arriving, as a held Alt does.
+    void SetUp() override {
+        key(false, SDL_SCANCODE_LALT, SDLK_LALT);
+        drain();
+    }
 
     static std::vector<Msg> drain() {
         std::vector<Msg> out;

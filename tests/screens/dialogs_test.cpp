@@ -9,6 +9,7 @@
 #include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ namespace {
 
 using Game::UIDialog;
 using Game::UIHintDialog;
+using tt::test::advance;
+using tt::test::click;
 
 // A screen that hosts one pop-up: it hears what the pop-up answers and removes it.
 class Owner : public UIWnd {
@@ -45,14 +48,13 @@ public:
     int commands = 0;
 };
 
-class Dialogs : public tt::test::GlSceneTest {
+class Dialogs : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"dialogs"};
+    Dialogs() : ScreenSceneTest("dialogs") {}
     Owner owner_;
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll();
+        ScreenSceneTest::SetUp();
         plat::makeDirectories(game_.folder().file("data/menu"));
         tt::test::writeSolidTga(game_.folder().file("data/menu/yes.tga"), 40, 20, 0xFF00FF00);
         tt::test::writeSolidTga(game_.folder().file("data/menu/no.tga"), 40, 20, 0xFFFF0000);
@@ -81,27 +83,7 @@ protected:
     void TearDown() override {
         while (UIWnd* child = owner_.Child(0))
             owner_.RemoveChild(child);
-        iniReleaseAll();
-        GlSceneTest::TearDown();
-    }
-    // Updates `popup` in 25 ms steps for `ms` ms, or until it answers 1 (it may be gone then).
-    static int advance(UIWnd* popup, int ms) {
-        for (int t = 0; t < ms; t += 25)
-            if (popup->Update(25))
-                return 1;
-        return 0;
-    }
-    // The red of one pixel after drawing the pop-up over a white screen.
-    int redOver(UIWnd* popup, int px, int py) {
-        FillRect(0, 0, W, H, 0xFFFFFFFF);
-        popup->Render();
-        return int(backBuffer()[size_t(py) * W + size_t(px)] >> 16 & 255);
-    }
-    static void click(UIWnd* popup, int px, int py) {
-        int32_t at = plat::packPosition(px, py);
-        popup->OnMouseMove(0, at);
-        popup->OnKeyDown(1, at);
-        popup->OnKeyUp(1, at);
+        ScreenSceneTest::TearDown();
     }
 };
 

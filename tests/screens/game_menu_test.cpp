@@ -23,6 +23,8 @@ namespace {
 
 using Game::UIDialog;
 using Game::UIGameMenu;
+using tt::test::advance;
+using tt::test::click;
 
 // What the level play screen does with the menu: it holds the two flags, opens the menu and
 // removes it on "GameResume"; it records every command that reaches it.
@@ -97,24 +99,6 @@ protected:
         return screen;
     }
     // Updates in 25 ms steps for `ms` ms, or until the window answers 1.
-    static int advance(UIWnd* window, int ms) {
-        for (int t = 0; t < ms; t += 25)
-            if (window->Update(25))
-                return 1;
-        return 0;
-    }
-    static void click(UIWnd* window, int px, int py) {
-        int32_t at = plat::packPosition(px, py);
-        window->OnMouseMove(0, at);
-        window->OnKeyDown(VK_LBUTTON, at);
-        window->OnKeyUp(VK_LBUTTON, at);
-    }
-    // The red of one pixel after drawing the window over a white screen.
-    int redOver(UIWnd* window, int px, int py) {
-        FillRect(0, 0, W, H, 0xFFFFFFFF);
-        window->Render();
-        return int(backBuffer()[size_t(py) * W + size_t(px)] >> 16 & 255);
-    }
 };
 
 TEST_F(GameMenu, ItsControlsStandRelativeToItAndTheOffSlashesFollowTheFlags) {

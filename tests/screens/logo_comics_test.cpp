@@ -13,6 +13,7 @@
 #include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +25,19 @@ namespace {
 using Game::UIComics;
 using Game::UILogo;
 
-class Screens : public tt::test::GlSceneTest {
+// Every test writes its own logo file: the scene's fresh INI cache reads it anew.
+class Screens : public tt::test::ScreenSceneTest {
 protected:
-    tt::test::ScratchCurrentFolder game_{"screens"};
-    UIWnd root_;
+    Screens() : ScreenSceneTest("screens") {}
 
     void SetUp() override {
-        GlSceneTest::SetUp();
-        iniReleaseAll(); // every test writes its own logo file
-        Game::screenFlowSetRoot(&root_);
+        ScreenSceneTest::SetUp();
         plat::makeDirectories(game_.folder().file("data/logo"));
         plat::makeDirectories(game_.folder().file("data/comics"));
         tt::test::writeSolidTga(game_.folder().file("data/logo/red.tga"), 16, 16, 0xFFFF0000);
         for (int i = 1; i <= 10; ++i)
             tt::test::writeSolidTga(game_.folder().file("data/logo/seq" + std::to_string(i) + ".tga"), 16, 16,
                                     0xFF000000u | uint32_t(i * 20) << 8);
-    }
-    void TearDown() override {
-        while (UIWnd* screen = root_.Child(0))
-            root_.RemoveChild(screen);
-        Game::screenFlowSetRoot(nullptr);
-        iniReleaseAll();
-        GlSceneTest::TearDown();
     }
     void logoFile(const std::string& text) { game_.folder().write("data/logo/logo.ini", text); }
     UIWnd* screen() const { return root_.Child(0); }

@@ -23,6 +23,9 @@ namespace {
 
 using Game::UIMainMenu;
 using Game::UIOptions;
+using tt::test::click;
+using tt::test::narrow;
+using tt::test::packed;
 
 std::vector<std::pair<float, int>> g_volumes; // (volume, channel) as the sound system got them
 void recordVolume(float volume, int channel) { g_volumes.emplace_back(volume, channel); }
@@ -44,15 +47,6 @@ const char* const kOptionsLayout = "[Main]\nx=10\ny=20\nxs=300\nys=200\n"
                                    "[Music]\ntype=progress\nstage=1\nx=90\ny=80\nxs=100\nys=10\n"
                                    "[Sound]\ntype=progress\nstage=1\nx=90\ny=120\nxs=100\nys=10\n"
                                    "[OptionsMenu]\ntype=sprite\nstage=1\nx=90\ny=160\nxs=100\nys=20\n";
-
-int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
-
-std::string narrow(const char16_t* text) {
-    std::string out;
-    for (const char16_t* p = text; *p; ++p)
-        out += char(*p);
-    return out;
-}
 
 class MainMenu : public tt::test::ScreenSceneTest {
 protected:
@@ -79,12 +73,6 @@ protected:
         return menu();
     }
     UIMainMenu* menu() const { return dynamic_cast<UIMainMenu*>(root_.Child(0)); }
-    // A click as the window procedure gives it: the pointer comes, the button goes down and up.
-    static void click(UIWnd* screen, int x, int y) {
-        screen->OnMouseMove(0, packed(x, y));
-        screen->OnKeyDown(VK_LBUTTON, packed(x, y));
-        screen->OnKeyUp(VK_LBUTTON, packed(x, y));
-    }
     // The last volume each channel was given; -1 when it got none.
     static float lastVolume(int channel) {
         for (auto it = g_volumes.rbegin(); it != g_volumes.rend(); ++it)

@@ -23,15 +23,9 @@
 namespace {
 
 using Game::UIMap;
-
-int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
-
-std::string narrow(const char16_t* text) {
-    std::string out;
-    for (const char16_t* p = text; *p; ++p)
-        out += char(*p);
-    return out;
-}
+using tt::test::click;
+using tt::test::narrow;
+using tt::test::packed;
 
 // Level i's point (10 x 10) stands at pointX(i), pointY(i); level 30 has no place of its own.
 int pointX(int level) { return 10 + (level - 1) % 10 * 30; }
@@ -75,11 +69,6 @@ protected:
         return map();
     }
     UIMap* map() const { return dynamic_cast<UIMap*>(root_.Child(0)); }
-    static void click(UIWnd* screen, int x, int y) {
-        screen->OnMouseMove(0, packed(x, y));
-        screen->OnKeyDown(VK_LBUTTON, packed(x, y));
-        screen->OnKeyUp(VK_LBUTTON, packed(x, y));
-    }
     static void clickPoint(UIWnd* screen, int level) { click(screen, pointX(level) + 5, pointY(level) + 5); }
     // The snowflake's centre stands on the centre of the level's point.
     static void expectSnowflakeOn(const UIMap* m, int level) {

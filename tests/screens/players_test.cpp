@@ -26,13 +26,9 @@ namespace {
 using Game::UIMainMenu;
 using Game::UIPlayerName;
 using Game::UIPlayersMenu;
-
-std::string narrow(const char16_t* text) {
-    std::string out;
-    for (const char16_t* p = text; *p; ++p)
-        out += *p < 128 ? char(*p) : '?';
-    return out;
-}
+using tt::test::advance;
+using tt::test::click;
+using tt::test::narrow;
 
 std::u16string widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -111,18 +107,6 @@ protected:
         for (int i = 0; i < playerRoster.count; ++i)
             names.push_back(narrow(playerRoster.names[i]));
         return names;
-    }
-    static int advance(UIWnd* window, int ms) {
-        for (int t = 0; t < ms; t += 25)
-            if (window->Update(25))
-                return 1;
-        return 0;
-    }
-    static void click(UIWnd* window, int px, int py) {
-        int32_t at = plat::packPosition(px, py);
-        window->OnMouseMove(0, at);
-        window->OnKeyDown(VK_LBUTTON, at);
-        window->OnKeyUp(VK_LBUTTON, at);
     }
     static void key(UIWnd* window, int code) {
         window->OnKeyDown(code, 1);

@@ -21,6 +21,7 @@
 #include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,7 @@
 namespace {
 
 using Game::UIRoom;
-
-int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
+using tt::test::packed;
 
 // The live particles of a compound effect.
 int liveParticles(const FxManager::cCascadeEffect* effect) {
@@ -109,12 +109,7 @@ protected:
     }
     UIRoom* room() const { return dynamic_cast<UIRoom*>(root_.Child(0)); }
     // A click as the window procedure gives it: the pointer comes, the button goes down and up.
-    void click(int x, int y) {
-        UIWnd* screen = root_.Child(0);
-        screen->OnMouseMove(0, packed(x, y));
-        screen->OnKeyDown(VK_LBUTTON, packed(x, y));
-        screen->OnKeyUp(VK_LBUTTON, packed(x, y));
-    }
+    void click(int x, int y) { tt::test::click(root_.Child(0), x, y); }
     void step(int times = 1) {
         for (int i = 0; i < times && root_.Child(0); ++i)
             root_.Child(0)->Update(25);

@@ -9,6 +9,7 @@
 #include "support/gl_window.h"
 #include "support/picture.h"
 #include "support/scratch.h"
+#include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,9 @@
 namespace {
 
 using Game::UIStatistics;
-
-int32_t packed(int x, int y) { return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
-
-std::string narrow(const char16_t* text) {
-    std::string out;
-    for (const char16_t* p = text; *p; ++p)
-        out += char(*p);
-    return out;
-}
+using tt::test::click;
+using tt::test::narrow;
+using tt::test::packed;
 
 std::vector<std::string> g_sounds;
 void recordSound(const char* name, int channel) {
@@ -226,13 +221,8 @@ TEST_F(Results, TheButtonsReportToThePlayScreenAndEscapeAfterALossIsMenu) {
         int done = 0;
         EXPECT_EQ(s->OnKeyDown(VK_ESCAPE, 0), 0) << "nothing to go back with yet";
         stepTo(s, done, 100);
-        auto click = [&](int x, int y) {
-            s->OnMouseMove(0, packed(x, y));
-            s->OnKeyDown(VK_LBUTTON, packed(x, y));
-            s->OnKeyUp(VK_LBUTTON, packed(x, y));
-        };
-        click(240, 210); // the right-hand button
-        click(80, 210);  // the left-hand one
+        click(s, 240, 210); // the right-hand button
+        click(s, 80, 210);  // the left-hand one
         s->OnKeyDown(VK_ESCAPE, 0);
         if (won)
             EXPECT_EQ(play_.commands, (std::vector<std::string>{"Next", "Restart"}));

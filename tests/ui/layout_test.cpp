@@ -172,7 +172,10 @@ protected:
         delete screen_;
         LayoutReader::TearDown();
     }
+    // A fresh preview screen; one built before in the same test goes (with the pictures and
+    // fonts it holds, which a later test would otherwise find still loaded under its names).
     UILayoutPreview* build(bool relative) {
+        delete screen_;
         screen_ = new UILayoutPreview;
         screen_->echo = false;
         screen_->Build(path_.c_str(), "Main", relative);

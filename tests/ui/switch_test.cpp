@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "ui/layout_preview.h"
 #include "ui/switches.h"
 
 namespace {
@@ -238,6 +239,54 @@ TEST_F(Slider, DraggingFollowsThePointerWithTheLeftButtonOnly) {
     s->OnMouseMove(1, at(208, 45));
     EXPECT_FLOAT_EQ(s->GetValue(), 0.25f);
     EXPECT_EQ(parent_.commands.size(), 4u);
+}
+
+// The game's own proportions: a track 28 high and a thumb 44 high, so the thumb stands 8
+// pixels above and below the slider's rectangle (y 262 to 290). The thumb's centre runs from
+// 522 over 276 pixels.
+const char* kTallThumb = "[Main]\n"
+                         "[Music]\ntype=progress\nstage=1\nx=500\ny=262\nxs=320\nys=28\n0=E\n1=F\n2=T\n"
+                         "[E]\nxs=320\nys=28\n[F]\nxs=320\nys=28\n[T]\nxs=44\nys=44\n";
+
+TEST_F(Slider, TheThumbIsTakenHoldOfAnywhereOnItsPicture) {
+    struct Case {
+        int x, y;
+        bool taken;
+    };
+    // The thumb stands from y 254 to 297 and sweeps x 500 to 819: at 0 it covers x 500 to 543.
+    for (Case c : {Case{520, 254, true}, Case{520, 258, true}, Case{543, 297, true}, Case{520, 276, true},
+                   Case{700, 258, true}, Case{819, 297, true}, Case{520, 253, false}, Case{520, 298, false},
+                   Case{499, 258, false}, Case{820, 258, false}}) {
+        auto* s = load<UIProgress>(kTallThumb, "Music");
+        s->state = UI_ACTIVE;
+        EXPECT_EQ(s->OnKeyDown(VK_LBUTTON, at(c.x, c.y)), 1);
+        EXPECT_EQ(s->state, c.taken ? UI_PRESS : UI_ACTIVE) << c.x << "," << c.y;
+        s->OnMouseMove(1, at(700, c.y));
+        EXPECT_NEAR(s->GetValue(), c.taken ? 178.0f / 276.0f : 0.0f, 1e-5) << c.x << "," << c.y;
+        s->SetHidden(true);
+        EXPECT_FALSE(s->HitTest(c.x, c.y)) << "hidden";
+        parent_.RemoveChild(s);
+    }
+}
+
+// The kit's preview screen picks the control under the pointer on every move: a drag by the
+// thumb's top edge must keep the slider pressed all the way.
+TEST_F(Slider, DraggingTheThumbByItsEdgeOnAScreenThatSelectsUnderThePointer) {
+    std::string path = write("kit.ini", kTallThumb);
+    UILayoutPreview screen;
+    screen.echo = false;
+    screen.Build(path.c_str(), "Main", false);
+    screen.OnMouseMove(0, at(520, 280)); // hover: the slider is selected
+    screen.OnMouseMove(0, at(520, 257)); // onto the thumb's top edge
+    screen.OnKeyDown(VK_LBUTTON, at(520, 257));
+    for (int x : {560, 620, 700})
+        screen.OnMouseMove(1, at(x, 257));
+    screen.OnKeyUp(VK_LBUTTON, at(700, 257));
+    ASSERT_FALSE(screen.commands.empty());
+    EXPECT_EQ(screen.commands.back(), "command Music value=0.64");
+    auto* slider = dynamic_cast<UIProgress*>(screen.FindChild("Music"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_NEAR(slider->GetValue(), 178.0f / 276.0f, 1e-5);
 }
 
 TEST_F(Slider, HeldRightKeyClampsAtOne) {
