@@ -28,37 +28,39 @@ sed 's/^Game_NoGameOver=.*/Game_NoGameOver=1/' "$repo/data/test.ini" >"$scratch/
 cp "$repo/game.ini" "$scratch/game/"
 printf '3 click left 512 384\n6 click left 512 384\n' >"$scratch/input"
 
-run() { # game, frames: prints the wall clock in seconds
+games=()
+for g in "$@"; do
+  [ -x "$g" ] || { echo "full_speed: $g is not an executable" >&2; exit 1; }
+  games+=("$(cd "$(dirname "$g")" && pwd)/$(basename "$g")")
+done
+
+run() { # number, game, frames, what: notes the wall clock in seconds
   rm -rf "$scratch/players"
   local start end
   start=$(date +%s.%N)
   (cd "$scratch/game" && PLAT_GPU=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PLAT_MSGBOX=stderr \
-    "$1" --level 1 --seed 1 --steps-per-frame 400 --frames "$2" --player-data "$scratch/players" \
+    "$2" --level 1 --seed 1 --steps-per-frame 400 --frames "$3" --player-data "$scratch/players" \
     --input "$scratch/input" >/dev/null 2>"$scratch/err") ||
-    { echo "full_speed: $1 failed:" >&2; cat "$scratch/err" >&2; exit 1; }
+    { echo "full_speed: $2 failed:" >&2; cat "$scratch/err" >&2; exit 1; }
   end=$(date +%s.%N)
-  echo "$end - $start" | bc
+  echo "$1 $4 $(echo "$end - $start" | bc)" >>"$scratch/times"
 }
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 0; r < rounds; ++r)); do
-  k=0
-  for game in "$@"; do
-    echo "$k whole $(run "$game" 100)" >>"$scratch/times"
-    echo "$k start $(run "$game" 1)" >>"$scratch/times"
-    k=$((k + 1))
+  for k in "${!games[@]}"; do
+    run "$k" "${games[$k]}" 100 whole
+    run "$k" "${games[$k]}" 1 start
   done
 done
-k=0
-for game in "$@"; do
+for k in "${!games[@]}"; do
   whole=$(awk -v k=$k '$1 == k && $2 == "whole" {print $3}' "$scratch/times" | sort -n)
   start=$(awk -v k=$k '$1 == k && $2 == "start" {print $3}' "$scratch/times" | sort -n)
   median=$(echo "$start" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
-  echo "$game"
+  echo "${games[$k]}"
   echo "  whole run (s):  $(echo $whole | xargs printf '%.2f ')"
   echo "  start-up (s):   $(echo $start | xargs printf '%.2f ')"
   echo "  times real time: $(for w in $whole; do echo "1000 / ($w - $median)" | bc -l; done | sort -rn |
     xargs printf '%.0f ')"
-  k=$((k + 1))
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
