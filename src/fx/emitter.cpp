@@ -164,7 +164,7 @@ template <class Lanes> Lanes load(const float* p) {
     return v;
 }
 
-// value[i ...] += change(i) * dt for one or four lanes.
+// value[i ...] += change(i), for one or four lanes.
 template <class Lanes, class Change> void step(Lanes, float* value, int i, Change change) {
     const Lanes v = load<Lanes>(value + i) + change(i);
     std::memcpy(value + i, &v, sizeof v);
@@ -221,7 +221,7 @@ struct sLookFor {
 
 } // namespace
 
-// --- the emitter, continued ----------------------------------------------------------------
+// --- the emitter's step ---------------------------------------------------------------------
 
 int cParticleEmitter::Update(float dt) {
     if (age >= 0) {
