@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # The autoplayer's level report: every level played by the game itself (--autoplay) with
 # several seeds, headless, undrawn and at full speed, and per level: how many plays were won,
-# the mean time to win, the closest approach of two elves, the path corrections needed, and a
-# difficulty figure made from these. Prints the table (Markdown); with --write it also puts
-# it into its own section at the end of docs/LEVELS.md, replacing the section a run before
-# wrote there and leaving the rest of the file alone.
+# the mean time to win, how near two elves came, the path corrections and strokes needed, and
+# a difficulty figure made from these with its spread. Prints the table (Markdown); with
+# --write it also puts it into its own section at the end of docs/LEVELS.md (replacing the
+# section a run before wrote there) and the figures into the Measured column of the levels
+# table, leaving the rest of the file alone.
 #
-#   scripts/level-report.sh [--write] [--seeds N] [--jobs N] [LEVEL...]   (default: every level, 3 seeds)
+#   scripts/level-report.sh [--write] [--seeds N] [--jobs N] [LEVEL...]   (default: every level, 32 seeds)
 #
 # Needs the built game (build/tinsel-trails). Each play keeps its player data in a folder of
 # its own, removed afterwards.
 #
-# Difficulty = 50 x the share of plays lost + 5 x the corrections per play + 1000 / the
-# closest approach in pixels (the nearer two elves came, the harder) + the strokes a minute
-# of play / 2 (how busy the hand is). Level 1 scores about 6, the busiest levels 50 and more.
+# Difficulty of one play = 50 if it was lost + 5 x its corrections + 1000 / its closest
+# approach in pixels (the nearer two elves came, the harder) + its strokes a minute / 2 (how
+# busy the hand is). A level's figure is the mean over its plays, given with its standard
+# error (the spread of the plays / the square root of their number): two levels whose figures
+# differ by less than about twice that are as hard as each other as far as the autoplayer can
+# tell. The mean of the plays, not their extremes, so that more seeds make the figure surer,
+# not larger. Level 1 scores about 6, the busiest levels 50.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 game="$repo/build/tinsel-trails"
-write=0 seeds=3 jobs=4 levels=()
+write=0 seeds=32 jobs=4 levels=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --write) write=1 ;;
@@ -45,44 +50,67 @@ done | REPORT_SCRATCH="$scratch" REPORT_GAME="$game" xargs -P "$jobs" -n 2 sh -c
     >/dev/null 2>&1 || true'
 touch "$scratch/report.txt"
 
-table=$(awk '
+# One line a level: its number, its figure with the standard error, and the table row.
+rows=$(awk '
   # autoplay: level N won after T s; closest approach D px; corrections C; paths P
   {
     level = $3; won = ($4 == "won"); t = $0; sub(/.* after /, "", t); sub(/ s;.*/, "", t)
     d = $0; sub(/.*closest approach /, "", d); sub(/ px.*/, "", d)
     c = $0; sub(/.*corrections /, "", c); sub(/;.*/, "", c)
     p = $0; sub(/.*paths /, "", p)
-    plays[level]++; wins[level] += won; corr[level] += c; strokes[level] += p; seconds[level] += t
+    if (d < 0) d = 1000  # never two elves in play at once
+    perMinute = t > 0 ? p / (t / 60) : 0
+    figure = 50 * (1 - won) + 5 * c + 1000 / (d > 1 ? d : 1) + perMinute / 2
+    n = ++plays[level]; wins[level] += won; corr[level] += c; pace[level] += perMinute
+    sum[level] += figure; squares[level] += figure * figure; near[level, n] = d + 0
     if (won) winTime[level] += t
-    if (d >= 0 && (!(level in closest) || d < closest[level])) closest[level] = d
   }
   END {
-    print "| Level | Won | Time to win (s) | Closest approach (px) | Corrections a play | Difficulty |"
-    print "|---|---|---|---|---|---|"
     for (level = 1; level <= 999; level++) {
       if (!(level in plays)) continue
       n = plays[level]; w = wins[level]
-      mean = w > 0 ? sprintf("%.0f", winTime[level] / w) : "-"
-      near = (level in closest) ? closest[level] : 1000
-      perMinute = seconds[level] > 0 ? strokes[level] / (seconds[level] / 60) : 0
-      figure = 50 * (n - w) / n + 5 * corr[level] / n + 1000 / (near > 1 ? near : 1) + perMinute / 2
-      printf "| %d | %d of %d | %s | %s | %.1f | %.1f |\n", level, w, n, mean, (level in closest) ? near : "-", corr[level] / n, figure
+      # the median closest approach (an insertion sort of a few dozen plays)
+      for (i = 1; i <= n; i++) sorted[i] = near[level, i]
+      for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) { x = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = x }
+      median = n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+      mean = sum[level] / n
+      spread = n > 1 ? (squares[level] - n * mean * mean) / (n - 1) : 0
+      error = spread > 0 ? sqrt(spread / n) : 0
+      winMean = w > 0 ? sprintf("%.0f", winTime[level] / w) : "-"
+      printf "%d\t%.1f ± %.1f\t| %d | %d of %d | %s | %.0f | %.1f | %.1f | %.1f ± %.1f |\n", level, mean, error, level, w, n,
+             winMean, median, corr[level] / n, pace[level] / n, mean, error
     }
   }' "$scratch/report.txt")
 
+table=$(printf '%s\n%s\n' \
+  "| Level | Won | Time to win (s) | Closest approach, median (px) | Corrections a play | Strokes a minute | Difficulty |" \
+  "|---|---|---|---|---|---|---|"
+  printf '%s\n' "$rows" | cut -f3)
 echo "$table"
 if [ "$write" = 1 ]; then
   doc="$repo/docs/LEVELS.md"
   marker="## The autoplayer's level report"
-  # Everything before this script's own section stays as it is.
-  before=$(awk -v m="$marker" '$0 == m { exit } { print }' "$doc")
+  # Everything before this script's own section stays as it is, but for the Measured column
+  # (the last one) of the levels table, which takes each level's figure.
+  before=$(printf '%s\n' "$rows" | cut -f1,2 | awk -v m="$marker" -F'\t' '
+    NR == FNR { figure[$1] = $2; next }
+    $0 == m { exit }
+    /^<!-- levels table/ { inTable = 1 }
+    /^<!-- end of the levels table/ { inTable = 0 }
+    inTable && $0 ~ /^\| [0-9]+ \|/ {
+      split($0, cell, "|"); level = cell[2] + 0
+      if (level in figure) sub(/\| [^|]* \|$/, "| " figure[level] " |")
+    }
+    { print }' - "$doc")
   {
     printf '%s\n\n%s\n\n' "$before" "$marker"
     echo "Written by \`scripts/level-report.sh --write\` ($seeds seeds a level, the game's \`--autoplay --level N\`"
-    echo "at full speed): plays won, the mean game time of a won play, the closest two elves came in"
-    echo "any play, the path corrections a play needed (strokes for an elf that had been given a way"
-    echo "before), and the difficulty figure (see the script: losses, corrections, closeness and the"
-    echo "strokes a minute)."
+    echo "at full speed, $(date -u +'%-d %B %Y')): plays won, the mean game time of a won play, the median of the"
+    echo "plays' closest approach of two elves, the path corrections a play needed (strokes for an elf"
+    echo "that had been given a way before), the strokes a minute, and the difficulty figure: the mean"
+    echo "over the plays of 50 for a loss + 5 a correction + 1000 / the closest approach + the strokes"
+    echo "a minute / 2, with its standard error (see the script)."
     echo
     echo "$table"
   } > "$doc.new"

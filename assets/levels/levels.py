@@ -96,86 +96,86 @@ LEVELS = [
         "a secret to find off the way", hint=4),
     row(3, 7, (6, 9), [(E, 1, 0)], [("L", 460), ("T", 300)], (800, 440), 6, 1, 1, [SCORE, SLOWT], (25, 35),
         "a second way in, from the top; the slow-time bonus", hint=2),
-    row(4, 8, (6, 9), [(E, 3, 0), (F, 1, 25)], [("L", 380), ("B", 360)], (790, 420), 6, 1, 1, [SCORE, SLOWT],
+    row(4, 8, (7, 9), [(E, 3, 0), (F, 1, 25)], [("L", 380), ("B", 360)], (790, 420), 6, 1, 1, [SCORE, SLOWT],
         (25, 35), "quick elves after 25 s", hint=6),
-    row(5, 9, (6, 8), [(E, 3, 0), (F, 1, 0)], [("L", 300), ("B", 420)], (780, 460), 7, 1, 2,
+    row(5, 9, (7, 9), [(E, 3, 0), (F, 1, 20)], [("L", 300), ("B", 420)], (780, 460), 7, 1, 2,
         [SCORE, SLOWT, FREEZE1], (22, 32), "two bonus places; the single freeze", hint=3),
-    row(6, 10, (5, 8), [(E, 3, 0), (F, 1, 0)], [("T", 260), ("L", 560)], (790, 380), 7, 1, 2,
+    row(6, 12, (5, 8), [(E, 3, 0), (F, 1, 0)], [("T", 260), ("L", 560)], (790, 380), 7, 1, 2,
         [SCORE, SLOWT, FREEZE1, INVIS], (22, 32), "waves with pauses between them; invisibility", hint=5,
-        blocks=[(4, 6), (6, 0)]),
-    row(7, 10, (5, 8), [(E, 3, 0), (FAT, 1, 20)], [("L", 340), ("T", 420), ("B", 300)], (790, 440), 8, 2, 2,
-        [SCORE, SLOWT, FREEZE1, INVIS], (22, 32), "heavy elves carrying two gifts; three ways in", hint=7,
-        blocks=[(4, 6), (6, 0)]),
-    row(8, 11, (5, 7), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 280), ("T", 480), ("B", 420)], (790, 420), 8, 2, 2,
-        [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST], (20, 30), "all three kinds from the start; slow and fast moves",
-        hint=1, blocks=[(4, 6), (4, 6), (3, 0)]),
-    row(9, 12, (5, 7), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 560), ("T", 340), ("B", 520)], (780, 360), 9, 2, 3,
+        blocks=[(5, 5), (7, 0)]),
+    row(7, 10, (6, 8), [(E, 3, 0), (FAT, 1, 25)], [("L", 340), ("T", 420)], (790, 440), 8, 2, 2,
+        [SCORE, SLOWT, FREEZE1, INVIS], (22, 32), "heavy elves carrying two gifts, and a longer pause to meet them", hint=7,
+        blocks=[(4, 8), (6, 0)]),
+    row(8, 13, (4, 7), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 280), ("T", 480), ("B", 420)], (790, 420), 8, 2, 2,
+        [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST], (20, 30), "a third way in; all three kinds from the start; slow and fast moves",
+        hint=1, blocks=[(5, 3), (4, 3), (4, 0)]),
+    row(9, 14, (5, 7), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 560), ("T", 340), ("B", 520)], (780, 360), 9, 2, 3,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST], (20, 30), "the spawning speeds up as the level goes on",
-        hint=2, blocks=[(4, 6), (4, 6), (4, 0)], shorten=(30, 0.5)),
-    row(10, 13, (4, 7), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 300), ("L", 600), ("T", 420)], (790, 440), 9, 2,
+        hint=2, blocks=[(5, 5), (5, 5), (4, 0)], shorten=(25, 0.5)),
+    row(10, 15, (4, 7), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 300), ("L", 600), ("T", 420)], (790, 440), 9, 2,
         3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW], (20, 30),
-        "two ways in on one side; the big freeze and the halt", hint=3, blocks=[(5, 6), (4, 6), (4, 0)],
-        shorten=(30, 0.5)),
+        "two ways in on one side; the big freeze and the halt", hint=3, blocks=[(5, 4), (5, 4), (5, 0)],
+        shorten=(25, 0.5)),
     # the forest at dusk
     row(11, 12, (5, 8), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 420), ("T", 300)], (780, 420), 10, 2, 2,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM], (20, 30), "the forest: trees close together", hint=1,
         blocks=[(4, 6), (8, 0)]),
-    row(12, 13, (5, 7), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 320), ("R", 600), ("T", 360)], (640, 380), 10, 2,
+    row(12, 15, (4, 6), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 320), ("R", 600), ("T", 360)], (640, 380), 10, 2,
         2, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST], (20, 30),
-        "the sledge in the middle: elves from the right walk round to its door", hint=9, blocks=[(5, 6), (8, 0)]),
-    row(13, 14, (5, 7), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 500), ("B", 300), ("R", 300)], (660, 420), 10, 2,
+        "the sledge in the middle: elves from the right walk round to its door", hint=9, blocks=[(7, 4), (8, 0)], shorten=(30, 0.5)),
+    row(13, 15, (4, 7), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 500), ("B", 300), ("R", 300)], (660, 420), 10, 2,
         2, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST], (20, 30), "the gift thief", hint=8,
-        blocks=[(5, 6), (9, 0)], thief=(1.0, 30, 45)),
+        blocks=[(6, 6), (9, 0)], shorten=(30, 0.5), thief=(1.0, 30, 45)),
     row(14, 15, (4, 7), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 280), ("T", 520), ("B", 460)], (760, 500), 11, 2,
         3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, RAND], (20, 28), "the surprise bonus", hint=3,
         blocks=[(5, 6), (5, 6), (5, 0)], shorten=(30, 0.5), thief=(1.0, 30, 45)),
-    row(15, 16, (4, 7), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 360), ("R", 540), ("T", 260)], (600, 440), 11, 2,
+    row(15, 15, (4, 7), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 360), ("R", 540), ("T", 260)], (640, 400), 11, 2,
         3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (20, 28), "more quick elves", hint=6,
-        blocks=[(6, 6), (5, 6), (5, 0)], shorten=(30, 0.5), thief=(1.0, 28, 42)),
+        blocks=[(5, 6), (5, 6), (5, 0)], shorten=(30, 0.5), thief=(1.0, 28, 42)),
     row(16, 17, (4, 6), [(E, 2, 0), (F, 1, 0), (FAT, 2, 0)], [("L", 300), ("L", 620), ("T", 460), ("B", 380)],
         (780, 400), 12, 2, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (18, 26),
-        "four ways in; more heavy elves", hint=7, blocks=[(6, 6), (6, 6), (5, 0)], shorten=(30, 0.5),
+        "four ways in; more heavy elves", hint=7, blocks=[(6, 7), (6, 7), (5, 0)], shorten=(30, 0.5),
         thief=(1.2, 28, 42)),
     row(17, 18, (4, 6), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 420), ("R", 260), ("T", 300), ("B", 560)],
         (620, 460), 12, 2, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (18, 26),
-        "ways in from every side", hint=9, blocks=[(6, 6), (6, 6), (6, 0)], shorten=(30, 0.5), thief=(1.2, 26, 40)),
-    row(18, 19, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("R", 620), ("T", 420), ("B", 280)],
+        "ways in from every side", hint=9, blocks=[(6, 7), (6, 7), (6, 0)], shorten=(30, 0.25), thief=(1.2, 26, 40)),
+    row(18, 21, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("R", 620), ("T", 420), ("B", 280)],
         (660, 340), 13, 2, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (18, 26),
-        "a crowded forest", hint=2, blocks=[(7, 6), (6, 6), (6, 0)], shorten=(28, 0.5), thief=(1.2, 26, 40)),
-    row(19, 20, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 560), ("R", 400), ("T", 500), ("B", 460)],
+        "a crowded forest", hint=2, blocks=[(7, 5), (7, 5), (7, 0)], shorten=(24, 0.5), thief=(1.2, 26, 40)),
+    row(19, 21, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 560), ("R", 400), ("T", 500), ("B", 460)],
         (700, 520), 13, 2, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 24),
-        "four bonus places", hint=5, blocks=[(7, 5), (7, 5), (6, 0)], shorten=(28, 0.25), thief=(1.2, 24, 38)),
-    row(20, 22, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 260), ("L", 560), ("R", 620), ("T", 360)],
+        "four bonus places", hint=5, blocks=[(7, 5), (7, 5), (7, 0)], shorten=(24, 0.25), thief=(1.2, 24, 38)),
+    row(20, 24, (4, 5), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 260), ("L", 560), ("R", 620), ("T", 360)],
         (620, 420), 14, 2, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 24),
-        "the forest's last clearing", hint=8, blocks=[(8, 5), (7, 5), (7, 0)], shorten=(28, 0.25),
+        "the forest's last clearing", hint=8, blocks=[(8, 4), (8, 4), (8, 0)], shorten=(24, 0.5),
         thief=(1.3, 24, 36)),
     # the North Pole at night
-    row(21, 20, (4, 6), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 400), ("T", 300), ("B", 360)], (780, 420), 12, 3,
+    row(21, 20, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 400), ("T", 300), ("B", 360)], (780, 420), 12, 3,
         3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (18, 26),
         "the North Pole: ice blocks and candy fences; three secrets", hint=4, blocks=[(7, 5), (7, 5), (6, 0)],
-        thief=(1.3, 24, 36)),
-    row(22, 22, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("R", 560), ("T", 460), ("B", 300)],
+        shorten=(28, 0.25), thief=(1.3, 24, 36)),
+    row(22, 22, (4, 5), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("R", 560), ("T", 460), ("B", 300)],
         (640, 400), 12, 3, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (18, 26),
-        "four ways in round a middle sledge", hint=9, blocks=[(8, 5), (7, 5), (7, 0)], shorten=(28, 0.25),
+        "four ways in round a middle sledge", hint=9, blocks=[(8, 5), (7, 5), (7, 0)], shorten=(24, 0.25),
         thief=(1.3, 22, 34)),
-    row(23, 23, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 520), ("R", 300), ("T", 260), ("B", 540)],
+    row(23, 22, (5, 6), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 520), ("R", 300), ("T", 260), ("B", 540)],
         (700, 480), 13, 3, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 24),
-        "shorter pauses", hint=1, blocks=[(8, 4), (8, 4), (7, 0)], shorten=(28, 0.25), thief=(1.3, 22, 34)),
-    row(24, 24, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 320), ("L", 600), ("R", 460), ("B", 420)],
+        "shorter pauses", hint=1, blocks=[(8, 4), (8, 4), (6, 0)], thief=(1.3, 28, 40)),
+    row(24, 24, (4, 6), [(E, 4, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 320), ("L", 600), ("R", 460), ("B", 420)],
         (620, 360), 13, 3, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 24),
-        "as many heavy elves as quick ones", hint=7, blocks=[(8, 4), (8, 4), (8, 0)], shorten=(26, 0.25),
+        "as many heavy elves as quick ones", hint=7, blocks=[(8, 5), (8, 4), (8, 0)],
         thief=(1.4, 20, 32)),
     row(25, 25, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 440), ("R", 280), ("T", 380), ("B", 260)],
         (720, 420), 14, 3, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22),
-        "four bonus places on the ice", hint=2, blocks=[(9, 4), (8, 4), (8, 0)], shorten=(26, 0.25), thief=(1.4, 20, 32)),
-    row(26, 26, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("L", 580), ("R", 620), ("T", 480),
+        "four bonus places on the ice", hint=2, blocks=[(9, 4), (8, 4), (8, 0)], shorten=(24, 0.25), thief=(1.4, 20, 32)),
+    row(26, 26, (4, 5), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("L", 580), ("R", 620), ("T", 480),
                                                              ("B", 340)], (640, 420), 14, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22), "five ways in", hint=6,
-        blocks=[(9, 4), (9, 4), (8, 0)], shorten=(26, 0.25), thief=(1.4, 20, 30)),
+        blocks=[(9, 3), (9, 3), (8, 0)], shorten=(22, 0.25), thief=(1.4, 20, 30)),
     row(27, 27, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 360), ("R", 300), ("R", 600), ("T", 260),
                                                              ("B", 480)], (600, 440), 15, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22), "two ways in behind the sledge",
-        hint=9, blocks=[(9, 4), (9, 4), (9, 0)], shorten=(26, 0.25), thief=(1.4, 18, 30)),
+        hint=9, blocks=[(9, 6), (9, 6), (9, 0)], shorten=(26, 0.25), thief=(1.4, 18, 30)),
     row(28, 28, (4, 6), [(E, 2, 0), (F, 3, 0), (FAT, 2, 0)], [("L", 280), ("L", 580), ("R", 440), ("T", 420),
                                                              ("B", 300)], (660, 360), 15, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 22), "quick elves most of all",
@@ -184,11 +184,11 @@ LEVELS = [
                                                              ("B", 420)], (620, 480), 16, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 20), "five ways in, as many heavy elves as quick ones", hint=5,
         blocks=[(10, 5), (10, 5), (9, 0)], shorten=(24, 0.25), thief=(1.5, 20, 30)),
-    row(30, 30, (4, 5), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 300), ("L", 600), ("R", 600), ("T", 460),
+    row(30, 30, (4, 5), [(E, 2, 0), (F, 3, 0), (FAT, 1, 0)], [("L", 300), ("L", 600), ("R", 600), ("T", 460),
                                                              ("B", 380)], (640, 400), 16, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 20),
-        "the last night before Christmas: everything at once", hint=8, blocks=[(10, 6), (10, 6), (10, 0)],
-        shorten=(24, 0.25), thief=(1.6, 20, 30)),
+        "the last night before Christmas: everything at once", hint=8, blocks=[(10, 5), (10, 5), (10, 0)],
+        shorten=(18, 0.25), thief=(1.6, 20, 30)),
 ]
 
 # Hint pages that first appear with a level are shown once; the others are reminders.
@@ -577,6 +577,13 @@ def write_table():
     doc = os.path.join(REPO, "docs", "LEVELS.md")
     text = open(doc, encoding="utf-8").read()
     begin, end = "<!-- levels table: written by assets/levels/levels.py -->", "<!-- end of the levels table -->"
+    # The Measured column belongs to scripts/level-report.sh: keep what it wrote there.
+    begin_at, end_at = text.index(begin), text.index(end)
+    measured = {}
+    for line in text[begin_at:end_at].splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if cells and cells[0].isdigit():
+            measured[int(cells[0])] = cells[-1]
     rows = ["| Level | Look | Gifts | Elf kinds (weights) | Ways in | Interval (s) | Waves | Obstacles | Secrets | "
             "Bonus places, kinds | Thief | New | Intended | Measured |",
             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
@@ -587,12 +594,18 @@ def write_table():
         period = "%d-%d" % spec["period"] + (", -%s every %d s" % (num(spec["shorten"][1]), spec["shorten"][0])
                                               if spec["shorten"] else "")
         waves = " / ".join("%d" % b for b, _ in spec["blocks"]) or "-"
+        pauses = [p for _, p in spec["blocks"][:-1]]
+        if len(set(pauses)) == 1:
+            waves += ", pause %d s" % pauses[0]
+        elif pauses:
+            waves += ", pauses %s s" % " / ".join("%d" % p for p in pauses)
         thief = "every %d-%d s" % spec["thief"][1:] if spec["thief"] else "-"
-        rows.append("| %d | %s | %d | %s | %d (%s) | %s | %s | %s | %d | %d, %d kinds | %s | %s | %s | |" % (
+        rows.append("| %d | %s | %d | %s | %d (%s) | %s | %s | %s | %d | %d, %d kinds | %s | %s | %s | %s |" % (
             n, ("village", "forest", "North Pole")[(n - 1) // 10], spec["gifts"], kinds, len(spec["sources"]),
             " ".join(e for e, _ in spec["sources"]), period, waves, spec.get("placed", 6),
-            spec["secrets"], spec["places"], len(spec["bonuses"]), thief, spec["new"], difficulty(spec)))
-    i, j = text.index(begin) + len(begin), text.index(end)
+            spec["secrets"], spec["places"], len(spec["bonuses"]), thief, spec["new"], difficulty(spec),
+            measured.get(n, "")))
+    i, j = begin_at + len(begin), end_at
     text = text[:i] + "\n" + "\n".join(rows) + "\n" + text[j:]
     with open(doc, "w", encoding="utf-8", newline="\n") as fh:
         fh.write(text)

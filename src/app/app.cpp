@@ -5,6 +5,7 @@
 #include "app/crash_report.h"
 #include "app/cursor.h"
 #include "app/joystick.h"
+#include "app/preview.h"
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -12,6 +13,7 @@
 #include "fx/catalogue.h"
 #include "fx/random.h"
 #include "graphics/device.h"
+#include "graphics/image_prefetch.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/input_script.h"
@@ -172,6 +174,7 @@ int appCreateWindow() {
 
     if (!plat::instanceClaim(a.windowName, a.playerDataFolder))
         return 1;
+    appLoadPreviewAhead(); // pictures and sounds load while the window is made
 
     plat::WindowDesc desc;
     desc.title = a.windowName;
@@ -271,6 +274,7 @@ void appDone() {
     sndUnloadScript("data/snd/music.ini");
     sndDone();
     iniReleaseAll();
+    DropPrefetchedPictures();
     grDone();
 }
 

@@ -7,8 +7,11 @@
 #include "fx/random.h"
 #include "game/level_preview.h"
 #include "game/level_run.h"
+#include "graphics/image_prefetch.h"
 #include "screens/screen_flow.h"
+#include "sound/sound.h"
 #include "ui/UIWnd.h"
+#include "ui/layout.h"
 #include "ui/layout_preview.h"
 
 namespace {
@@ -20,13 +23,26 @@ void runLoadingSteps() {
         Game::loadingStep(k);
 }
 
+bool previewAsked(const AppOptions& o) {
+    return o.level > 0 || o.levelPreview > 0 || o.levelRun > 0 || !o.layoutPreviewFile.empty() ||
+           !o.effectPreview.empty();
+}
+
 } // namespace
+
+void appLoadPreviewAhead() {
+    const AppOptions& o = app().options;
+    if (!previewAsked(o))
+        return;
+    if (!o.layoutPreviewFile.empty())
+        PrefetchPictures(LayoutPictures(o.layoutPreviewFile.c_str()));
+    sndGameSetUpAhead(); // the loading steps' sound step then waits for it
+}
 
 bool appStartPreview() {
     AppState& a = app();
     const AppOptions& o = a.options;
-    if (!a.root || (o.level <= 0 && o.levelPreview <= 0 && o.levelRun <= 0 && o.layoutPreviewFile.empty() &&
-                    o.effectPreview.empty()))
+    if (!a.root || !previewAsked(o))
         return false;
     runLoadingSteps();
     if (o.level > 0) {
@@ -49,6 +65,7 @@ bool appStartPreview() {
         screen = new UIEffectPreview(o.effectPreview.c_str(), o.fixedSeed);
     } else
         screen = makeLayoutPreview(o.layoutPreviewFile.c_str(), o.layoutPreviewSection.c_str());
+    DropPrefetchedPictures(); // whatever the screen did not take
     a.root->AddChild(screen);
     gameCursorCreate();
     return true;

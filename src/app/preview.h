@@ -6,3 +6,8 @@
 // Makes the preview the options ask for the root's only child, or with --level the level play
 // screen at once; false when none is asked.
 bool appStartPreview();
+
+// For a preview the options ask for, starts what can load beside the window's creation:
+// the pictures of a previewed layout decode on worker threads and the sound scripts load
+// on a thread of their own, ready when appStartPreview needs them.
+void appLoadPreviewAhead();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -75,10 +76,18 @@ struct CIniDocument {
     const unsigned char* units() const { return reinterpret_cast<const unsigned char*>(text.data()) + (wide ? 2 : 0); }
 };
 
+// Every entry point holds this lock while it uses the cache, the batch or the player data,
+// so that a loading thread may read scripts while the main thread reads layouts. Entry
+// points call one another, hence recursive.
+std::recursive_mutex g_lock;
+using Hold = std::lock_guard<std::recursive_mutex>;
+
 CIniDocument g_cache[kSlots];
 int g_debug = 0;
-alignas(char16_t) char g_ring[4][kRingSize];
-int g_ringIndex = 0;
+// Each thread has its own ring: a string result stays valid for four more string look-ups
+// of the thread that made it, whatever other threads look up meanwhile.
+alignas(char16_t) thread_local char g_ring[4][kRingSize];
+thread_local int g_ringIndex = 0;
 
 // Write batches: while one is open, changed documents are written when the outermost batch
 // ends (or when they leave the cache), once each.
@@ -509,6 +518,7 @@ std::string profileKey(const char* prefix, const char* name) {
 // --- look-ups ------------------------------------------------------------------------------
 
 const char* iniGetString(const char* file, const char* section, const char* key, const char* def) {
+    Hold hold(g_lock);
     if (!file || !section || !key)
         return def;
     CIniDocument& d = currentDocument(file);
@@ -524,6 +534,7 @@ const char* iniGetString(const char* file, const char* section, const char* key,
 }
 
 int iniGetInt(const char* file, const char* section, const char* key, int def) {
+    Hold hold(g_lock);
     char buf[kRingSize];
     if (!readValue(file, section, key, buf, sizeof buf))
         return def;
@@ -536,6 +547,7 @@ int iniGetInt(const char* file, const char* section, const char* key, int def) {
 }
 
 float iniGetFloat(const char* file, const char* section, const char* key, float def) {
+    Hold hold(g_lock);
     char buf[kRingSize];
     if (!readValue(file, section, key, buf, sizeof buf))
         return def;
@@ -548,6 +560,7 @@ float iniGetFloat(const char* file, const char* section, const char* key, float 
 }
 
 const char16_t* iniGetText(const char* file, const char* section, const char* key, const char16_t* def) {
+    Hold hold(g_lock);
     if (!file || !key || !*key)
         return def;
     CIniDocument& d = currentDocument(file);
@@ -579,6 +592,7 @@ const char16_t* iniGetTranslatedText(const char* file, const char* section, cons
 // --- changes ------------------------------------------------------------------------------
 
 void iniSetString(const char* file, const char* section, const char* key, const char* value) {
+    Hold hold(g_lock);
     if (!file || !section || !key)
         return;
     if (!value)
@@ -642,6 +656,7 @@ void iniSetFloat(const char* file, const char* section, const char* key, float v
 }
 
 void iniDeleteSection(const char* file, const char* section) {
+    Hold hold(g_lock);
     if (!file || !section)
         return;
     CIniDocument& d = currentDocument(file);
@@ -662,6 +677,7 @@ void iniDeleteSection(const char* file, const char* section) {
 }
 
 void iniListSections(const char* file, char* out, size_t outSize) {
+    Hold hold(g_lock);
     if (!out || outSize == 0)
         return;
     out[0] = 0;
@@ -672,6 +688,7 @@ void iniListSections(const char* file, char* out, size_t outSize) {
 }
 
 void iniReleaseAll() {
+    Hold hold(g_lock);
     for (CIniDocument& d : g_cache) {
         if (d.unsaved)
             writeDocument(d);
@@ -680,6 +697,7 @@ void iniReleaseAll() {
 }
 
 void iniBatchBegin() {
+    Hold hold(g_lock);
     if (g_batchDepth++ == 0) {
         g_batchFailed = false;
         g_batchWhy.clear();
@@ -687,6 +705,7 @@ void iniBatchBegin() {
 }
 
 bool iniBatchEnd(std::string* why) {
+    Hold hold(g_lock);
     if (g_batchDepth == 0 || --g_batchDepth > 0)
         return true;
     for (CIniDocument& d : g_cache)
@@ -697,13 +716,17 @@ bool iniBatchEnd(std::string* why) {
     return !g_batchFailed;
 }
 
-void iniSetDebug(int debug) { g_debug = debug; }
+void iniSetDebug(int debug) {
+    Hold hold(g_lock);
+    g_debug = debug;
+}
 
 // --- the section catalogue ------------------------------------------------------------------
 
 CIniSectionList::CIniSectionList() { buffer_[0] = 0; }
 
 void CIniSectionList::Load(const char* path) {
+    Hold hold(g_lock);
     offsets_.clear();
     buffer_[0] = 0;
     if (!path || !*path || !fileExists(path))
@@ -738,7 +761,10 @@ const char* CIniSectionList::Name(int i) const {
 
 // --- player data -----------------------------------------------------------------------------
 
-void iniSetPlayerDataFolder(const char* folder) { g_playerFolder = folder ? folder : ""; }
+void iniSetPlayerDataFolder(const char* folder) {
+    Hold hold(g_lock);
+    g_playerFolder = folder ? folder : "";
+}
 const char* iniPlayerDataFolder() { return g_playerFolder.c_str(); }
 const char* profileCurrentPlayer() { return g_player.c_str(); }
 
@@ -751,6 +777,7 @@ const char* profileValue(const char* prefix, const char* name) {
 } // namespace
 
 void profileGetInt(const char* prefix, const char* name, int* out, int minimum, int maximum, int def) {
+    Hold hold(g_lock);
     if (g_player.empty() || !out)
         return;
     const char* v = profileValue(prefix, name);
@@ -759,6 +786,7 @@ void profileGetInt(const char* prefix, const char* name, int* out, int minimum, 
 }
 
 void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def) {
+    Hold hold(g_lock);
     if (g_player.empty() || !out)
         return;
     const char* v = profileValue(prefix, name);
@@ -767,6 +795,7 @@ void profileGetFloat(const char* prefix, const char* name, float* out, float min
 }
 
 void profileSetString(const char* prefix, const char* name, const char* value) {
+    Hold hold(g_lock);
     if (g_player.empty())
         return;
     std::string file = playerFile("profile.ini");
@@ -786,6 +815,7 @@ void profileSetFloat(const char* prefix, const char* name, float value) {
 }
 
 int profileSelectPlayer(const char* player) {
+    Hold hold(g_lock);
     if (!player || !*player)
         return 0;
     g_player = player;
@@ -794,6 +824,7 @@ int profileSelectPlayer(const char* player) {
 }
 
 void profileDeletePlayer(const char* player) {
+    Hold hold(g_lock);
     if (!player || !*player)
         return;
     std::string name = player; // the caller's string may be the current name itself
@@ -804,6 +835,7 @@ void profileDeletePlayer(const char* player) {
 }
 
 int profgameGetInt(const char* section, const char* key, int* out) {
+    Hold hold(g_lock);
     int def = iniGetInt("game.ini", section, key, 0);
     std::string file = playerFile("profgame.ini");
     int v = iniGetInt(file.c_str(), section, key, def);
@@ -813,16 +845,19 @@ int profgameGetInt(const char* section, const char* key, int* out) {
 }
 
 void profgameSetInt(const char* section, const char* key, int value) {
+    Hold hold(g_lock);
     std::string file = playerFile("profgame.ini");
     iniSetInt(file.c_str(), section, key, value);
 }
 
 void profgameSetString(const char* section, const char* key, const char* value) {
+    Hold hold(g_lock);
     std::string file = playerFile("profgame.ini");
     iniSetString(file.c_str(), section, key, value);
 }
 
 const char* profgameGetString(const char* section, const char* key, const char* def) {
+    Hold hold(g_lock);
     const char* fallback = iniGetString("game.ini", section, key, def);
     std::string file = playerFile("profgame.ini");
     return iniGetString(file.c_str(), section, key, fallback);

@@ -1,8 +1,11 @@
 #pragma once
 // INI documents: the one reader and writer of every settings, layout, level, script and
 // profile file. Files are named by path (any case, either slash); documents are kept in
-// a small cache and scanned in place. String results live in a ring of four buffers:
-// copy a result before making four more string look-ups.
+// a small cache and scanned in place. String results live in a ring of four buffers of
+// the calling thread: copy a result before making four more string look-ups. Any thread
+// may call these; each call is whole (one lock around the cache), so a loading thread can
+// read scripts while the main thread reads layouts. The player-data folder and the current
+// player are set by the main thread before such threads start.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,11 @@ struct Pack {
     FILE* file;
     uint64_t size;
 };
+
+// The catalogue and the open packs are shared by every thread that reads files (a loading
+// thread reads scripts while the main thread reads layouts): used under this lock only.
+std::mutex g_lock;
+using Hold = std::lock_guard<std::mutex>;
 
 std::vector<Pack> g_packs;
 std::deque<sPackEntry> g_entries;                     // stable addresses
@@ -152,6 +158,7 @@ int packReadDirectory(FILE* f, uint64_t L, PackRecordVisitor& visit) {
 void packOpen(const char* path) {
     if (!path || !*path)
         return;
+    Hold hold(g_lock);
     std::string key = foldPath(path);
     for (const Pack& p : g_packs)
         if (foldPath(p.name.c_str()) == key)
@@ -174,6 +181,7 @@ void packOpen(const char* path) {
 }
 
 void packCloseAll() {
+    Hold hold(g_lock);
     for (sPackEntry& e : g_entries)
         freeEntryData(e);
     g_entries.clear();
@@ -186,21 +194,27 @@ void packCloseAll() {
 }
 
 const sPackEntry* packFind(const char* name) {
+    Hold hold(g_lock);
     if (!name || g_entries.empty())
         return nullptr;
     auto it = g_byKey.find(packKey(name, std::strlen(name)));
     return it == g_byKey.end() ? nullptr : &g_entries[it->second];
 }
 
-int packMemberCount() { return int(g_entries.size()); }
+int packMemberCount() {
+    Hold hold(g_lock);
+    return int(g_entries.size());
+}
 
 const sPackEntry* packMember(int index) {
+    Hold hold(g_lock);
     if (index < 0 || size_t(index) >= g_entries.size())
         return nullptr;
     return &g_entries[size_t(index)];
 }
 
 int packReadMember(const sPackEntry& entry, unsigned char** out) {
+    Hold hold(g_lock);
     *out = nullptr;
     // Entries are handed out read-only, but they live in this file's catalogue.
     auto& e = const_cast<sPackEntry&>(entry);
@@ -226,6 +240,7 @@ int packReadMember(const sPackEntry& entry, unsigned char** out) {
 }
 
 bool packReleaseData(const void* buffer) {
+    Hold hold(g_lock);
     if (g_loaded.empty())
         return false;
     auto* p = static_cast<const unsigned char*>(buffer);
@@ -242,6 +257,7 @@ bool packReleaseData(const void* buffer) {
 }
 
 std::string fileDBGOut() {
+    Hold hold(g_lock);
     std::string text;
     for (const sPackEntry& e : g_entries) {
         text += e.name;

@@ -2,6 +2,7 @@
 // the dithering, and the choice of reader by file name.
 #include "graphics/image.h"
 #include "graphics/image_convert.h"
+#include "graphics/image_prefetch.h"
 
 #include "files/file.h"
 #include "platform/fs.h"
@@ -269,6 +270,9 @@ cFileImage* OpenImage(const char* path) {
 cFileImage* ReadImage(const char* path) {
     if (!path || !*path)
         return nullptr;
+    cFileImage* decodedAhead = nullptr;
+    if (TakePrefetchedPicture(path, &decodedAhead))
+        return decodedAhead;
     unsigned char* data = nullptr;
     int n = fileReadAll(path, &data);
     if (n <= 0 || !data) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace plat {
 
@@ -26,6 +27,11 @@ struct Listing {
     bool trusted = false; // false while the folder was changed too recently to tell by its time
     std::vector<std::string> names;
 };
+
+// Any thread may open files (a loading thread reads sounds while the main thread reads
+// pictures): the cache is used under this lock only.
+std::mutex g_listingLock;
+using ListingHold = std::lock_guard<std::mutex>;
 
 std::map<std::string, Listing>& listingCache() {
     static std::map<std::string, Listing> cache;
@@ -53,10 +59,23 @@ const std::vector<std::string>& cachedListing(const std::string& dir) {
     return l.names;
 }
 
+// The name in the folder's listing that equals name but for ASCII case; empty when none.
+std::string listedName(const std::string& dir, const std::string& name) {
+    ListingHold hold(g_listingLock);
+    for (const std::string& listed : cachedListing(dir))
+        if (equalsNoCase(listed, name))
+            return listed;
+    return {};
+}
+
+void forgetFolderListing(const std::string& dir) {
+    ListingHold hold(g_listingLock);
+    listingCache().erase(dir);
+}
+
 void forgetListing(const std::string& path) {
     auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    listingCache().erase(dir);
+    forgetFolderListing(slash == std::string::npos ? std::string() : path.substr(0, slash));
 }
 
 bool exists(const std::string& p) {
@@ -110,15 +129,10 @@ std::string resolvePath(std::string_view path) {
         std::string dir = out.empty() ? std::string() : (out == "/" ? out : out.substr(0, out.size() - 1));
         std::string candidate = out + comp;
         if (stillResolving && comp != "." && comp != ".." && !exists(candidate)) {
-            bool found = false;
-            for (const auto& name : cachedListing(dir)) {
-                if (equalsNoCase(name, comp)) {
-                    candidate = out + name;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found)
+            std::string listed = listedName(dir, comp);
+            if (!listed.empty())
+                candidate = out + listed;
+            else
                 stillResolving = false;
         }
         out = candidate;
@@ -301,7 +315,7 @@ int removeStaleTempFiles(std::string_view folder) {
             ++removed;
     }
     if (removed)
-        listingCache().erase(dir);
+        forgetFolderListing(dir);
     return removed;
 }
 

@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 
 namespace {
-bool g_boxUp = false;
+// A loading thread may report too: one box at a time.
+std::atomic<bool> g_boxUp{false};
+std::mutex g_oneBox;
 
 bool interactiveAllowed() {
     if (std::getenv("CI"))
@@ -57,6 +61,7 @@ void messageBox(const std::string& caption, const std::string& text) {
         flags = SDL_MESSAGEBOX_ERROR;
     else if (caption == "Warning")
         flags = SDL_MESSAGEBOX_WARNING;
+    std::lock_guard<std::mutex> hold(g_oneBox);
     g_boxUp = true;
     if (SDL_ShowSimpleMessageBox(flags, cap8.c_str(), text8.c_str(), nullptr) != 0)
         std::fprintf(stderr, "[%s] %s\n", cap8.c_str(), text8.c_str());

@@ -27,8 +27,13 @@ void sndTick(int fromThread);
 void sndDBGOut();
 
 // The loading screen's step: sndInit, both scripts, and the default channel volumes
-// ("defaultSoundVolume", "defaultMusicVolume" of "data/snd/sounds.ini").
+// ("defaultSoundVolume", "defaultMusicVolume" of "data/snd/sounds.ini"). After
+// sndGameSetUpAhead it waits for the scripts that one loads instead of loading them.
 void sndGameSetUp();
+// The start of sndGameSetUp ahead of it: sndInit now, and both scripts on a thread of their
+// own while the caller goes on (the previews build their screen meanwhile). Until
+// sndGameSetUp has waited for them, other sound calls wait while a script loads.
+void sndGameSetUpAhead();
 
 // --- scripts ---------------------------------------------------------------------------
 void sndLoadScript(const char* file);

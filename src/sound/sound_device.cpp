@@ -400,6 +400,7 @@ bool sndInit(void*) {
 }
 
 void sndDone() {
+    waitForScriptsAhead();
     stopThread(); // never with the service lock held: the thread may be waiting for it
     std::lock_guard<std::recursive_mutex> g(lock());
     auto& lib = library();

@@ -108,6 +108,8 @@ namespace snd {
 std::recursive_mutex& lock();
 std::vector<sSoundEntry*>& library();
 Mixer* mixer(); // null without a device
+// Waits for the scripts sndGameSetUpAhead loads, if it was called.
+void waitForScriptsAhead();
 
 // Volume level 0 ... 1 in hundredths of a decibel, and a pan -1 ... 1 in pan units.
 int volumeToDb(float level);

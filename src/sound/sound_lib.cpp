@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "files/ini.h"
 #include "files/log.h"
@@ -348,10 +349,36 @@ void sndUnloadScript(const char* file) {
     compact();
 }
 
-void sndGameSetUp() {
-    sndInit(nullptr);
+namespace {
+
+std::thread g_scriptsAhead; // loading both scripts, from sndGameSetUpAhead until waited for
+
+void loadGameScripts() {
     sndLoadScript(kSoundsScript);
     sndLoadScript(kMusicScript);
+}
+
+} // namespace
+
+void snd::waitForScriptsAhead() {
+    if (g_scriptsAhead.joinable())
+        g_scriptsAhead.join();
+}
+
+void sndGameSetUpAhead() {
+    if (g_scriptsAhead.joinable())
+        return;
+    sndInit(nullptr);
+    g_scriptsAhead = std::thread(loadGameScripts);
+}
+
+void sndGameSetUp() {
+    if (g_scriptsAhead.joinable()) {
+        waitForScriptsAhead();
+    } else {
+        sndInit(nullptr);
+        loadGameScripts();
+    }
     sndSetChannelVolume(iniGetFloat(kSoundsScript, "main", "defaultSoundVolume", 0), 0);
     sndSetChannelVolume(iniGetFloat(kSoundsScript, "main", "defaultMusicVolume", 0), 1);
 }

@@ -37,8 +37,6 @@ template <class Char> void copyCut(Char* dst, size_t size, const Char* src) {
 
 int absInt(int v) { return v < 0 ? -v : v; }
 
-constexpr const char* kStateKeys[4] = {"ignore", "normal", "active", "press"};
-
 } // namespace
 
 bool uiBoundsMode() { return g_boundsMode; }
@@ -95,17 +93,17 @@ void UIWnd::Load(const char* path, const char* section) {
     }
 
     for (int s = 0; s < 4; ++s) {
-        copyCut(value, sizeof value, iniGetString(path, section, kStateKeys[s], ""));
+        copyCut(value, sizeof value, iniGetString(path, section, UI_STATE_KEYS[s], ""));
         if (value[0] == 0)
             continue;
         if (pictures[s])
             pictures[s]->Release();
         pictures[s] = GetSprite(value, nullptr, false);
         char key[32];
-        std::snprintf(key, sizeof key, "%s_flip_x", kStateKeys[s]);
+        std::snprintf(key, sizeof key, "%s_flip_x", UI_STATE_KEYS[s]);
         if (iniGetInt(path, section, key, 0) == 1)
             flips |= uint8_t(1u << s);
-        std::snprintf(key, sizeof key, "%s_flip_y", kStateKeys[s]);
+        std::snprintf(key, sizeof key, "%s_flip_y", UI_STATE_KEYS[s]);
         if (iniGetInt(path, section, key, 0) == 1)
             flips |= uint8_t(1u << (s + 4));
         if (xs == 0)

@@ -24,6 +24,8 @@ constexpr int UI_IGNORE = 0;
 constexpr int UI_NORMAL = 1;
 constexpr int UI_ACTIVE = 2;
 constexpr int UI_PRESS = 3;
+// The layout keys of the state pictures, by state.
+constexpr const char* UI_STATE_KEYS[4] = {"ignore", "normal", "active", "press"};
 
 // Bits of UIWnd::flags.
 constexpr uint8_t UI_FLAG_HIDDEN = 0x01;

@@ -349,11 +349,9 @@ void UIWndButtonIE::Load(const char* path, const char* section) {
     UIWndButtonPrompt::Load(path, section);
     path = orEmpty(path);
     section = orEmpty(section);
-    static constexpr const char* kKeys[8] = {"leftignore",  "leftnormal",  "leftactive",  "leftpress",
-                                             "rightignore", "rightnormal", "rightactive", "rightpress"};
     for (int i = 0; i < 8; ++i) {
         char file[UI_PATH];
-        std::snprintf(file, sizeof file, "%s", iniGetString(path, section, kKeys[i], ""));
+        std::snprintf(file, sizeof file, "%s", iniGetString(path, section, UI_CAP_KEYS[i], ""));
         if (file[0] == 0)
             continue;
         if (pictures[4 + i])

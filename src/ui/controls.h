@@ -75,6 +75,10 @@ public:
     UIWndButtonIE* prompt = nullptr; // owned; not a child
 };
 
+// The layout keys of a three-part button's caps: pictures 4..7 left, 8..11 right, by state.
+constexpr const char* UI_CAP_KEYS[8] = {"leftignore",  "leftnormal",  "leftactive",  "leftpress",
+                                        "rightignore", "rightnormal", "rightactive", "rightpress"};
+
 // A button drawn from three pictures per state: left cap, stretched middle, right cap.
 class UIWndButtonIE : public UIWndButtonPrompt {
 public:

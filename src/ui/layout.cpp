@@ -1,6 +1,8 @@
 #include "ui/layout.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "files/ini.h"
@@ -103,4 +105,24 @@ UIWnd* CreateWindow(const char* file, const char* section) {
     w->parent = nullptr;
     loadOwnFont(w, file, section);
     return w;
+}
+
+std::vector<std::string> LayoutPictures(const char* file) {
+    file = orEmpty(file);
+    std::vector<char> sections(65536);
+    iniListSections(file, sections.data(), sections.size());
+    std::vector<std::string> pictures;
+    auto add = [&](const char* section, const char* key) {
+        std::string value = iniGetString(file, section, key, "");
+        if (!value.empty() && std::find(pictures.begin(), pictures.end(), value) == pictures.end())
+            pictures.push_back(std::move(value));
+    };
+    for (const char* section = sections.data(); *section; section += std::strlen(section) + 1) {
+        add(section, "font");
+        for (const char* key : UI_STATE_KEYS)
+            add(section, key);
+        for (const char* key : UI_CAP_KEYS)
+            add(section, key);
+    }
+    return pictures;
 }

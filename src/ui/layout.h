@@ -4,6 +4,9 @@
 // "progress", "switchselect", "ieEdit", "AnimWnd"; ASCII case ignored).
 #include "ui/UIWnd.h"
 
+#include <string>
+#include <vector>
+
 // The keys of a layout section that hold positions and sizes, and those of a key-frame
 // file's sections; the readers keep each within the screen range of platform/input_codes.h.
 constexpr const char* UI_COORD_KEYS[] = {"x", "y", "xs", "ys", "xsSpr", "ysSpr"};
@@ -20,3 +23,8 @@ UIWnd* CreateControl(const char* file, const char* section, UIWnd* parent, bool 
 
 // The same for a window that is not added anywhere (a window a screen draws itself).
 UIWnd* CreateWindow(const char* file, const char* section);
+
+// The pictures and fonts the sections of a layout file name (the keys "font", the state
+// pictures and the caps of three-part buttons), each once, in file order: what building
+// its controls will load, for decoding it ahead.
+std::vector<std::string> LayoutPictures(const char* file);

@@ -2,6 +2,7 @@
 // relative placement; layout edit mode on a real layout file; the preview screen.
 #include "controls_fixture.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "graphics/font.h"
@@ -292,6 +293,31 @@ TEST_F(Preview, BuildsTheControlsOfTheFile) {
     EXPECT_EQ(screen_->FindChild("Sound")->ChildCount(), 2);
     EXPECT_EQ(screen_->FindChild("Play")->xs, 120);
     EXPECT_EQ(LineHeight(screen_->FindChild("Name")->font), 20);
+}
+
+// What the shell decodes ahead of building a layout must be what building it loads: every
+// picture and font its controls register, each once, and nothing else.
+TEST_F(Preview, ThePicturesListedAheadAreTheOnesTheControlsLoad) {
+    std::string text = ctl::previewLayout();
+    const std::string left = picture("cap_left.tga", 8, 40), right = picture("cap_right.tga", 8, 40);
+    const std::string title = font("title.tga", 30, 12);
+    text += "\n[Wide]\ntype=ieButton\nstage=1\nx=300\ny=40\nxs=200\nnormal=ctl-preview/blue.tga\nleftnormal=" + left +
+            "\nrightnormal=" + right + "\nleftpress=" + left + "\n[Heading]\ntype=text\nx=300\ny=100\nfont=" + title +
+            "\nname=Hello\n";
+    path_ = write("preview.ini", text);
+    const std::vector<std::string> listed = LayoutPictures(path_.c_str());
+    build(false);
+    std::vector<std::string> loaded;
+    auto& sprites = grSprites();
+    for (int i = 0; i < sprites.Capacity(); ++i)
+        if (CPlaneAnim* s = sprites.At(i))
+            loaded.emplace_back(s->picture);
+    std::vector<std::string> sortedListed = listed;
+    std::sort(sortedListed.begin(), sortedListed.end());
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(sortedListed, loaded);
+    EXPECT_EQ(listed.front(), "ctl-preview/font.tga") << "in file order, the screen's own font first";
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), left), 1);
 }
 
 TEST_F(Preview, AutomaticPlacement) {
