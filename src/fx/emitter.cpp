@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace FxManager {
 
@@ -125,6 +126,103 @@ void cParticleEmitter::Fire(float nx, float ny) {
     age = settings.lifetime == kEndless ? kEndless : 0;
 }
 
+// --- the particle table ----------------------------------------------------------------------
+
+sParticle sParticleTable::Get(int i) const {
+    sParticle p;
+    p.x = x[i], p.y = y[i], p.vx = vx[i], p.vy = vy[i];
+    p.gravity = gravity[i], p.radial = radial[i], p.tangential = tangential[i];
+    p.spin = spin[i], p.spinChange = spinChange[i], p.size = size[i], p.sizeChange = sizeChange[i];
+    for (int c = 0; c < 4; ++c)
+        p.colour[c] = colour[c][i], p.colourChange[c] = colourChange[c][i];
+    p.age = age[i], p.life = life[i];
+    return p;
+}
+
+void sParticleTable::Set(int i, const sParticle& p) {
+    x[i] = p.x, y[i] = p.y, vx[i] = p.vx, vy[i] = p.vy;
+    gravity[i] = p.gravity, radial[i] = p.radial, tangential[i] = p.tangential;
+    spin[i] = p.spin, spinChange[i] = p.spinChange, size[i] = p.size, sizeChange[i] = p.sizeChange;
+    for (int c = 0; c < 4; ++c)
+        colour[c][i] = p.colour[c], colourChange[c][i] = p.colourChange[c];
+    age[i] = p.age, life[i] = p.life;
+}
+
+void sParticleTable::Move(int from, int to) { Set(to, Get(from)); }
+
+namespace {
+
+// Four floats side by side: each sum, product and comparison works lane by lane, exactly
+// as on a single float, so four particles move as they would one by one.
+typedef float FourLanes __attribute__((vector_size(16)));
+
+FourLanes fourOf(float v) { return FourLanes{v, v, v, v}; }
+
+template <class Lanes> Lanes load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// value[i ...] += change(i), for one or four lanes.
+template <class Lanes, class Change> void step(Lanes, float* value, int i, Change change) {
+    const Lanes v = load<Lanes>(value + i) + change(i);
+    std::memcpy(value + i, &v, sizeof v);
+}
+
+// Calls work(FourLanes(), i) for the particles from 0 to count in fours, and work(float(), i)
+// for the ones left over.
+template <class Work> void forLanes(int count, Work work) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        work(FourLanes(), i);
+    for (; i < count; ++i)
+        work(0.0f, i);
+}
+
+// The motion all particles share: gravity into the speed, speed into the position, and
+// the changes of spin, size and colour, in that order.
+template <class Lanes> void moveLanes(Lanes lanes, sParticleTable& t, int i, float dt) {
+    auto times = [dt](const float* change) { return [change, dt](int k) { return load<Lanes>(change + k) * dt; }; };
+    step(lanes, t.vy, i, times(t.gravity));
+    step(lanes, t.x, i, times(t.vx));
+    step(lanes, t.y, i, times(t.vy));
+    step(lanes, t.spin, i, times(t.spinChange));
+    step(lanes, t.size, i, times(t.sizeChange));
+    for (int c = 0; c < 4; ++c)
+        step(lanes, t.colour[c], i, times(t.colourChange[c]));
+}
+
+// What makes a particle need a look of its own in a step: the end of its life (its age
+// reached, or out of the emitter's bounds), or a pull towards the emitter.
+struct sLookFor {
+    float minX, maxX, minY, maxY, emitterX, emitterY;
+
+    // Without a radial or tangential pull (snow, footprints: most particles) the direction
+    // to the emitter adds nothing but a zero, so its square root and divisions are left
+    // out; a position that is not finite takes the long way, where the zero would not be
+    // one (d - d is 0 exactly for finite d).
+    static bool Pulled(float radial, float tangential, float dx, float dy) {
+        return radial != 0 || tangential != 0 || dx - dx != 0 || dy - dy != 0;
+    }
+
+    bool AnyOfFour(const sParticleTable& t, int i) const {
+        const FourLanes x = load<FourLanes>(t.x + i), y = load<FourLanes>(t.y + i);
+        const FourLanes dx = x - fourOf(emitterX), dy = y - fourOf(emitterY);
+        const auto ends = (load<FourLanes>(t.age + i) >= load<FourLanes>(t.life + i)) | (x <= fourOf(minX)) |
+                          (x > fourOf(maxX)) | (y <= fourOf(minY)) | (y > fourOf(maxY));
+        const auto pulled = (load<FourLanes>(t.radial + i) != fourOf(0)) |
+                            (load<FourLanes>(t.tangential + i) != fourOf(0)) | (dx - dx != fourOf(0)) |
+                            (dy - dy != fourOf(0));
+        const auto any = ends | pulled;
+        return any[0] | any[1] | any[2] | any[3];
+    }
+};
+
+} // namespace
+
+// --- the emitter's step ---------------------------------------------------------------------
+
 int cParticleEmitter::Update(float dt) {
     if (age >= 0) {
         age += dt;
@@ -133,28 +231,33 @@ int cParticleEmitter::Update(float dt) {
             return 1;
         }
     }
+    sParticleTable& t = particles;
+    // Every particle ages; one whose life ends gives its place to the last one, one with
+    // a pull towards the emitter changes its speed, in the order of the table; then all
+    // of them move. Four particles at a time are looked at together, and only where one
+    // of the four ends or is pulled are they taken one by one.
+    forLanes(alive, [&t, dt](auto lanes, int i) { step(lanes, t.age, i, [dt](auto) { return dt; }); });
+    const sLookFor look{minX, maxX, minY, maxY, x, y};
     for (int i = 0; i < alive;) {
-        sParticle& p = particles[i];
-        p.age += dt;
-        if (p.age >= p.life || p.x <= minX || p.x > maxX || p.y <= minY || p.y > maxY) {
-            p = particles[--alive];
+        if (i + 4 <= alive && !look.AnyOfFour(t, i)) {
+            i += 4;
             continue;
         }
-        float dx = p.x - x, dy = p.y - y;
-        float length = std::sqrt(dx * dx + dy * dy);
-        if (length != 0)
-            dx /= length, dy /= length;
-        p.vx += dt * (p.radial * dx - p.tangential * dy);
-        p.vy += dt * (p.radial * dy + p.tangential * dx);
-        p.vy += p.gravity * dt;
-        p.x += p.vx * dt;
-        p.y += p.vy * dt;
-        p.spin += p.spinChange * dt;
-        p.size += p.sizeChange * dt;
-        for (int c = 0; c < 4; ++c)
-            p.colour[c] += p.colourChange[c] * dt;
+        if (t.age[i] >= t.life[i] || t.x[i] <= minX || t.x[i] > maxX || t.y[i] <= minY || t.y[i] > maxY) {
+            t.Move(--alive, i);
+            continue;
+        }
+        float dx = t.x[i] - x, dy = t.y[i] - y;
+        if (look.Pulled(t.radial[i], t.tangential[i], dx, dy)) {
+            float length = std::sqrt(dx * dx + dy * dy);
+            if (length != 0)
+                dx /= length, dy /= length;
+            t.vx[i] += dt * (t.radial[i] * dx - t.tangential[i] * dy);
+            t.vy[i] += dt * (t.radial[i] * dy + t.tangential[i] * dx);
+        }
         ++i;
     }
+    forLanes(alive, [&t, dt](auto lanes, int i) { moveLanes(lanes, t, i, dt); });
     if (age != kStopped) {
         float wanted = float(settings.emission) * dt + remainder;
         // Toward zero; absurd rates from a damaged file are cut to what the table can hold.
@@ -169,7 +272,7 @@ int cParticleEmitter::Update(float dt) {
 
 void cParticleEmitter::emitOne() {
     const sParticleSettings& s = settings;
-    sParticle& p = particles[alive];
+    sParticle p;
     p.age = 0;
     p.life = particleRandomRange(s.lifeMin, s.lifeMax);
     float u = particleRandomRange(0, 1);
@@ -206,7 +309,7 @@ void cParticleEmitter::emitOne() {
                                       s.colourStart[3] + (s.colourEnd[3] - s.colourStart[3]) * s.alphaVariation);
     for (int c = 0; c < 4; ++c)
         p.colourChange[c] = (s.colourEnd[c] - p.colour[c]) / p.life;
-    ++alive;
+    particles.Set(alive++, p);
 }
 
 void cParticleEmitter::Render() {
@@ -221,12 +324,13 @@ void cParticleEmitter::Render() {
         float b = v * 255.0f;
         return b >= 255.0f ? 1.0f : b > 0 ? float(int(b)) / 255.0f : 0.0f;
     };
+    const sParticleTable& t = particles;
     for (int i = 0; i < alive; ++i) {
-        const sParticle& p = particles[i];
         for (int c = 0; c < 3; ++c)
-            shared.colour[c] = quantise(keepSpriteColour ? saved[c] : p.colour[c]);
-        shared.colour[3] = quantise(p.colour[3]);
-        shared.Render(p.x * scale + tx, p.y * scale + ty, p.spin * p.age, p.size * scale, p.size * scale);
+            shared.colour[c] = quantise(keepSpriteColour ? saved[c] : t.colour[c][i]);
+        shared.colour[3] = quantise(t.colour[3][i]);
+        shared.Render(t.x[i] * scale + tx, t.y[i] * scale + ty, t.spin[i] * t.age[i], t.size[i] * scale,
+                      t.size[i] * scale);
     }
     for (int c = 0; c < 4; ++c)
         shared.colour[c] = saved[c];

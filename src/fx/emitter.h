@@ -53,9 +53,27 @@ struct sParticle {
     float age, life;
 };
 
+// An emitter's particles field by field (particle i is element i of every array), so that
+// the update moves four particles with each instruction.
+struct sParticleTable {
+    static constexpr int kCapacity = 1000;
+    float x[kCapacity] = {}, y[kCapacity] = {};
+    float vx[kCapacity] = {}, vy[kCapacity] = {};
+    float gravity[kCapacity] = {}, radial[kCapacity] = {}, tangential[kCapacity] = {};
+    float spin[kCapacity] = {}, spinChange[kCapacity] = {};
+    float size[kCapacity] = {}, sizeChange[kCapacity] = {};
+    float colour[4][kCapacity] = {};
+    float colourChange[4][kCapacity] = {};
+    float age[kCapacity] = {}, life[kCapacity] = {};
+
+    sParticle Get(int i) const;
+    void Set(int i, const sParticle& p);
+    void Move(int from, int to);
+};
+
 class cParticleEmitter {
 public:
-    static constexpr int kMaxParticles = 1000;
+    static constexpr int kMaxParticles = sParticleTable::kCapacity;
     static constexpr float kStopped = -2, kEndless = -1;
 
     // Reads a 128-byte settings file; any other length, a missing or unreadable file gives
@@ -88,7 +106,8 @@ public:
     float tx = 0, ty = 0; // added when drawing
     float scale = 1;
     int alive = 0;
-    sParticle particles[kMaxParticles];
+    sParticleTable particles; // the first alive of each array
+    sParticle Particle(int i) const { return particles.Get(i); }
 
 private:
     void emitOne();

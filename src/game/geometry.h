@@ -7,6 +7,8 @@
 // are radians from atan2(dy, dx); the game brings an angle into one turn by adding 6.28
 // and uses 1.57 for a right angle.
 
+#include <cstdint>
+
 namespace Game {
 
 constexpr float kTurn = 6.28f;       // one turn, as the game's rules use it
@@ -42,6 +44,16 @@ int intDistance(int x0, int y0, int x1, int y1);
 inline int intDistance(sPoint a, sPoint b) { return intDistance(a.x, a.y, b.x, b.y); }
 // The distance between two positions, each rounded to the nearest pixel first.
 int positionDistance(float x0, float y0, float x1, float y1);
+// intDistance(a, b) < limit. Where the squares are exact (under 2^25 pixels apart and a
+// limit below that), the squared distance is compared with the squared limit instead:
+// the same answer without the square root.
+inline bool closerThan(sPoint a, sPoint b, int limit) {
+    constexpr int64_t kExact = int64_t(1) << 25;
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    if (limit > 0 && limit < kExact && dx > -kExact && dx < kExact && dy > -kExact && dy < kExact)
+        return dx * dx + dy * dy < int64_t(limit) * limit;
+    return intDistance(a, b) < limit;
+}
 
 // atan2(dy, dx) in radians.
 float angleOf(float dx, float dy);

@@ -129,8 +129,9 @@ struct sAxis {
     bool skipIfZero; // the centre-to-centre axis of a circle: none when the centres meet
 };
 
-// The radius of the circle around the centre that holds the whole shape.
-double outerRadius(const sBound& b) {
+} // namespace
+
+double boundOuterRadius(const sBound& b) {
     if (b.isCircle)
         return std::fabs(double(b.boundXS));
     double most = 0;
@@ -139,21 +140,9 @@ double outerRadius(const sBound& b) {
     return std::sqrt(most);
 }
 
-// Shapes whose outer circles lie this far apart cannot overlap, whatever the rounding of the
-// projections below does (it moves a span's ends by less than a pixel each).
-constexpr double kSurelyApart = 8;
-
-bool surelyApart(const sBound& a, const sBound& b) {
-    const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
-    const double reach = outerRadius(a) + outerRadius(b) + kSurelyApart;
-    return dx * dx + dy * dy > reach * reach;
-}
-
-} // namespace
-
 bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact) {
     // Most pairs of a level stand far apart: the quick answer spares them the axis tests.
-    if (surelyApart(a, b))
+    if (boundsSurelyApart(a, boundOuterRadius(a), b, boundOuterRadius(b)))
         return false;
     if (a.isCircle && b.isCircle) {
         int dist = intDistance(a.centre, b.centre);

@@ -49,6 +49,17 @@ sPoint boundCorner(const sBound& b, int k);
 // lies strictly on the inner side of all four edges (a point on an edge is outside; a
 // rectangle without area holds nothing).
 bool boundContainsPoint(const sBound& b, sPoint p);
+// The radius of the circle around the centre that holds the whole shape.
+double boundOuterRadius(const sBound& b);
+// Shapes whose outer circles (radii ra and rb) lie this far apart cannot overlap, whatever
+// the rounding of boundsOverlap's projections does (it moves a span's ends by less than a
+// pixel each): boundsOverlap answers false for them at once.
+inline bool boundsSurelyApart(const sBound& a, double ra, const sBound& b, double rb) {
+    constexpr double kSurelyApart = 8;
+    const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
+    const double reach = ra + rb + kSurelyApart;
+    return dx * dx + dy * dy > reach * reach;
+}
 // Separating-axis test of a against b. When they overlap: push moves a out of b, contact
 // points from a's centre towards b by half a's extent along the chosen axis. Ties between
 // axes go to the earlier axis.

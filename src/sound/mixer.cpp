@@ -15,15 +15,23 @@ struct Samples {
 
 struct Voice {
     std::shared_ptr<Samples> samples;
+    // kStatusPlaying and kStatusLooping: changed under the mixer's mutex, read without it
+    // by status(), so that the game can ask about hundreds of one-shots per frame without
+    // waiting for a mix in progress.
+    std::atomic<uint32_t> state{0};
     // Everything below is guarded by the mixer's mutex.
-    bool playing = false;
-    bool looping = false;
-    uint64_t pos = 0;  // frame position, 32.32 fixed point
-    uint64_t step = 0; // frames per output frame, 32.32
+    size_t slot = 0; // index in the mixer's list
+    const void* owner = nullptr;
+    uint64_t startedAs = 0; // the mixer's count of starts when this voice last started
+    uint64_t pos = 0;       // frame position, 32.32 fixed point
+    uint64_t step = 0;      // frames per output frame, 32.32
     int volume = 0;
     int pan = 0;
     uint32_t frequency = 0;
     int32_t gainL = 65536, gainR = 65536;
+
+    bool playing() const { return state.load(std::memory_order_relaxed) & kStatusPlaying; }
+    bool looping() const { return state.load(std::memory_order_relaxed) & kStatusLooping; }
 };
 
 namespace {
@@ -46,6 +54,7 @@ inline void frameAt(const Samples& s, uint32_t f, int32_t* l, int32_t* r) {
 // Adds one voice into the accumulator; returns false when it reached its natural end.
 bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
     const Samples& s = *v.samples;
+    const bool looping = v.looping();
     const uint32_t n = s.frames;
     const uint64_t end = uint64_t(n) << 32;
     const int64_t gl = v.gainL, gr = v.gainR;
@@ -53,7 +62,7 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
     uint64_t pos = v.pos;
     for (uint32_t i = 0; i < frames; ++i) {
         if (pos >= end) {
-            if (!v.looping) {
+            if (!looping) {
                 v.pos = 0;
                 return false;
             }
@@ -68,7 +77,7 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
                 int32_t l2 = 0, r2 = 0;
                 uint32_t next = f + 1;
                 if (next >= n)
-                    next = v.looping ? 0 : n;
+                    next = looping ? 0 : n;
                 if (next < n)
                     frameAt(s, next, &l2, &r2);
                 l += int32_t((int64_t(l2 - l) * frac) >> 16);
@@ -80,7 +89,22 @@ bool mixVoice(Voice& v, int32_t* acc, uint32_t frames) {
         pos += v.step;
     }
     if (pos >= end) {
-        if (!v.looping) {
+        if (!looping) {
+            v.pos = 0;
+            return false;
+        }
+        pos %= end;
+    }
+    v.pos = pos;
+    return true;
+}
+
+// Moves a voice on as mixVoice does, without adding it to the output.
+bool advanceVoice(Voice& v, uint32_t frames) {
+    const uint64_t end = uint64_t(v.samples->frames) << 32;
+    uint64_t pos = v.pos + uint64_t(frames) * v.step;
+    if (pos >= end) {
+        if (!v.looping()) {
             v.pos = 0;
             return false;
         }
@@ -200,15 +224,23 @@ void SoundBuffer::play(bool loop) {
     if (!voice_)
         return;
     std::lock_guard<std::mutex> g(mixer_->mutex_);
-    voice_->playing = true;
-    voice_->looping = loop;
+    if (!voice_->playing())
+        voice_->startedAs = ++mixer_->starts_;
+    voice_->state.store(kStatusPlaying | (loop ? kStatusLooping : 0), std::memory_order_release);
+}
+
+void SoundBuffer::setOwner(const void* owner) {
+    if (!voice_)
+        return;
+    std::lock_guard<std::mutex> g(mixer_->mutex_);
+    voice_->owner = owner;
 }
 
 void SoundBuffer::stop() {
     if (!voice_)
         return;
     std::lock_guard<std::mutex> g(mixer_->mutex_);
-    voice_->playing = false;
+    mixer_->stopVoice(*voice_);
 }
 
 void SoundBuffer::setCurrentPosition(uint32_t bytes) {
@@ -236,14 +268,7 @@ void SoundBuffer::getCurrentPosition(uint32_t* play, uint32_t* write) const {
         *write = w;
 }
 
-uint32_t SoundBuffer::status() const {
-    if (!voice_)
-        return 0;
-    std::lock_guard<std::mutex> g(mixer_->mutex_);
-    if (!voice_->playing)
-        return 0;
-    return kStatusPlaying | (voice_->looping ? kStatusLooping : 0);
-}
+uint32_t SoundBuffer::status() const { return voice_ ? voice_->state.load(std::memory_order_acquire) : 0; }
 
 bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2) {
     *part1 = *part2 = nullptr;
@@ -277,6 +302,7 @@ PcmFormat SoundBuffer::format() const { return voice_ ? voice_->samples->format 
 
 Mixer::Mixer(uint32_t framesPerBlock) : framesPerBlock_(framesPerBlock) {
     accum_.resize(size_t(std::max(framesPerBlock, 1u)) * 2 * 4);
+    stoppedOwners_.reserve(256); // so that the output's callback seldom allocates
 }
 
 Mixer::~Mixer() = default;
@@ -308,18 +334,36 @@ bool Mixer::createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& o
 
 void Mixer::addVoice(const std::shared_ptr<Voice>& v) {
     std::lock_guard<std::mutex> g(mutex_);
+    v->slot = voices_.size();
     voices_.push_back(v);
 }
 
-void Mixer::removeVoice(const Voice* v) {
+void Mixer::removeVoice(Voice* v) {
     std::lock_guard<std::mutex> g(mutex_);
-    for (size_t i = 0; i < voices_.size(); ++i) {
-        if (voices_[i].get() == v) {
-            voices_[i] = std::move(voices_.back());
-            voices_.pop_back();
-            break;
-        }
-    }
+    stopVoice(*v);
+    const size_t i = v->slot;
+    voices_[i] = std::move(voices_.back());
+    voices_[i]->slot = i;
+    voices_.pop_back();
+}
+
+void Mixer::stopVoice(Voice& v) {
+    if (!v.playing())
+        return;
+    v.state.store(0, std::memory_order_release);
+    if (v.owner)
+        stoppedOwners_.push_back(v.owner);
+}
+
+void Mixer::takeStopped(std::vector<const void*>& owners) {
+    owners.clear();
+    std::lock_guard<std::mutex> g(mutex_);
+    owners.swap(stoppedOwners_);
+}
+
+void Mixer::forgetOwner(const void* owner) {
+    std::lock_guard<std::mutex> g(mutex_);
+    stoppedOwners_.erase(std::remove(stoppedOwners_.begin(), stoppedOwners_.end(), owner), stoppedOwners_.end());
 }
 
 size_t Mixer::voiceCount() const {
@@ -333,12 +377,23 @@ void Mixer::mix(int16_t* out, uint32_t frames) {
         accum_.resize(size_t(frames) * 2);
     int32_t* acc = accum_.data();
     std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
-    for (auto& vp : voices_) {
-        Voice& v = *vp;
-        if (!v.playing)
-            continue;
-        if (!mixVoice(v, acc, frames))
-            v.playing = false;
+    // The playing voices by sound, the newest start first: of one sound only the newest
+    // kMaxVoicesOfOneSound are heard.
+    playing_.clear();
+    for (auto& vp : voices_)
+        if (vp->playing())
+            playing_.push_back(vp.get());
+    std::sort(playing_.begin(), playing_.end(), [](const Voice* a, const Voice* b) {
+        return a->samples != b->samples ? a->samples.get() < b->samples.get() : a->startedAs > b->startedAs;
+    });
+    size_t heardOfThisSound = 0;
+    for (size_t i = 0; i < playing_.size(); ++i) {
+        Voice& v = *playing_[i];
+        heardOfThisSound = i > 0 && playing_[i - 1]->samples == v.samples ? heardOfThisSound + 1 : 1;
+        const bool goesOn =
+            heardOfThisSound <= kMaxVoicesOfOneSound ? mixVoice(v, acc, frames) : advanceVoice(v, frames);
+        if (!goesOn)
+            stopVoice(v);
     }
     for (size_t i = 0; i < size_t(frames) * 2; ++i)
         out[i] = int16_t(std::clamp(acc[i], -32768, 32767));

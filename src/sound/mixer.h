@@ -5,9 +5,11 @@
 //
 // Threads: the sound service calls the buffer operations from the main thread and the
 // sound thread; the audio output's callback only calls Mixer::mix. Both take the mixer's mutex,
-// briefly. Lock() hands out pointers straight into the sample memory without the mutex:
-// a streaming buffer is only ever written behind its play cursor, where the mixer does
-// not read.
+// briefly, except status(), which reads an atomic that the mutex's holders publish, so
+// that asking whether a sound still plays never waits for a mix. Lock() hands out
+// pointers straight into the sample memory without the mutex: a streaming buffer is only
+// ever written behind its play cursor, where the mixer does not read.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,12 @@ inline constexpr int kPanLeft = -10000;
 inline constexpr int kPanRight = 10000;
 inline constexpr uint32_t kFrequencyMin = 100;
 inline constexpr uint32_t kFrequencyMax = 200000;
+
+// Of the buffers that share one sound's samples (duplicates), only the ones started last
+// are heard, this many: the others play on unheard, and end when they would have. A
+// player hears no difference between eight and twenty of the same footstep, and the
+// mix stays short when a level runs at many times its speed.
+inline constexpr size_t kMaxVoicesOfOneSound = 8;
 
 inline constexpr uint32_t kStatusPlaying = 1;
 inline constexpr uint32_t kStatusLost = 2;
@@ -72,10 +80,13 @@ public:
     void play(bool loop);
     // Stops and keeps the position.
     void stop();
+    // Whom to name in Mixer::takeStopped when this buffer stops; none at first.
+    void setOwner(const void* owner);
     void setCurrentPosition(uint32_t bytes);
     // Play cursor in bytes of the buffer's own format; the write cursor runs one output
     // block ahead of it.
     void getCurrentPosition(uint32_t* play, uint32_t* write) const;
+    // kStatusPlaying, kStatusLooping; without the mixer's mutex.
     uint32_t status() const;
     bool restore() { return true; } // buffers are never lost here
 
@@ -94,7 +105,7 @@ private:
     std::shared_ptr<Voice> voice_;
 };
 
-// Mixes every playing buffer. mix() is a pure function of the buffers' state: tests call
+// Mixes the playing buffers. mix() is a pure function of the buffers' state: tests call
 // it directly and check the output sample by sample.
 class Mixer {
 public:
@@ -107,19 +118,31 @@ public:
     // 16-bit PCM with one or two channels, fails.
     bool createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& out);
 
-    // Adds every playing buffer into frames stereo frames (interleaved, 16-bit), clamped.
+    // Adds the playing buffers (of one sound the newest kMaxVoicesOfOneSound) into frames
+    // stereo frames (interleaved, 16-bit), clamped.
     void mix(int16_t* out, uint32_t frames);
 
     size_t voiceCount() const;
+    // The owners (SoundBuffer::setOwner) of the buffers that stopped playing since the
+    // last call (at their natural end, by stop(), or released while playing), once per
+    // stop, oldest first. Whoever found their buffers playing need to ask only these
+    // owners' ones again.
+    void takeStopped(std::vector<const void*>& owners);
+    // Drops an owner that goes away from the stops not taken yet.
+    void forgetOwner(const void* owner);
     uint32_t framesPerBlock() const { return framesPerBlock_; }
 
 private:
     friend class SoundBuffer;
     void addVoice(const std::shared_ptr<Voice>& v);
-    void removeVoice(const Voice* v);
+    void removeVoice(Voice* v);
+    void stopVoice(Voice& v); // under the mutex
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<Voice*> playing_;            // mix()'s own list, kept for its memory
+    uint64_t starts_ = 0;                    // under the mutex
+    std::vector<const void*> stoppedOwners_; // under the mutex
     std::vector<int32_t> accum_;
     uint32_t framesPerBlock_;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,6 +30,25 @@ bool g_panRead = false;
 float g_panFactor = 1.0f;
 int g_panWidth = 0;
 
+// The clean-up looks only at entries that may have finished since it last looked: those
+// whose buffer stopped (the mixer names them, see ownBuffers), and those that got bAuto
+// or another current variant, noted in g_unchecked. Every other bAuto entry was found
+// playing and still plays. At full speed hundreds of one-shots play at once, and a play
+// looks at a few entries instead of all of them.
+std::vector<sSoundEntry*> g_unchecked;
+std::vector<const void*> g_stopped; // the mixer's answer, kept for its memory
+
+void noteUnchecked(sSoundEntry* e) {
+    if ((e->flags & kAuto) && std::find(g_unchecked.begin(), g_unchecked.end(), e) == g_unchecked.end())
+        g_unchecked.push_back(e);
+}
+
+// Sets bAuto: the clean-up frees the entry once it is found not playing.
+void freeWhenFinished(sSoundEntry* e) {
+    e->flags |= kAuto;
+    noteUnchecked(e);
+}
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 void copyName(char (&dst)[64], const char* src) { std::snprintf(dst, sizeof dst, "%s", src ? src : ""); }
@@ -41,7 +61,16 @@ bool hasSoundExtension(std::string_view name) {
     return plat::equalsNoCase(ext, "wav") || plat::equalsNoCase(ext, "ogg");
 }
 
-void append(sSoundEntry* e) { g_lib.push_back(e); }
+// The mixer names an entry when one of its buffers stops: the clean-up then looks at it.
+void ownBuffers(sSoundEntry* e) {
+    for (sSoundVariant& v : e->variants)
+        v.buffer.setOwner(e);
+}
+
+void append(sSoundEntry* e) {
+    ownBuffers(e);
+    g_lib.push_back(e);
+}
 
 void compact() {
     if (g_walking == 0)
@@ -212,7 +241,10 @@ void seedRandom(uint32_t state) { g_random = state; }
 
 uint32_t randomVariant(const sSoundEntry* e) { return (nextRandom() * uint32_t(e->variantCount())) >> 15; }
 
-void pickRandomVariant(sSoundEntry* e) { e->setField(kVariantMask, kVariantShift, randomVariant(e)); }
+void pickRandomVariant(sSoundEntry* e) {
+    e->setField(kVariantMask, kVariantShift, randomVariant(e));
+    noteUnchecked(e);
+}
 
 void applyVolume(sSoundEntry* e, float volume) {
     sSoundVariant& v = e->current();
@@ -229,20 +261,45 @@ void freeEntry(sSoundEntry* e) {
         v.buffer.release();
         v.stream.reset();
     }
+    // Its buffers are gone: from here on nothing names it.
+    g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
+    if (mixer())
+        mixer()->forgetOwner(e);
     delete e;
 }
 
-void cleanUp() {
-    Walk w;
-    for (size_t i = g_lib.size(); i-- > 0;) {
-        sSoundEntry* e = g_lib[i];
-        if (!e || !(e->flags & kAuto) || pinned(e))
-            continue;
-        if (sndIsPlaying(e))
-            continue;
-        g_lib[i] = nullptr;
-        freeEntry(e);
+namespace {
+// A bAuto entry that is not playing; one being worked on is looked at again later.
+bool finished(sSoundEntry* e) {
+    if (pinned(e)) {
+        noteUnchecked(e);
+        return false;
     }
+    return !sndIsPlaying(e);
+}
+} // namespace
+
+void cleanUp() {
+    if (mixer()) {
+        mixer()->takeStopped(g_stopped);
+        for (const void* owner : g_stopped)
+            noteUnchecked(static_cast<sSoundEntry*>(const_cast<void*>(owner)));
+    }
+    std::vector<sSoundEntry*> waiting, done;
+    waiting.swap(g_unchecked);
+    for (sSoundEntry* e : waiting)
+        if (finished(e))
+            done.push_back(e);
+    if (done.empty())
+        return;
+    // One pass over the library takes all of them out.
+    std::sort(done.begin(), done.end(), std::less<sSoundEntry*>());
+    for (sSoundEntry*& slot : g_lib)
+        if (slot && std::binary_search(done.begin(), done.end(), slot, std::less<sSoundEntry*>()))
+            slot = nullptr;
+    for (sSoundEntry* e : done)
+        freeEntry(e);
+    compact();
 }
 
 void resetServiceState() {
@@ -253,6 +310,7 @@ void resetServiceState() {
     g_fadePeriod = 1000;
     g_random = 125423;
     g_panRead = false;
+    g_unchecked.clear();
 }
 
 void setPanSettings(int width, float factor) {
@@ -431,7 +489,7 @@ void sndRelease(sSoundEntry* e) {
     }
     sndStop(e);
     if (!e->once())
-        e->flags |= kAuto;
+        freeWhenFinished(e);
 }
 
 namespace {
@@ -443,7 +501,7 @@ sSoundEntry* entryToPlay(const char* name, int channel) {
         return nullptr;
     sSoundEntry* e = sndGet(name, channel);
     if (e && !e->once())
-        e->flags |= kAuto;
+        freeWhenFinished(e);
     return e;
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,12 +81,12 @@ TEST_F(Emitter, FullTableMakesNewParticlesOnlyInThePlacesOfTheDead) {
     ASSERT_EQ(emitter->alive, 1000);
     int dying = 0;
     for (int i = 0; i < emitter->alive; ++i)
-        dying += emitter->particles[i].life <= 0.1f;
+        dying += emitter->Particle(i).life <= 0.1f;
     ASSERT_GT(dying, 0);
     emitter->Update(0.1f);
     int fresh = 0;
     for (int i = 0; i < emitter->alive; ++i)
-        fresh += emitter->particles[i].age == 0;
+        fresh += emitter->Particle(i).age == 0;
     EXPECT_EQ(emitter->alive, 1000);
     EXPECT_EQ(fresh, dying);
 }
@@ -105,15 +106,15 @@ TEST_F(Emitter, OneStepMovesAParticleByItsVelocityAndGravity) {
     float jx = next(-2, 2), jy = next(-2, 2);
     emitter->Update(0.1f); // 10 per second for 0.1 s: one particle, made at the end of the step
     ASSERT_EQ(emitter->alive, 1);
-    const sParticle& p = emitter->particles[0];
+    const sParticle p = emitter->Particle(0);
     EXPECT_FLOAT_EQ(p.x, 100 + jx);
     EXPECT_FLOAT_EQ(p.y, 100 + jy);
     EXPECT_NEAR(p.vx, 100, 1e-3);
     EXPECT_NEAR(p.vy, 0, 1e-3);
     emitter->Update(0.1f);
     // vy += 50 * 0.1 first, then the position moves by the new velocity.
-    EXPECT_NEAR(emitter->particles[0].x, 100 + jx + 10, 1e-3);
-    EXPECT_NEAR(emitter->particles[0].y, 100 + jy + 0.5f, 1e-3);
+    EXPECT_NEAR(emitter->Particle(0).x, 100 + jx + 10, 1e-3);
+    EXPECT_NEAR(emitter->Particle(0).y, 100 + jy + 0.5f, 1e-3);
 }
 
 TEST_F(Emitter, SizeSpinAndColourRunFromStartToEndOverTheLife) {
@@ -129,7 +130,7 @@ TEST_F(Emitter, SizeSpinAndColourRunFromStartToEndOverTheLife) {
     ASSERT_EQ(emitter->alive, 1);
     emitter->Stop();
     emitter->Update(0.5f);
-    const sParticle& p = emitter->particles[0];
+    const sParticle p = emitter->Particle(0);
     EXPECT_NEAR(p.size, 2, 1e-4);
     EXPECT_NEAR(p.spin, 1, 1e-4);
     const float half[4] = {0.5f, 0, 0.5f, 0.5f};
@@ -147,7 +148,7 @@ TEST_F(Emitter, VariationsPickBetweenStartAndTheirShareOfTheWay) {
     ASSERT_EQ(emitter->alive, 500);
     float lowest = 9, highest = -9;
     for (int i = 0; i < emitter->alive; ++i) {
-        const sParticle& p = emitter->particles[i];
+        const sParticle p = emitter->Particle(i);
         lowest = std::fmin(lowest, p.size), highest = std::fmax(highest, p.size);
         EXPECT_GE(p.colour[0], 0);
         EXPECT_LE(p.colour[0], 0.25f);
@@ -169,7 +170,7 @@ TEST_F(Emitter, AParticlePastABoundDiesWhateverItsAge) {
     emitter->Stop();
     emitter->Update(0.1f); // falls 20 px: beyond the lower bound, but still alive this step
     ASSERT_EQ(emitter->alive, 1);
-    EXPECT_GT(emitter->particles[0].y, 110);
+    EXPECT_GT(emitter->Particle(0).y, 110);
     emitter->Update(0.01f);
     EXPECT_EQ(emitter->alive, 0);
 }
@@ -184,7 +185,7 @@ TEST_F(Emitter, DeathsKeepTheLiveParticlesPacked) {
     emitter->Update(0.2f);
     EXPECT_LT(emitter->alive, before);
     for (int i = 0; i < emitter->alive; ++i)
-        EXPECT_LT(emitter->particles[i].age, emitter->particles[i].life);
+        EXPECT_LT(emitter->Particle(i).age, emitter->Particle(i).life);
 }
 
 TEST_F(Emitter, TimedSystemStopsItselfButItsParticlesLiveOn) {
@@ -197,11 +198,11 @@ TEST_F(Emitter, TimedSystemStopsItselfButItsParticlesLiveOn) {
         ++steps;
     EXPECT_EQ(steps, 7) << "the eighth step passes 2 s";
     int alive = emitter->alive;
-    float y = emitter->particles[0].y;
+    float y = emitter->Particle(0).y;
     EXPECT_EQ(emitter->Update(0.25f), 1);
     EXPECT_EQ(emitter->Update(0.25f), 1);
     EXPECT_EQ(emitter->alive, alive) << "a stopped system makes none and loses none yet";
-    EXPECT_GT(emitter->particles[0].y, y) << "its particles keep moving";
+    EXPECT_GT(emitter->Particle(0).y, y) << "its particles keep moving";
 }
 
 TEST_F(Emitter, EndlessSystemRunsUntilStopped) {
@@ -384,3 +385,94 @@ TEST_F(Emitter, CopiesShareTheOriginalsSpriteButNotItsParticles) {
 }
 
 } // namespace
+
+// The table moves four particles at a time and looks at single ones only where one ends
+// or is pulled: its steps must come out exactly as particle after particle would. The
+// reference below is that walk; each case puts the particles that end or are pulled at
+// other places in the groups of four (positions of the table, one letter per particle:
+// . plain, d its life ends, o out of the bounds, p pulled towards the emitter, n a
+// position that is not a number).
+TEST_F(Emitter, StepsComeOutAsParticleAfterParticle) {
+    struct Reference {
+        std::vector<sParticle> p;
+        void Step(float dt, float ex, float ey, float minX, float maxX, float minY, float maxY) {
+            for (size_t i = 0; i < p.size();) {
+                sParticle& q = p[i];
+                q.age += dt;
+                if (q.age >= q.life || q.x <= minX || q.x > maxX || q.y <= minY || q.y > maxY) {
+                    q = p.back();
+                    p.pop_back();
+                    continue;
+                }
+                float dx = q.x - ex, dy = q.y - ey;
+                float length = std::sqrt(dx * dx + dy * dy);
+                if (length != 0)
+                    dx /= length, dy /= length;
+                q.vx += dt * (q.radial * dx - q.tangential * dy);
+                q.vy += dt * (q.radial * dy + q.tangential * dx);
+                q.vy += q.gravity * dt;
+                q.x += q.vx * dt;
+                q.y += q.vy * dt;
+                q.spin += q.spinChange * dt;
+                q.size += q.sizeChange * dt;
+                for (int c = 0; c < 4; ++c)
+                    q.colour[c] += q.colourChange[c] * dt;
+                ++i;
+            }
+        }
+    };
+    const char* cases[] = {
+        "",         "....",     "...",           "d",           "dddd",        "d...",          "...d",
+        "..d.d...", "p.......", "...p....p....", "oooo.dd.p.n", ".n.......dp", "dpdpdpdpdpdpd",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        sParticleSettings s = plain(0);
+        emitter->SetSettings(s); // stopped: nothing new is made
+        emitter->MoveTo(500, 400);
+        emitter->minX = 0, emitter->maxX = 1000, emitter->minY = 0, emitter->maxY = 800;
+        Reference ref;
+        const int n = int(std::strlen(c));
+        for (int i = 0; i < n; ++i) {
+            sParticle p{};
+            p.x = 10.0f + 37.0f * float(i);
+            p.y = 300.0f + 3.5f * float(i);
+            p.vx = 1.5f - 0.25f * float(i);
+            p.vy = -2.0f + 0.5f * float(i);
+            p.gravity = 9.75f;
+            p.spin = 0.1f * float(i), p.spinChange = 0.3f;
+            p.size = 1, p.sizeChange = -0.01f * float(i);
+            for (int k = 0; k < 4; ++k)
+                p.colour[k] = 0.5f, p.colourChange[k] = -0.05f * float(k + 1);
+            p.age = 0.125f * float(i % 5);
+            p.life = 10;
+            switch (c[i]) {
+            case 'd':
+                p.age = p.life - 0.01f;
+                break;
+            case 'o':
+                p.x = 1000.5f;
+                break;
+            case 'p':
+                p.radial = 30.0f + float(i), p.tangential = -12.5f;
+                break;
+            case 'n':
+                p.x = std::nanf("");
+                break;
+            }
+            emitter->particles.Set(i, p);
+            ref.p.push_back(p);
+        }
+        emitter->alive = n;
+        for (int round = 0; round < 3; ++round) {
+            emitter->Update(0.025f);
+            ref.Step(0.025f, 500, 400, 0, 1000, 0, 800);
+            ASSERT_EQ(emitter->alive, int(ref.p.size()));
+            for (int i = 0; i < n && i < emitter->alive; ++i) {
+                const sParticle got = emitter->Particle(i);
+                EXPECT_EQ(std::memcmp(&got, &ref.p[size_t(i)], sizeof got), 0)
+                    << "particle " << i << ", step " << round;
+            }
+        }
+    }
+}

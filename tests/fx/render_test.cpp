@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ParticleDrawing, AParticleIsAQuadAboutTheHotSpotInItsColour) {
     oneParticle(1, 0.5f, 0.25f, 0.5f);
-    const sParticle& p = effect.emitter->particles[0];
+    const sParticle p = effect.emitter->Particle(0);
     const gpu::Vertex* v = drawOnce();
     ASSERT_NE(v, nullptr);
     // Each component packed as a byte (x 255, truncated): 255, 127, 63, alpha 127.

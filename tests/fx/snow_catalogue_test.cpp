@@ -113,12 +113,12 @@ TEST_F(SnowFolder, ASnowfallBuildsUpStopsEmittingThenPauses) {
     run(1000); // 10 s: the pause begins
     EXPECT_FALSE(m.Snowing());
     EXPECT_EQ(m.Darkness(), 0);
-    float y = e.particles[0].y;
+    float y = e.Particle(0).y;
     m.Update(25);
-    EXPECT_GT(e.particles[0].y, y) << "the snow advances during the pause";
+    EXPECT_GT(e.Particle(0).y, y) << "the snow advances during the pause";
     run(9000);
     for (int i = 0; i < e.alive; ++i)
-        ASSERT_LE(e.particles[i].y, 768 + 2.5f) << "dead once below 768 (moved by one step at most)";
+        ASSERT_LE(e.Particle(i).y, 768 + 2.5f) << "dead once below 768 (moved by one step at most)";
     EXPECT_TRUE(m.Snowing()) << "the next snowfall after the 1 s pause";
 }
 

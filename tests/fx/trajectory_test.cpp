@@ -1,10 +1,10 @@
 // The trajectory and compound effects: positions at a few times against hand-worked values,
 // the hops of a jumping star, and the order of a cascade.
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/compound.h"
 #include "fx/random.h"
 #include "fx/trajectory.h"
+#include "shared/game_random.h"
 #include "support/fake_device.h"
 #include "support/scratch.h"
 

@@ -216,6 +216,29 @@ TEST(DrawOrder, AnObjectEqualsOnlyItself) {
     EXPECT_NE(objectDrawsBefore(&a, &b), objectDrawsBefore(&b, &a));
 }
 
+TEST(Geometry, CloserThanAnswersAsTheTruncatedDistanceDoes) {
+    // Every point around the origin against limits near its distance, then far points and
+    // limits where the squares would not be exact.
+    for (int limit : {-5, 0, 1, 2, 5, 99, 100, 101})
+        for (int dx = -130; dx <= 130; ++dx)
+            for (int dy = -130; dy <= 130; ++dy)
+                ASSERT_EQ(closerThan({0, 0}, {dx, dy}, limit), intDistance(0, 0, dx, dy) < limit)
+                    << dx << ", " << dy << " within " << limit;
+    struct Case {
+        sPoint a, b;
+        int limit;
+    } cases[] = {
+        {{0, 0}, {33554431, 0}, 33554431},
+        {{0, 0}, {33554432, 0}, 33554433},
+        {{-2000000000, 0}, {2000000000, 0}, 2147483647},
+        {{5, 5}, {5, 5}, 1},
+        {{0, 0}, {23726566, 23726566}, 33554431},
+        {{0, 0}, {3, 4}, 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(closerThan(c.a, c.b, c.limit), intDistance(c.a, c.b) < c.limit) << c.b.x << " within " << c.limit;
+}
+
 TEST(Geometry, DistancesRoundingAndSegments) {
     EXPECT_EQ(intDistance(0, 0, 3, 4), 5);
     EXPECT_EQ(intDistance(0, 0, 1, 1), 1);

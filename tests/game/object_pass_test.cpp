@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,20 @@ public:
     }
     bool OnCollide(cObject* other) override {
         g_log.push_back(std::string("C ") + sectionName + ">" + other->sectionName);
+        if (growOther)
+            other->bound.boundXS = growOther;
         return stopOnCollide;
     }
-    void AfterCollisions() override { g_log.push_back(std::string("A ") + sectionName); }
+    void AfterCollisions() override {
+        g_log.push_back(std::string("A ") + sectionName);
+        if (growAfterCollisions)
+            bound.boundXS = growAfterCollisions;
+    }
     void SetAlarm(bool nearOther, bool otherNotAlarmed) override {
         g_log.push_back(std::string("S ") + sectionName + (nearOther ? " near" : " far") +
                         (otherNotAlarmed ? " calm" : " alarmed"));
+        if (growOnAlarm)
+            bound.boundXS = growOnAlarm;
     }
     bool IsAlarmed() override { return alarmed; }
     bool IsProximityExempt() override { return exempt; }
@@ -53,6 +63,9 @@ public:
     bool alarmed = false;
     bool exempt = true;
     cObject* alsoRemove = nullptr;
+    // Radii the probe gives a bound during the walk: the other one's in OnCollide, its own
+    // after its collisions or when its alarm is set.
+    int growOther = 0, growAfterCollisions = 0, growOnAlarm = 0;
 };
 
 class ObjectPass : public ::testing::Test {
@@ -135,6 +148,36 @@ TEST_F(ObjectPass, CollisionsVisitEveryOtherCollidingObjectAndStopOnTrue) {
     EXPECT_EQ(g_log[1], "C b>a");
 }
 
+TEST_F(ObjectPass, ABoundThatGrowsDuringTheWalkReachesTheObjectsAfterIt) {
+    // a at 0 and b at 30 touch; c stands at 100, out of reach of both until one grows.
+    struct Case {
+        const char* what;
+        void (*grow)(Probe* a, Probe* b);
+        std::vector<std::string> collisions;
+    } cases[] = {
+        {"nothing grows", [](Probe*, Probe*) {}, {"C a>b", "C b>a"}},
+        {"a's collision grows b", [](Probe* a, Probe*) { a->growOther = 60; }, {"C a>b", "C b>a", "C b>c", "C c>b"}},
+        {"b grows after its collisions",
+         [](Probe*, Probe* b) { b->growAfterCollisions = 60; },
+         {"C a>b", "C b>a", "C c>b"}},
+        {"b grows with its alarm", [](Probe*, Probe* b) { b->growOnAlarm = 60; }, {"C a>b", "C b>a", "C c>b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.Clear();
+        g_log.clear();
+        Probe* a = add("a", 0, 0, OBJ_COLLIDES);
+        Probe* b = add("b", 30, 0, OBJ_COLLIDES);
+        Probe* far = add("c", 100, 0, OBJ_COLLIDES);
+        for (Probe* p : {a, b, far})
+            round(p, 20);
+        b->exempt = false;
+        c.grow(a, b);
+        objectCollide(list, 0);
+        EXPECT_EQ(logged('C'), c.collisions);
+    }
+}
+
 TEST_F(ObjectPass, ProximityFindsTheFirstNearNonExemptObject) {
     Probe* me = add("me", 0, 0, OBJ_COLLIDES | OBJ_PROXIMITY);
     me->exempt = false;
@@ -174,6 +217,30 @@ TEST_F(ObjectPass, APassSortsCollidesThenUpdates) {
     objectPass(list, 25, 0);
     EXPECT_EQ(list[0], high);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A high", "A low", "U high", "U low"}));
+}
+
+TEST_F(ObjectPass, SortingGivesTheDrawOrder) {
+    // Many ties on layer, rounded y and rounded x, hidden ones among them: the address
+    // settles what is left, and the list comes out as a sort by objectDrawsBefore gives it.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        list.Clear();
+        for (int i = 0; i < 40; ++i) {
+            Probe* p = add("p", float(rng() % 4) + 0.25f * float(rng() % 3), float(rng() % 3) - 0.4f,
+                           rng() % 5 == 0 ? OBJ_HIDDEN : 0);
+            p->layer = int(rng() % 3) * 5;
+        }
+        std::vector<cObject*> expected = list.Items();
+        std::sort(expected.begin(), expected.end(), objectDrawsBefore);
+        if (round % 2)
+            std::shuffle(list.Items().begin(), list.Items().end(), rng);
+        else
+            std::reverse(list.Items().begin(), list.Items().end());
+        objectSort(list);
+        EXPECT_EQ(list.Items(), expected) << "round " << round;
+        objectSort(list); // a sorted list stays as it is
+        EXPECT_EQ(list.Items(), expected) << "round " << round;
+    }
 }
 
 TEST_F(ObjectPass, DrawingWalksLowLayersThenHighOnesInTwoPasses) {

@@ -1,7 +1,10 @@
 // The mixer as a pure function: buffers in, output samples out, sample by sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "sound/mixer.h"
@@ -300,4 +303,146 @@ TEST(Mixer, LockWrapsInTwoPartsAndRejectsBadRanges) {
     EXPECT_FALSE(m.createBuffer(3, fmt(2, 16), none)); // less than one frame
     PcmFormat bad = fmt(6, 16);
     EXPECT_FALSE(m.createBuffer(1200, bad, none));
+}
+
+// --- many copies of one sound -----------------------------------------------------------
+
+TEST(Mixer, OfOneSoundOnlyTheNewestCopiesAreHeardAndTheRestEndInTime) {
+    struct Case {
+        size_t copies;
+        int16_t heard; // the output of a sample of 100 in every copy
+    };
+    for (const Case& c : {Case{1, 100}, Case{kMaxVoicesOfOneSound, int16_t(100 * kMaxVoicesOfOneSound)},
+                          Case{kMaxVoicesOfOneSound + 1, int16_t(100 * kMaxVoicesOfOneSound)},
+                          Case{20, int16_t(100 * kMaxVoicesOfOneSound)}}) {
+        SCOPED_TRACE(c.copies);
+        Mixer m;
+        SoundBuffer original = mono16(m, std::vector<int16_t>(6, 100));
+        std::vector<SoundBuffer> copies(c.copies);
+        for (SoundBuffer& b : copies) {
+            ASSERT_TRUE(original.duplicate(b));
+            b.setOwner(&b);
+            b.play(false);
+        }
+        auto out = run(m, 4);
+        EXPECT_EQ(out[0], c.heard);
+        EXPECT_EQ(out[7], c.heard);
+        for (SoundBuffer& b : copies) {
+            EXPECT_EQ(b.status(), kStatusPlaying); // unheard ones play on all the same
+            uint32_t play;
+            b.getCurrentPosition(&play, nullptr);
+            EXPECT_EQ(play, 8u);
+        }
+        out = run(m, 4);
+        EXPECT_EQ(out[2], c.heard);
+        EXPECT_EQ(out[4], 0); // every copy ended after six frames
+        std::vector<const void*> stopped;
+        m.takeStopped(stopped);
+        EXPECT_EQ(stopped.size(), c.copies);
+        for (SoundBuffer& b : copies) {
+            EXPECT_EQ(b.status(), 0u);
+            EXPECT_EQ(std::count(stopped.begin(), stopped.end(), &b), 1);
+        }
+    }
+}
+
+TEST(Mixer, TheCopyStartedLongestAgoIsTheOneLeftUnheardAndOtherSoundsAreNotCounted) {
+    Mixer m;
+    SoundBuffer loud = mono16(m, {1000, 1000, 1000, 1000});
+    SoundBuffer quiet;
+    ASSERT_TRUE(loud.duplicate(quiet));
+    quiet.setVolume(kVolumeSilent);
+    std::vector<SoundBuffer> quietCopies(kMaxVoicesOfOneSound);
+    loud.play(true); // the oldest start
+    for (SoundBuffer& b : quietCopies) {
+        ASSERT_TRUE(quiet.duplicate(b));
+        b.play(true);
+    }
+    SoundBuffer other = mono16(m, {7, 7, 7, 7}); // another sound: heard besides
+    other.play(true);
+    EXPECT_EQ(run(m, 1)[0], 7);
+    quietCopies.back().stop();
+    EXPECT_EQ(run(m, 1)[0], 1007); // one place free: the loud one is heard again
+    loud.play(true);               // already playing: not a new start
+    quietCopies.back().play(true); // a new start, newer than the loud one
+    EXPECT_EQ(run(m, 1)[0], 7);
+}
+
+TEST(Mixer, StatusIsReadWhileAnotherThreadMixes) {
+    Mixer m;
+    SoundBuffer original = mono16(m, std::vector<int16_t>(64, 10));
+    std::vector<SoundBuffer> copies(12);
+    for (SoundBuffer& b : copies) {
+        ASSERT_TRUE(original.duplicate(b));
+        b.setOwner(&b);
+    }
+    std::atomic<bool> done{false};
+    std::thread output([&] {
+        std::vector<int16_t> out(2 * 16);
+        while (!done.load())
+            m.mix(out.data(), 16);
+    });
+    // Each copy in turn is started, stopped and asked: every start ends in one stop,
+    // either the mixer's at the natural end or the stop that follows, and names it once.
+    std::vector<const void*> stopped;
+    size_t named = 0, started = 0;
+    for (int round = 0; round < 2000; ++round) {
+        SoundBuffer& b = copies[size_t(round / 3) % copies.size()];
+        if (round % 3 == 0) {
+            const bool loop = round % 2 == 0;
+            b.play(loop);
+            ++started;
+            if (loop) { // only a stop ends it
+                EXPECT_EQ(b.status(), kStatusPlaying | kStatusLooping);
+            }
+        } else if (round % 3 == 1) {
+            b.stop();
+            EXPECT_EQ(b.status(), 0u);
+        } else {
+            const uint32_t s = b.status();
+            EXPECT_TRUE(s == 0 || s == kStatusPlaying || s == (kStatusPlaying | kStatusLooping)) << s;
+        }
+        m.takeStopped(stopped);
+        for (const void* owner : stopped)
+            EXPECT_TRUE(owner >= &copies.front() && owner <= &copies.back());
+        named += stopped.size();
+    }
+    done = true;
+    output.join();
+    m.takeStopped(stopped);
+    named += stopped.size();
+    EXPECT_EQ(named, started);
+}
+
+TEST(Mixer, EveryStopOfAPlayingBufferNamesItsOwnerOnce) {
+    struct Case {
+        const char* what;
+        void (*act)(Mixer& m, SoundBuffer& b);
+        size_t named;
+    } cases[] = {
+        {"its natural end", [](Mixer& m, SoundBuffer& b) { b.play(false), run(m, 8); }, 1},
+        {"a loop goes on", [](Mixer& m, SoundBuffer& b) { b.play(true), run(m, 8); }, 0},
+        {"stopped while playing", [](Mixer&, SoundBuffer& b) { b.play(true), b.stop(); }, 1},
+        {"stopped again", [](Mixer&, SoundBuffer& b) { b.play(true), b.stop(), b.stop(); }, 1},
+        {"stopped, never played", [](Mixer&, SoundBuffer& b) { b.stop(); }, 0},
+        {"played twice", [](Mixer& m, SoundBuffer& b) { b.play(false), run(m, 8), b.play(false), b.stop(); }, 2},
+        {"released while playing", [](Mixer&, SoundBuffer& b) { b.play(true), b.release(); }, 1},
+        {"released after its end", [](Mixer& m, SoundBuffer& b) { b.play(false), run(m, 8), b.release(); }, 1},
+        {"without an owner", [](Mixer& m, SoundBuffer& b) { b.setOwner(nullptr), b.play(false), run(m, 8); }, 0},
+        {"its owner forgotten", [](Mixer& m, SoundBuffer& b) { b.play(false), run(m, 8), m.forgetOwner(&m); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer m;
+        SoundBuffer other = mono16(m, {1, 2});
+        other.setOwner(&other);
+        SoundBuffer b = mono16(m, {1, 2, 3, 4});
+        b.setOwner(&m);
+        c.act(m, b);
+        std::vector<const void*> stopped;
+        m.takeStopped(stopped);
+        EXPECT_EQ(stopped, std::vector<const void*>(c.named, &m));
+        m.takeStopped(stopped);
+        EXPECT_TRUE(stopped.empty()) << "taken once";
+    }
 }

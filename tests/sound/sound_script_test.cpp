@@ -336,3 +336,76 @@ TEST_F(SoundScript, AStopWhileTheRingHoldsTheNextVariantStartsAgainOnTheCurrentO
     sndStop(e);
     sndRelease(e);
 }
+
+// The clean-up at the start of every play: each case is a run of steps, then the sounds
+// still in the library in their order. Steps: s plays a short sound (100 frames), v a
+// short one through a script entry of two variants, l a long one (100,000 frames), m a
+// file that is not there (an entry without sound), k gets the long one and starts it
+// looping (kept by the caller), r releases the kept one, x mixes 200 frames (the short
+// ones end).
+TEST_F(SoundScript, EachPlayFreesEveryFinishedCopyAndOnlyThose) {
+    const std::string shortWav = wav("short.wav", 10, 100), longWav = wav("long.wav", 20, 100000);
+    writeText(script, "[Step]\nname0=StepA\nname1=StepB\n[StepA]\nname=" + shortWav +
+                          "\n[StepB]\nname=" + wav("other.wav", 30, 100) + "\n");
+    struct Case {
+        const char* steps;
+        const char* left;
+    } cases[] = {
+        {"ss", "ss"},       // both still play
+        {"ssxs", "s"},      // the next play frees the two that ended
+        {"lsxs", "ls"},     // a long one plays on beside them
+        {"vvxv", "v"},      // copies of a script entry, whatever variant they took
+        {"m", "m"},         // nothing looks at it before the next play...
+        {"ms", "s"},        // ...which frees it, though no sound has stopped
+        {"smxms", "s"},     // the first one ended, the second had no sound
+        {"ksxs", "ks"},     // a kept sound is the caller's
+        {"ksxsrs", "ss"},   // until it is released: stopped, then freed by the next play
+        {"kslrs", "sls"},   // the released one goes, the others still play
+        {"sxsxsxsxs", "s"}, // one after another, each frees the one before
+        {"ssssssssss", "ssssssssss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        sndDone();
+        snd::initWithMixer(&mixer, false);
+        sndLoadScript(script.c_str());
+        std::vector<std::pair<sSoundEntry*, char>> played;
+        sSoundEntry* kept = nullptr;
+        std::vector<int16_t> out(400);
+        for (const char* p = c.steps; *p; ++p) {
+            switch (*p) {
+            case 's':
+                played.push_back({sndPlay(shortWav.c_str(), 0), 's'});
+                break;
+            case 'v':
+                played.push_back({sndPlay("Step", 0), 'v'});
+                break;
+            case 'l':
+                played.push_back({sndPlay(longWav.c_str(), 0), 'l'});
+                break;
+            case 'm':
+                played.push_back({sndPlay((dir + "/missing.wav").c_str(), 0), 'm'});
+                break;
+            case 'k':
+                kept = sndGet(longWav.c_str(), 0);
+                sndStart(kept, 1);
+                played.push_back({kept, 'k'});
+                break;
+            case 'r':
+                sndRelease(kept);
+                break;
+            case 'x':
+                mixer.mix(out.data(), 200);
+                break;
+            }
+            ASSERT_NE(played.empty() ? kept : played.back().first, nullptr);
+        }
+        std::string left;
+        for (sSoundEntry* e : snd::library()) { // a freed entry's memory may come back for a later one
+            auto newest = std::find_if(played.rbegin(), played.rend(), [e](const auto& p) { return p.first == e; });
+            if (newest != played.rend())
+                left += newest->second;
+        }
+        EXPECT_EQ(left, c.left);
+    }
+}
