@@ -133,18 +133,53 @@ bool PlaceBlock(CPlaneAnim* s, const sTexFormat& f, int x, int y, int w, int h) 
     return true;
 }
 
+// The cells a piece takes: its rectangle on the page rounded up to whole cells.
+static gpu::TextureRect cellsOf(const sSpritePiece& piece) {
+    constexpr int C = CTexturePage::kCell;
+    int right = std::min<int>(piece.page->width, (piece.pageX + piece.width + C - 1) / C * C);
+    int bottom = std::min<int>(piece.page->height, (piece.pageY + piece.height + C - 1) / C * C);
+    return {piece.pageX, piece.pageY, right - piece.pageX, bottom - piece.pageY};
+}
+
+// Sets every bit of a rectangle of a locked page to 0: transparent black in every format.
+static void clearTexels(const gpu::TextureLock& lk, const sTexFormat& f, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0)
+        return;
+    for (int row = y; row < y + h; ++row)
+        std::memset(lk.bits + size_t(row) * lk.pitch + size_t(x) * f.bytesPerPixel, 0, size_t(w) * f.bytesPerPixel);
+}
+
+// Linear filtering at a picture's edge reads the texels just outside it, so cells that are
+// not part of a picture must hold nothing: freed cells are cleared here, and a picture clears
+// the rest of its last cells when it is loaded.
+static void clearFreedCells(const sSpritePiece& piece) {
+    gpu::Backend* be = grBackend();
+    if (!be || !piece.page->texture)
+        return;
+    gpu::TextureLock lk = be->lock(piece.page->texture, gpu::LockUse::Write);
+    if (!lk.bits)
+        return;
+    gpu::TextureRect cells = cellsOf(piece);
+    clearTexels(lk, piece.page->format, cells.x, cells.y, cells.width, cells.height);
+    be->unlock(piece.page->texture, cells);
+}
+
 void ReleaseSpritePixels(CPlaneAnim* s) {
     if (!s)
         return;
     CTexturePage* touched[CPlaneAnim::kMaxPieces];
-    int n = 0;
-    for (sSpritePiece& piece : s->pieces) {
-        if (!piece.page)
-            break;
+    int n = 0, pieces = 0;
+    for (; pieces < CPlaneAnim::kMaxPieces && s->pieces[pieces].page; ++pieces) {
+        sSpritePiece& piece = s->pieces[pieces];
         piece.page->MarkCells(piece.pageX, piece.pageY, piece.width, piece.height, 0);
         if (std::find(touched, touched + n, piece.page) == touched + n)
             touched[n++] = piece.page;
-        piece = sSpritePiece{};
+    }
+    // A page left empty goes away with its texture; only pages that stay need clearing.
+    for (int i = 0; i < pieces; ++i) {
+        if (s->pieces[i].page->UsedCells() > 0)
+            clearFreedCells(s->pieces[i]);
+        s->pieces[i] = sSpritePiece{};
     }
     for (int i = 0; i < n; ++i)
         if (touched[i]->UsedCells() == 0) {
@@ -213,8 +248,14 @@ void LoadSpritePixels(CPlaneAnim* s) {
                 alphaSrc->WriteAlphaTo(r);
             else if (ownAlpha)
                 pic->WriteOwnAlpha(r);
-            // Only the piece's own rectangle changed: the rest of the page is other pictures.
-            be->unlock(piece.page->texture, {piece.pageX, piece.pageY, piece.width, piece.height});
+            // The rest of the piece's last cells is cleared too: it may still hold a picture
+            // released earlier. Only the piece's cells changed: the rest of the page is other
+            // pictures.
+            gpu::TextureRect cells = cellsOf(piece);
+            int right = piece.pageX + piece.width, bottom = piece.pageY + piece.height;
+            clearTexels(lk, piece.page->format, right, piece.pageY, cells.x + cells.width - right, cells.height);
+            clearTexels(lk, piece.page->format, piece.pageX, bottom, piece.width, cells.y + cells.height - bottom);
+            be->unlock(piece.page->texture, cells);
         }
     }
     pic.reset();
