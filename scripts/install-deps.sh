@@ -9,4 +9,4 @@ ensure_packages \
   libsdl2-dev libgl1-mesa-dri libgl-dev libegl-dev \
   libtinyxml-dev libstb-dev libjpeg62-turbo-dev zlib1g-dev libvorbis-dev libsoxr-dev \
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  xauth fonts-dejavu-core python3 desktop-file-utils appstream
+  xvfb xauth fonts-dejavu-core python3 desktop-file-utils appstream

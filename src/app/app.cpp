@@ -338,6 +338,7 @@ void appRun() {
             // Scripted input of a frame is queued before that frame's messages are taken.
             plat::inputScriptFeed(frames);
             autoplay::autoplayFrame(a.stepsRun);
+            gameCursorFindPointer();
             fedFrame = frames;
         }
         if (plat::peekMessage(msg)) {

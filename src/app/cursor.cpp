@@ -3,6 +3,7 @@
 #include "anim/animations.h"
 #include "app/app_state.h"
 #include "game/play_host.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ void gameCursorDestroy() {
     g_cursor = nullptr;
 }
 
+void gameCursorFindPointer() {
+    // The answer comes as a mouse move, which the window tree sees too and a recording keeps.
+    if (g_cursor && !g_cursor->placed)
+        plat::postPointerPosition();
+}
+
 void gameCursorStep(int ms) {
     if (!g_cursor || g_cursor->current < 0 || g_cursor->current > 1)
         return;
@@ -49,7 +56,7 @@ void gameCursorStep(int ms) {
 }
 
 void gameCursorDraw() {
-    if (!g_cursor || g_cursor->hidden || g_cursor->current < 0 || g_cursor->current > 1)
+    if (!g_cursor || g_cursor->hidden || !g_cursor->placed || g_cursor->current < 0 || g_cursor->current > 1)
         return;
     DrawAnim(g_cursor->x - 7, g_cursor->y, g_cursor->animations[g_cursor->current]);
 }

@@ -131,6 +131,7 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
         if (GameCursor* cursor = gameCursor()) {
             cursor->x = plat::positionX(lParam);
             cursor->y = plat::positionY(lParam);
+            cursor->placed = true;
         }
         break;
     default:

@@ -76,6 +76,12 @@ bool mainWindowIsOpenGL();
 // Back-buffer picture shown in the window: the presenter tells the input layer where the
 // back buffer lands, so mouse positions come back in back-buffer pixels.
 void setPresentedArea(int x, int y, int width, int height, int backWidth, int backHeight);
+// Queues a mouse move to where the pointer rests now, as if it had just moved there (and
+// writes it into a recording like any move), for a game that must know the pointer before
+// it first moves. False, and nothing queued, when its place is not known: no pointer (an
+// offscreen window), the pointer outside the window or beside the picture, or a script
+// playing the input.
+bool postPointerPosition();
 
 // --- the message queue ---------------------------------------------------------------
 // Takes one message; false when none is waiting.

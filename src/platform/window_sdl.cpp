@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_output.h"
 #include "platform/input.h"
+#include "platform/input_script.h"
 #include "platform/instance.h"
 #include "platform/keymap.h"
 #include "platform/msgbox.h"
@@ -366,6 +367,20 @@ bool mainWindowHasFocus() { return g_window && (SDL_GetWindowFlags(g_window) & S
 
 void setPresentedArea(int x, int y, int width, int height, int backWidth, int backHeight) {
     g_area = PresentedArea{x, y, width, height, backWidth, backHeight};
+}
+
+bool postPointerPosition() {
+    if (!g_window || inputScriptActive() || SDL_GetMouseFocus() != g_window)
+        return false;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(g_window);
+    e.motion.state = SDL_GetMouseState(&e.motion.x, &e.motion.y);
+    int x, y;
+    if (!toBackBuffer(e.motion.x, e.motion.y, &x, &y))
+        return false;
+    translate(e);
+    return true;
 }
 
 bool peekMessage(Msg& msg) {

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 #include "platform/keymap.h"
+#include "platform/sdl_window.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -174,6 +175,15 @@ TEST_F(MessageQueue, LetterboxedPictureMapsMouseToBackBufferPixels) {
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[0].lParam, plat::packPosition(0, 0));
     EXPECT_EQ(msgs[1].lParam, plat::packPosition(512, 384));
+}
+
+// An offscreen window has no pointer over it, wherever SDL's own mouse was put: asked where
+// the pointer rests, the queue is told nothing (a real display is tested whole, in tests/e2e).
+TEST_F(MessageQueue, NoPointerOffscreenIsToldAsNothing) {
+    SDL_WarpMouseInWindow(plat::sdlMainWindow(), 100, 50);
+    drain();
+    EXPECT_FALSE(plat::postPointerPosition());
+    EXPECT_TRUE(drain().empty());
 }
 
 TEST_F(MessageQueue, KeyStateFollowsTheMessagesTaken) {
