@@ -138,6 +138,10 @@ def glossy_shape(shape_d, state, scheme, gid, snow=True, snow_depth=12, bounds=N
 
 # ---------------------------------------------------------------- large buttons
 
+# The dialog's Yes and No: two of them and a gap fit the 504 px board of panel_dialog.
+DIALOG_BUTTON_WIDTH = 216
+
+
 def button(state, scheme="red", width=256, height=72):
     x, y, w, h = 6, 6, width - 12, height - 18
     d = pill_path(x, y, w, h)
@@ -547,6 +551,10 @@ def pieces():
     for s in STATES:
         out.append(("button_%s.png" % s, [button(s, "red")]))
         out.append(("button_green_%s.png" % s, [button(s, "green")]))
+        # the yes/no pair of the question dialog: narrow enough for two side by side
+        # inside the board of panel_dialog
+        out.append(("button_dialog_%s.png" % s, [button(s, "red", DIALOG_BUTTON_WIDTH)]))
+        out.append(("button_green_dialog_%s.png" % s, [button(s, "green", DIALOG_BUTTON_WIDTH)]))
         out.append(("bar_%s.png" % s, [bar(s)]))  # cut into left, mid, right by the build
         for name in ICONS:
             out.append(("round_%s_%s.png" % (name, s), [round_button(s, name)]))
