@@ -20,14 +20,6 @@ namespace {
 
 class PageCells : public tt::test::GlSceneTest {
 protected:
-    std::string picture(const char* name, int w, int h, const std::vector<uint32_t>& argb) {
-        std::string path = dir + "/" + name;
-        EXPECT_TRUE(tt::test::writeTga(path, w, h, argb)) << path;
-        return path;
-    }
-    std::string solid(const char* name, int w, int h, uint32_t argb) {
-        return picture(name, w, h, std::vector<uint32_t>(size_t(w) * h, argb));
-    }
     // A w x h picture, transparent but for an opaque white square of `dot` pixels in the middle.
     std::string dotInMiddle(const char* name, int w, int h, int dot) {
         std::vector<uint32_t> argb(size_t(w) * h, 0x00FFFFFFu);

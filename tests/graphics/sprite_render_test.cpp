@@ -47,14 +47,6 @@ protected:
                     *x1 = std::max(*x1, x), *y1 = std::max(*y1, y);
                 }
     }
-    std::string picture(const char* name, int w, int h, const std::vector<uint32_t>& argb) {
-        std::string path = dir + "/" + name;
-        EXPECT_TRUE(tt::test::writeTga(path, w, h, argb)) << path;
-        return path;
-    }
-    std::string solid(const char* name, int w, int h, uint32_t argb) {
-        return picture(name, w, h, std::vector<uint32_t>(size_t(w) * h, argb));
-    }
 };
 
 TEST_F(Render, FramesAndMirroring) {

@@ -2,6 +2,7 @@
 
 #include "graphics/device.h"
 #include "platform/window.h"
+#include "support/picture.h"
 
 #include <cstdlib>
 
@@ -45,6 +46,16 @@ std::vector<uint32_t> GlSceneTest::backBuffer() {
     EXPECT_EQ(w, W);
     EXPECT_EQ(h, H);
     return px;
+}
+
+std::string GlSceneTest::picture(const char* name, int w, int h, const std::vector<uint32_t>& argb) {
+    std::string path = dir + "/" + name;
+    EXPECT_TRUE(writeTga(path, w, h, argb)) << path;
+    return path;
+}
+
+std::string GlSceneTest::solid(const char* name, int w, int h, uint32_t argb) {
+    return picture(name, w, h, std::vector<uint32_t>(size_t(w) * h, argb));
 }
 
 } // namespace tt::test

@@ -34,6 +34,11 @@ protected:
 
     // The back buffer read back, 0xAARRGGBB, top row first.
     std::vector<uint32_t> backBuffer();
+
+    // A TGA picture in the suite's scratch folder: the given pixels (0xAARRGGBB, top row
+    // first), or one colour throughout. Returns its path.
+    std::string picture(const char* name, int w, int h, const std::vector<uint32_t>& argb);
+    std::string solid(const char* name, int w, int h, uint32_t argb);
 };
 
 } // namespace tt::test
