@@ -16,6 +16,7 @@
 #include "graphics/image_prefetch.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/heap_warmup.h"
 #include "platform/input_script.h"
 #include "platform/instance.h"
 #include "platform/leak_check.h"
@@ -42,6 +43,7 @@ namespace {
 AppState g_app;
 const char* const kGameIni = "game.ini";
 constexpr int kStepMs = 25; // every game rule advances in steps of this length
+constexpr size_t kStartHeapBytes = size_t(48) << 20;
 
 // Debug-memory settings for developers. The "crtdbg" mode with dbgMemoryLeaks set asks for the
 // leak report at the end of the run; the heap test needs nothing here, as the sanitizer build
@@ -134,6 +136,9 @@ ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, i
 int appCreateWindow() {
     AppState& a = g_app;
     readDebugMemorySettings();
+    // The first screen's pages and the driver's start take about this much heap (the kit's
+    // 100 pages are 25 MB); it is faulted in while the window is being made.
+    plat::heapWarmupBegin(kStartHeapBytes);
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
     timerInit();
     setUpPlayerDataFolder();
@@ -191,6 +196,7 @@ int appCreateWindow() {
 
 void appInit() {
     AppState& a = g_app;
+    plat::heapWarmupEnd(); // before the device's first allocations
     grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags);
     a.root = new UIWnd();
     Game::screenFlowSetRoot(a.root);

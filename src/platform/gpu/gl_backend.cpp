@@ -47,12 +47,15 @@ struct GLFormat {
     GLenum internal, format, type;
 };
 
+// The 32-bit formats are stored as unsized RGBA: given B, G, R, A bytes, the driver may then
+// keep them in that order and copy them as they come, where a sized GL_RGBA8 or GL_RGB8 makes
+// the software rasterizer reorder every texel (a page's upload ten times slower). The X8
+// format's unused byte is kept too; the texture's swizzle reads its alpha as one.
 GLFormat glFormatOf(Format f) {
     switch (f) {
     case Format::A8R8G8B8:
-        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
     case Format::X8R8G8B8:
-        return {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
+        return {GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE};
     case Format::R8G8B8:
         return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
     case Format::A4R4G4B4:
@@ -400,6 +403,8 @@ public:
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (f == Format::X8R8G8B8)
+            gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         return TextureId(slot + 1);
     }
 

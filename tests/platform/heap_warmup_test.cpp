@@ -1,0 +1,57 @@
+// The start-up heap warm-up: memory the main thread allocates after it comes without page
+// faults, texture-page-sized blocks included (the reason it exists).
+#include "platform/heap_warmup.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+long minorFaults() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_minflt;
+}
+
+bool warmupBuiltIn() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return false;
+#endif
+#endif
+    return true;
+#else
+    return false;
+#endif
+}
+
+TEST(HeapWarmup, PagesAllocatedAfterItAreAlreadyThere) {
+    if (!warmupBuiltIn())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+    plat::heapWarmupBegin(size_t(16) << 20);
+    plat::heapWarmupEnd();
+    plat::heapWarmupEnd(); // a second end finds nothing left to do
+
+    // 8 MB in texture pages of 256 KB: 2,048 fresh pages of 4 KB each without the warm-up.
+    constexpr size_t kPage = size_t(256) << 10;
+    std::vector<void*> pages;
+    long before = minorFaults();
+    for (int i = 0; i < 32; ++i) {
+        void* p = std::malloc(kPage);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x5a, kPage);
+        pages.push_back(p);
+    }
+    long faults = minorFaults() - before;
+    for (void* p : pages)
+        std::free(p);
+    EXPECT_LT(faults, 100);
+}
+
+} // namespace
