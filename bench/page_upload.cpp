@@ -112,6 +112,8 @@ void BM_NewPages(benchmark::State& state) {
             g_keptPages.push_back(newPage(c.f, way.internal));
         c.f.glFinish();
     }
+    if (state.range(1) == 1)
+        plat::heapWarmupTrim(); // so that the next run may warm up again
     state.SetLabel(std::string(way.name) + (state.range(1) ? ", heap touched ahead" : ", fresh heap"));
 }
 // Fresh heap first: the warm-up leaves the allocator keeping the memory it frees.

@@ -365,6 +365,8 @@ void appRun() {
         bool close = appFrame() == 1;
         ++frames;
         a.framesRun = frames;
+        if (frames == 1)
+            plat::heapWarmupTrim();
         if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)
             close = true;
         if (close)

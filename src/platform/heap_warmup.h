@@ -9,7 +9,7 @@
 // touches it on a worker thread while the window is being made, then gives it back to the
 // allocator, so that what the main thread allocates next is memory the process already has.
 // Where the allocator cannot be told to keep that memory (a sanitizer build, another C
-// library), both calls do nothing.
+// library), the calls do nothing.
 
 namespace plat {
 
@@ -19,5 +19,9 @@ void heapWarmupBegin(size_t bytes);
 
 // Waits for the worker and frees the memory for the allocations that follow.
 void heapWarmupEnd();
+
+// Gives the system back the heap that is free after the start (what the first screen did not
+// take of the warm-up, the decoders' buffers): call it once the first frame is shown.
+void heapWarmupTrim();
 
 } // namespace plat

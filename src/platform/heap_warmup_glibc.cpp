@@ -13,7 +13,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,26 +24,34 @@ namespace plat {
 
 namespace {
 
-// Blocks below the allocator's largest mmap threshold come from the heap, not from mappings
-// of their own that a free would give back to the system.
-constexpr size_t kBlockBytes = size_t(8) << 20;
-constexpr int kMmapThreshold = 32 << 20; // the largest glibc takes
+// Allocations up to this size come from the heap, texture pages (256 KB) and the buffers they
+// are filled from included; larger ones (a big decoded picture) are mappings of their own that
+// go back to the system when freed. A fixed threshold: glibc's own moves with what is freed.
+constexpr int kMmapThreshold = 1 << 20;
+// Below the threshold, so that the blocks lie one after another in the heap.
+constexpr size_t kBlockBytes = size_t(512) << 10;
 
 std::vector<char*> g_blocks;
+// The block at the highest address, kept until the trim: the others, once freed, then do not
+// join the heap's top, which the allocator would give back to the system at once.
+char* g_fence = nullptr;
 std::thread g_toucher;
 
 } // namespace
 
 void heapWarmupBegin(size_t bytes) {
-    if (!g_blocks.empty() || bytes == 0)
+    if (!g_blocks.empty() || g_fence || bytes == 0)
         return;
-    // Fixed thresholds: allocations up to 32 MB (a texture page, a decoded picture) come from
-    // the heap and freed memory stays with the process instead of going back at every free.
-    if (mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1 || mallopt(M_TRIM_THRESHOLD, 2 * kMmapThreshold) != 1)
+    if (mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1)
         return;
-    for (size_t taken = 0; taken < bytes; taken += kBlockBytes)
+    for (size_t taken = 0; taken < bytes + kBlockBytes; taken += kBlockBytes)
         if (char* block = static_cast<char*>(std::malloc(kBlockBytes)))
             g_blocks.push_back(block);
+    if (g_blocks.empty())
+        return;
+    auto highest = std::max_element(g_blocks.begin(), g_blocks.end(), std::less<char*>());
+    g_fence = *highest;
+    g_blocks.erase(highest);
     const size_t page = size_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
     static const bool joinedAtExit = std::atexit(heapWarmupEnd) == 0; // also when the device never starts
     (void)joinedAtExit;
@@ -65,6 +75,14 @@ void heapWarmupEnd() {
     g_blocks.shrink_to_fit();
 }
 
+void heapWarmupTrim() {
+    if (!g_fence)
+        return;
+    std::free(g_fence);
+    g_fence = nullptr;
+    malloc_trim(0);
+}
+
 } // namespace plat
 
 #else
@@ -72,6 +90,7 @@ void heapWarmupEnd() {
 namespace plat {
 void heapWarmupBegin(size_t) {}
 void heapWarmupEnd() {}
+void heapWarmupTrim() {}
 } // namespace plat
 
 #endif

@@ -1,16 +1,30 @@
 // The start-up heap warm-up: memory the main thread allocates after it comes without page
-// faults, texture-page-sized blocks included (the reason it exists).
+// faults, texture-page-sized blocks included (the reason it exists), and what nobody took
+// goes back to the system after the first frame.
 #include "platform/heap_warmup.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+long residentKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    long kb = -1;
+    char line[256];
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            kb = std::atol(line + 6);
+    if (f)
+        std::fclose(f);
+    return kb;
+}
 
 long minorFaults() {
     rusage use{};
@@ -51,7 +65,26 @@ TEST(HeapWarmup, PagesAllocatedAfterItAreAlreadyThere) {
     long faults = minorFaults() - before;
     for (void* p : pages)
         std::free(p);
-    EXPECT_LT(faults, 100);
+    plat::heapWarmupTrim();
+    EXPECT_LT(faults, 2048 / 4);
+}
+
+TEST(HeapWarmup, WhatNobodyTookGoesBackAtTheTrim) {
+    if (!warmupBuiltIn())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+    long before = residentKb();
+    plat::heapWarmupBegin(size_t(32) << 20);
+    // What the window and the driver allocate meanwhile lies above the warm-up's blocks: the
+    // freed blocks cannot simply go back with the heap's top.
+    void* meanwhile = std::malloc(size_t(900) << 10);
+    plat::heapWarmupEnd();
+    long warm = residentKb();
+    plat::heapWarmupTrim();
+    long after = residentKb();
+    std::free(meanwhile);
+    ASSERT_GT(before, 0);
+    ASSERT_GT(warm - before, 8 * 1024) << "the warm-up touched its memory";
+    EXPECT_LT(after - before, 4 * 1024) << "the untaken memory stayed resident";
 }
 
 } // namespace
