@@ -13,6 +13,9 @@
 
 namespace plat {
 
+// Whether this build warms the heap up (false: the calls below do nothing).
+bool heapWarmupAvailable();
+
 // Takes `bytes` of heap and starts touching it on a worker thread. Call it early, on the thread
 // that will allocate the memory later (the allocator gives each thread its own arena).
 void heapWarmupBegin(size_t bytes);

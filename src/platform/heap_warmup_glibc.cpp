@@ -1,15 +1,9 @@
 #include "platform/heap_warmup.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TT_SANITIZED_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TT_SANITIZED_HEAP 1
-#endif
+#include "platform/sanitizer_build.h"
 
-#if defined(__GLIBC__) && !defined(TT_SANITIZED_HEAP)
+// The sanitizers bring allocators of their own, which keep their memory their own way.
+#if defined(__GLIBC__) && !defined(TT_ADDRESS_SANITIZER) && !defined(TT_THREAD_SANITIZER)
 #include <malloc.h>
 #include <unistd.h>
 
@@ -38,6 +32,8 @@ char* g_fence = nullptr;
 std::thread g_toucher;
 
 } // namespace
+
+bool heapWarmupAvailable() { return true; }
 
 void heapWarmupBegin(size_t bytes) {
     if (!g_blocks.empty() || g_fence || bytes == 0)
@@ -88,6 +84,7 @@ void heapWarmupTrim() {
 #else
 
 namespace plat {
+bool heapWarmupAvailable() { return false; }
 void heapWarmupBegin(size_t) {}
 void heapWarmupEnd() {}
 void heapWarmupTrim() {}

@@ -32,21 +32,8 @@ long minorFaults() {
     return use.ru_minflt;
 }
 
-bool warmupBuiltIn() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return false;
-#endif
-#endif
-    return true;
-#else
-    return false;
-#endif
-}
-
 TEST(HeapWarmup, PagesAllocatedAfterItAreAlreadyThere) {
-    if (!warmupBuiltIn())
+    if (!plat::heapWarmupAvailable())
         GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
     plat::heapWarmupBegin(size_t(16) << 20);
     plat::heapWarmupEnd();
@@ -70,7 +57,7 @@ TEST(HeapWarmup, PagesAllocatedAfterItAreAlreadyThere) {
 }
 
 TEST(HeapWarmup, WhatNobodyTookGoesBackAtTheTrim) {
-    if (!warmupBuiltIn())
+    if (!plat::heapWarmupAvailable())
         GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
     long before = residentKb();
     plat::heapWarmupBegin(size_t(32) << 20);
