@@ -54,10 +54,10 @@ double boundOuterRadius(const sBound& b);
 // Shapes whose outer circles (radii ra and rb) lie this far apart cannot overlap, whatever
 // the rounding of boundsOverlap's projections does (it moves a span's ends by less than a
 // pixel each): boundsOverlap answers false for them at once.
+constexpr double kBoundsSurelyApart = 8;
 inline bool boundsSurelyApart(const sBound& a, double ra, const sBound& b, double rb) {
-    constexpr double kSurelyApart = 8;
     const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
-    const double reach = ra + rb + kSurelyApart;
+    const double reach = ra + rb + kBoundsSurelyApart;
     return dx * dx + dy * dy > reach * reach;
 }
 // Separating-axis test of a against b. When they overlap: push moves a out of b, contact

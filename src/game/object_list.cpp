@@ -3,6 +3,7 @@
 #include "game/balance.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <tuple>
 
@@ -59,43 +60,203 @@ void objectSort(cObjectList& list) {
         items[i] = keyed[i].object;
 }
 
-int objectCollide(cObjectList& list, int proximityAlarm) {
+namespace {
+
+// Where the objects of one collision walk reach, as boxes over a uniform grid of square
+// cells, so that a look-up reads only the objects near a box instead of the whole list.
+// Each cell holds the set of objects whose box covers it, one bit per list position, so a
+// look-up's union comes out in list order. Cells beyond the edges take everything past
+// them (the clamping keeps the answers complete).
+class cReachGrid {
+public:
+    // Square cells of 2^cellBits pixels.
+    explicit cReachGrid(int cellBits) : cellBits_(cellBits), columns_(kWidth >> cellBits), rows_(kHeight >> cellBits) {}
+    void Reset(int objects) {
+        words_ = (size_t(objects) + 63) / 64;
+        bits_.assign(words_ * size_t(columns_ * rows_), 0);
+        boxes_.assign(size_t(objects), sBox{});
+    }
+    // Object k now reaches over the box (corners included).
+    void Place(int k, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const sBox box = boxOf(x0, y0, x1, y1);
+        sBox& was = boxes_[size_t(k)];
+        if (box == was)
+            return;
+        const size_t word = size_t(k) / 64;
+        const uint64_t bit = uint64_t(1) << (k % 64);
+        forCells(was, [&](size_t cell) { bits_[cell * words_ + word] &= ~bit; });
+        forCells(box, [&](size_t cell) { bits_[cell * words_ + word] |= bit; });
+        was = box;
+    }
+    // Every object but skip whose box meets the given one, and perhaps some whose box lies
+    // near it, in list order.
+    void Gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int skip, std::vector<int>& out) {
+        out.clear();
+        union_.assign(words_, 0);
+        forCells(boxOf(x0, y0, x1, y1), [&](size_t cell) {
+            const uint64_t* bits = &bits_[cell * words_];
+            for (size_t w = 0; w < words_; ++w)
+                union_[w] |= bits[w];
+        });
+        for (size_t w = 0; w < words_; ++w)
+            for (uint64_t bits = union_[w]; bits; bits &= bits - 1) {
+                const int k = int(w * 64) + __builtin_ctzll(bits);
+                if (k != skip)
+                    out.push_back(k);
+            }
+    }
+
+private:
+    // The cells cover the screen and a margin around it, where elves come in.
+    static constexpr int kOrigin = -256, kWidth = 1536, kHeight = 1280;
+    struct sBox {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // none
+        bool operator==(const sBox& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+    };
+    int cellOf(int64_t v, int count) const {
+        if (v < kOrigin)
+            return 0;
+        const int64_t c = (v - kOrigin) >> cellBits_;
+        return c >= count - 1 ? count - 1 : int(c);
+    }
+    sBox boxOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return {cellOf(x0, columns_), cellOf(y0, rows_), cellOf(x1, columns_), cellOf(y1, rows_)};
+    }
+    template <class F> void forCells(const sBox& box, F f) const {
+        for (int cy = box.y0; cy <= box.y1; ++cy)
+            for (int cx = box.x0; cx <= box.x1; ++cx)
+                f(size_t(cy * columns_ + cx));
+    }
+    const int cellBits_, columns_, rows_;
+    size_t words_ = 0;
+    std::vector<uint64_t> bits_; // words_ per cell
+    std::vector<sBox> boxes_;
+    std::vector<uint64_t> union_;
+};
+
+// What the walk knows of every object: the outer radius of its bound for the quick test of
+// a pair and, with the grid, where its bound and its position reach. Its memory is kept
+// from walk to walk.
+struct sReachMemory {
+    std::vector<double> radius;
+    // Cells of about an elf's reach for the bounds, and of about the alarm distance for the
+    // positions.
+    cReachGrid bounds{6}, positions{7};
+};
+
+class cReach {
+public:
+    cReach(const cObjectList& list, int proximityAlarm, eCollideSearch search, sReachMemory& memory)
+        : list_(list), n_(list.Count()), grid_(search == eCollideSearch::grid),
+          alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), bounds_(memory.bounds),
+          positions_(memory.positions) {
+        radius_.resize(size_t(n_));
+        if (grid_) {
+            bounds_.Reset(n_);
+            positions_.Reset(n_);
+        }
+        for (int k = 0; k < n_; ++k)
+            Refresh(k);
+    }
+    double Radius(int k) const { return radius_[size_t(k)]; }
+    // Object k's shape or position may have changed.
+    void Refresh(int k) {
+        const cObject* o = list_[k];
+        const double r = boundOuterRadius(o->bound);
+        radius_[size_t(k)] = r;
+        if (!grid_)
+            return;
+        // Two bounds reach each other only where both boxes meet.
+        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(r);
+        bounds_.Place(k, cx - reach, cy - reach, cx + reach, cy + reach);
+        const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
+        positions_.Place(k, px, py, px, py);
+    }
+    // After i.OnCollide(j): every shape may have changed, or with the grid, i's and j's.
+    void RefreshPair(int i, int j) {
+        if (grid_) {
+            Refresh(i);
+            Refresh(j);
+        } else {
+            for (int k = 0; k < n_; ++k)
+                Refresh(k);
+        }
+    }
+    // The objects whose bounds may overlap i's, in list order.
+    void BoundsNear(int i, std::vector<int>& out) {
+        if (!grid_)
+            return everyOther(i, out);
+        const cObject* o = list_[i];
+        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(Radius(i));
+        bounds_.Gather(cx - reach, cy - reach, cx + reach, cy + reach, i, out);
+    }
+    // The objects whose positions may lie within the alarm distance of i's, in list order.
+    void PositionsNear(int i, std::vector<int>& out) {
+        if (!grid_)
+            return everyOther(i, out);
+        const cObject* o = list_[i];
+        const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
+        positions_.Gather(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_, i, out);
+    }
+
+private:
+    // Half the side of a box around a bound's centre that holds its outer circle widened by
+    // half the margin of the quick test, rounded up: where the boxes of two bounds do not
+    // meet, the quick test finds the bounds apart.
+    static int64_t boxReach(double radius) { return int64_t(radius + kBoundsSurelyApart / 2) + 1; }
+    void everyOther(int i, std::vector<int>& out) const {
+        out.clear();
+        for (int k = 0; k < n_; ++k)
+            if (k != i)
+                out.push_back(k);
+    }
+    const cObjectList& list_;
+    const int n_;
+    const bool grid_;
+    const int64_t alarmBox_;
+    std::vector<double>& radius_;
+    cReachGrid &bounds_, &positions_;
+};
+
+} // namespace
+
+int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) {
     int alarms = 0;
+    // Objects added during the walk wait for the next one.
     const int n = list.Count();
-    // The outer radii for the quick test of every pair, worked out once per pass rather
-    // than twice per pair. A shape (its turn, its sizes) changes only in what the walk
-    // calls on the objects: after OnCollide every radius is worked out again (it may touch
-    // both objects), after the calls on the object itself its own one.
-    std::vector<double> radius(list.Items().size());
-    auto measure = [&](int k) { radius[size_t(k)] = boundOuterRadius(list[k]->bound); };
-    for (int k = 0; k < n; ++k)
-        measure(k);
+    thread_local sReachMemory memory;
+    cReach reach(list, proximityAlarm, search, memory);
+    std::vector<int> near;
     for (int i = 0; i < n; ++i) {
         cObject* a = list[i];
         if (!a->Has(OBJ_COLLIDES))
             continue;
         bool stopped = false;
-        for (int j = 0; j < n && !stopped; ++j) {
+        reach.BoundsNear(i, near);
+        for (size_t c = 0; c < near.size() && !stopped;) {
+            const int j = near[c++];
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_COLLIDES) ||
-                boundsSurelyApart(a->bound, radius[size_t(i)], b->bound, radius[size_t(j)]) ||
+            if (!b->Has(OBJ_COLLIDES) || boundsSurelyApart(a->bound, reach.Radius(i), b->bound, reach.Radius(j)) ||
                 !boundsOverlap(a->bound, b->bound, nullptr, nullptr))
                 continue;
             stopped = a->OnCollide(b);
-            for (int k = 0; k < n; ++k)
-                measure(k);
+            reach.RefreshPair(i, j);
+            // i may have moved: the rest of the walk looks up its neighbours again.
+            reach.BoundsNear(i, near);
+            c = size_t(std::upper_bound(near.begin(), near.end(), j) - near.begin());
         }
         if (!stopped) {
             a->AfterCollisions();
-            measure(i);
+            reach.Refresh(i);
         }
         if (a->IsProximityExempt())
             continue;
         cObject* nearOne = nullptr;
         const sPoint at{roundToInt(a->x), roundToInt(a->y)};
-        for (int j = 0; j < n; ++j) {
+        reach.PositionsNear(i, near);
+        for (int j : near) {
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
+            if (!b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
                 continue;
             if (closerThan(at, {roundToInt(b->x), roundToInt(b->y)}, proximityAlarm)) {
                 nearOne = b;
@@ -105,7 +266,7 @@ int objectCollide(cObjectList& list, int proximityAlarm) {
         if (nearOne)
             ++alarms;
         a->SetAlarm(nearOne != nullptr, nearOne ? !nearOne->IsAlarmed() : true);
-        measure(i);
+        reach.Refresh(i);
     }
     return alarms;
 }

@@ -44,7 +44,14 @@ void objectSort(cObjectList& list);
 // unless i is exempt, the first other object with OBJ_PROXIMITY, not exempt, whose rounded
 // position lies closer than proximityAlarm pixels is looked for and i.SetAlarm(found,
 // found ? !j.IsAlarmed() : true) is called. Answers how many objects found one near.
-int objectCollide(cObjectList& list, int proximityAlarm);
+//
+// The grid search reads only the objects near i, from a uniform grid of where the bounds
+// and positions reach, and gives the same calls in the same order as trying every pair,
+// as long as i.OnCollide(j) changes no shape or position but i's and j's, and
+// i.AfterCollisions() and i.SetAlarm() none but i's (every object of the game keeps to
+// that). Objects added during the walk take part from the next one.
+enum class eCollideSearch { grid, everyPair };
+int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search = eCollideSearch::grid);
 
 // Every object gets one Update(ms); one that answers true or carries OBJ_REMOVE is deleted
 // and taken out, and the walk goes on with the object that followed it. Objects appended
