@@ -64,6 +64,8 @@ inline bool boundsSurelyApart(const sBound& a, double ra, const sBound& b, doubl
 // points from a's centre towards b by half a's extent along the chosen axis. Ties between
 // axes go to the earlier axis.
 bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact);
+// The same, with the outer radii of a and b (boundOuterRadius) already at hand.
+bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2* push, sVec2* contact);
 // The debug outline: white edges or circle, red corner 0, blue corner 3, green centre.
 void boundDraw(const sBound& b);
 

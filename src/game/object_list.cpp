@@ -72,8 +72,15 @@ public:
     // Square cells of 2^cellBits pixels.
     explicit cReachGrid(int cellBits) : cellBits_(cellBits), columns_(kWidth >> cellBits), rows_(kHeight >> cellBits) {}
     void Reset(int objects) {
-        words_ = (size_t(objects) + 63) / 64;
-        bits_.assign(words_ * size_t(columns_ * rows_), 0);
+        const size_t words = (size_t(objects) + 63) / 64;
+        if (words == words_) {
+            // Only the cells the last walk filled hold anything.
+            for (const sBox& box : boxes_)
+                forCells(box, [&](size_t cell) { std::fill_n(&bits_[cell * words_], words_, 0); });
+        } else {
+            words_ = words;
+            bits_.assign(words_ * size_t(columns_ * rows_), 0);
+        }
         boxes_.assign(size_t(objects), sBox{});
     }
     // Object k now reaches over the box (corners included).
@@ -236,8 +243,8 @@ int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) 
         for (size_t c = 0; c < near.size() && !stopped;) {
             const int j = near[c++];
             cObject* b = list[j];
-            if (!b->Has(OBJ_COLLIDES) || boundsSurelyApart(a->bound, reach.Radius(i), b->bound, reach.Radius(j)) ||
-                !boundsOverlap(a->bound, b->bound, nullptr, nullptr))
+            if (!b->Has(OBJ_COLLIDES) ||
+                !boundsOverlap(a->bound, reach.Radius(i), b->bound, reach.Radius(j), nullptr, nullptr))
                 continue;
             stopped = a->OnCollide(b);
             reach.RefreshPair(i, j);
