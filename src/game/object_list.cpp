@@ -95,9 +95,9 @@ public:
         forCells(box, [&](size_t cell) { bits_[cell * words_ + word] |= bit; });
         was = box;
     }
-    // Every object but skip whose box meets the given one, and perhaps some whose box lies
-    // near it, in list order.
-    void Gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int skip, std::vector<int>& out) {
+    // Every object whose box meets the given one, and perhaps some whose box lies near it,
+    // in list order.
+    void Gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1, std::vector<int>& out) {
         out.clear();
         union_.assign(words_, 0);
         forCells(boxOf(x0, y0, x1, y1), [&](size_t cell) {
@@ -106,11 +106,8 @@ public:
                 union_[w] |= bits[w];
         });
         for (size_t w = 0; w < words_; ++w)
-            for (uint64_t bits = union_[w]; bits; bits &= bits - 1) {
-                const int k = int(w * 64) + __builtin_ctzll(bits);
-                if (k != skip)
-                    out.push_back(k);
-            }
+            for (uint64_t bits = union_[w]; bits; bits &= bits - 1)
+                out.push_back(int(w * 64) + __builtin_ctzll(bits));
     }
 
 private:
@@ -146,6 +143,8 @@ private:
 // from walk to walk.
 struct sReachMemory {
     std::vector<double> radius;
+    std::vector<int> near; // the objects a look-up found
+    std::vector<int> all;  // 0 to n - 1
     // Cells of about an elf's reach for the bounds, and of about the alarm distance for the
     // positions.
     cReachGrid bounds{6}, positions{7};
@@ -155,12 +154,16 @@ class cReach {
 public:
     cReach(const cObjectList& list, int proximityAlarm, eCollideSearch search, sReachMemory& memory)
         : list_(list), n_(list.Count()), grid_(search == eCollideSearch::grid),
-          alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), bounds_(memory.bounds),
-          positions_(memory.positions) {
+          alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), near_(memory.near),
+          all_(memory.all), bounds_(memory.bounds), positions_(memory.positions) {
         radius_.resize(size_t(n_));
         if (grid_) {
             bounds_.Reset(n_);
             positions_.Reset(n_);
+        } else if (all_.size() != size_t(n_)) {
+            all_.resize(size_t(n_));
+            for (int k = 0; k < n_; ++k)
+                all_[size_t(k)] = k;
         }
         for (int k = 0; k < n_; ++k)
             Refresh(k);
@@ -189,21 +192,24 @@ public:
                 Refresh(k);
         }
     }
-    // The objects whose bounds may overlap i's, in list order.
-    void BoundsNear(int i, std::vector<int>& out) {
+    // The objects whose bounds may overlap i's, in list order (i among them); valid until
+    // the next look-up.
+    const std::vector<int>& BoundsNear(int i) {
         if (!grid_)
-            return everyOther(i, out);
+            return all_;
         const cObject* o = list_[i];
         const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(Radius(i));
-        bounds_.Gather(cx - reach, cy - reach, cx + reach, cy + reach, i, out);
+        bounds_.Gather(cx - reach, cy - reach, cx + reach, cy + reach, near_);
+        return near_;
     }
-    // The objects whose positions may lie within the alarm distance of i's, in list order.
-    void PositionsNear(int i, std::vector<int>& out) {
+    // The objects whose positions may lie within the alarm distance of i's, likewise.
+    const std::vector<int>& PositionsNear(int i) {
         if (!grid_)
-            return everyOther(i, out);
+            return all_;
         const cObject* o = list_[i];
         const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
-        positions_.Gather(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_, i, out);
+        positions_.Gather(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_, near_);
+        return near_;
     }
 
 private:
@@ -211,17 +217,12 @@ private:
     // half the margin of the quick test, rounded up: where the boxes of two bounds do not
     // meet, the quick test finds the bounds apart.
     static int64_t boxReach(double radius) { return int64_t(radius + kBoundsSurelyApart / 2) + 1; }
-    void everyOther(int i, std::vector<int>& out) const {
-        out.clear();
-        for (int k = 0; k < n_; ++k)
-            if (k != i)
-                out.push_back(k);
-    }
     const cObjectList& list_;
     const int n_;
     const bool grid_;
     const int64_t alarmBox_;
     std::vector<double>& radius_;
+    std::vector<int>&near_, &all_;
     cReachGrid &bounds_, &positions_;
 };
 
@@ -231,26 +232,27 @@ int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) 
     int alarms = 0;
     // Objects added during the walk wait for the next one.
     const int n = list.Count();
+    // On a short list trying every pair costs less than keeping the grid.
+    constexpr int kGridFrom = 32;
     thread_local sReachMemory memory;
-    cReach reach(list, proximityAlarm, search, memory);
-    std::vector<int> near;
+    cReach reach(list, proximityAlarm, n < kGridFrom ? eCollideSearch::everyPair : search, memory);
     for (int i = 0; i < n; ++i) {
         cObject* a = list[i];
         if (!a->Has(OBJ_COLLIDES))
             continue;
         bool stopped = false;
-        reach.BoundsNear(i, near);
-        for (size_t c = 0; c < near.size() && !stopped;) {
-            const int j = near[c++];
+        const std::vector<int>* near = &reach.BoundsNear(i);
+        for (size_t c = 0; c < near->size() && !stopped;) {
+            const int j = (*near)[c++];
             cObject* b = list[j];
-            if (!b->Has(OBJ_COLLIDES) ||
+            if (j == i || !b->Has(OBJ_COLLIDES) ||
                 !boundsOverlap(a->bound, reach.Radius(i), b->bound, reach.Radius(j), nullptr, nullptr))
                 continue;
             stopped = a->OnCollide(b);
             reach.RefreshPair(i, j);
             // i may have moved: the rest of the walk looks up its neighbours again.
-            reach.BoundsNear(i, near);
-            c = size_t(std::upper_bound(near.begin(), near.end(), j) - near.begin());
+            near = &reach.BoundsNear(i);
+            c = size_t(std::upper_bound(near->begin(), near->end(), j) - near->begin());
         }
         if (!stopped) {
             a->AfterCollisions();
@@ -260,10 +262,9 @@ int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) 
             continue;
         cObject* nearOne = nullptr;
         const sPoint at{roundToInt(a->x), roundToInt(a->y)};
-        reach.PositionsNear(i, near);
-        for (int j : near) {
+        for (int j : reach.PositionsNear(i)) {
             cObject* b = list[j];
-            if (!b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
+            if (j == i || !b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
                 continue;
             if (closerThan(at, {roundToInt(b->x), roundToInt(b->y)}, proximityAlarm)) {
                 nearOne = b;

@@ -49,7 +49,8 @@ void objectSort(cObjectList& list);
 // and positions reach, and gives the same calls in the same order as trying every pair,
 // as long as i.OnCollide(j) changes no shape or position but i's and j's, and
 // i.AfterCollisions() and i.SetAlarm() none but i's (every object of the game keeps to
-// that). Objects added during the walk take part from the next one.
+// that). Objects added during the walk take part from the next one. A list of fewer than
+// 32 objects is walked trying every pair, which costs less there.
 enum class eCollideSearch { grid, everyPair };
 int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search = eCollideSearch::grid);
 
