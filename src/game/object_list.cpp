@@ -72,15 +72,8 @@ public:
     // Square cells of 2^cellBits pixels.
     explicit cReachGrid(int cellBits) : cellBits_(cellBits), columns_(kWidth >> cellBits), rows_(kHeight >> cellBits) {}
     void Reset(int objects) {
-        const size_t words = (size_t(objects) + 63) / 64;
-        if (words == words_) {
-            // Only the cells the last walk filled hold anything.
-            for (const sBox& box : boxes_)
-                forCells(box, [&](size_t cell) { std::fill_n(&bits_[cell * words_], words_, 0); });
-        } else {
-            words_ = words;
-            bits_.assign(words_ * size_t(columns_ * rows_), 0);
-        }
+        words_ = (size_t(objects) + 63) / 64;
+        bits_.assign(words_ * size_t(columns_ * rows_), 0);
         boxes_.assign(size_t(objects), sBox{});
     }
     // Object k now reaches over the box (corners included).
@@ -138,11 +131,37 @@ private:
     std::vector<uint64_t> union_;
 };
 
+// What the reach of an object was worked out from.
+struct sSeen {
+    sPoint corners[4], centre;
+    int32_t size = 0;
+    uint8_t isCircle = 0;
+    float x = 0, y = 0;
+    bool Same(const cObject& o) const {
+        const sBound& b = o.bound;
+        for (int k = 0; k < 4; ++k)
+            if (corners[k].x != b.corners[k].x || corners[k].y != b.corners[k].y)
+                return false;
+        return centre.x == b.centre.x && centre.y == b.centre.y && size == b.boundXS && isCircle == b.isCircle &&
+               x == o.x && y == o.y;
+    }
+    void Note(const cObject& o) {
+        const sBound& b = o.bound;
+        std::copy(std::begin(b.corners), std::end(b.corners), corners);
+        centre = b.centre;
+        size = b.boundXS;
+        isCircle = b.isCircle;
+        x = o.x;
+        y = o.y;
+    }
+};
+
 // What the walk knows of every object: the outer radius of its bound for the quick test of
 // a pair and, with the grid, where its bound and its position reach. Its memory is kept
 // from walk to walk.
 struct sReachMemory {
     std::vector<double> radius;
+    std::vector<sSeen> seen;
     std::vector<int> near; // the objects a look-up found
     std::vector<int> all;  // 0 to n - 1
     // Cells of about an elf's reach for the bounds, and of about the alarm distance for the
@@ -154,9 +173,10 @@ class cReach {
 public:
     cReach(const cObjectList& list, int proximityAlarm, eCollideSearch search, sReachMemory& memory)
         : list_(list), n_(list.Count()), grid_(search == eCollideSearch::grid),
-          alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), near_(memory.near),
-          all_(memory.all), bounds_(memory.bounds), positions_(memory.positions) {
+          alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), seen_(memory.seen),
+          near_(memory.near), all_(memory.all), bounds_(memory.bounds), positions_(memory.positions) {
         radius_.resize(size_t(n_));
+        seen_.resize(size_t(n_));
         if (grid_) {
             bounds_.Reset(n_);
             positions_.Reset(n_);
@@ -166,21 +186,13 @@ public:
                 all_[size_t(k)] = k;
         }
         for (int k = 0; k < n_; ++k)
-            Refresh(k);
+            measure(k);
     }
     double Radius(int k) const { return radius_[size_t(k)]; }
     // Object k's shape or position may have changed.
     void Refresh(int k) {
-        const cObject* o = list_[k];
-        const double r = boundOuterRadius(o->bound);
-        radius_[size_t(k)] = r;
-        if (!grid_)
-            return;
-        // Two bounds reach each other only where both boxes meet.
-        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(r);
-        bounds_.Place(k, cx - reach, cy - reach, cx + reach, cy + reach);
-        const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
-        positions_.Place(k, px, py, px, py);
+        if (!seen_[size_t(k)].Same(*list_[k]))
+            measure(k);
     }
     // After i.OnCollide(j): every shape may have changed, or with the grid, i's and j's.
     void RefreshPair(int i, int j) {
@@ -217,11 +229,25 @@ private:
     // half the margin of the quick test, rounded up: where the boxes of two bounds do not
     // meet, the quick test finds the bounds apart.
     static int64_t boxReach(double radius) { return int64_t(radius + kBoundsSurelyApart / 2) + 1; }
+    void measure(int k) {
+        const cObject* o = list_[k];
+        seen_[size_t(k)].Note(*o);
+        const double r = boundOuterRadius(o->bound);
+        radius_[size_t(k)] = r;
+        if (!grid_)
+            return;
+        // Two bounds reach each other only where both boxes meet.
+        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(r);
+        bounds_.Place(k, cx - reach, cy - reach, cx + reach, cy + reach);
+        const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
+        positions_.Place(k, px, py, px, py);
+    }
     const cObjectList& list_;
     const int n_;
     const bool grid_;
     const int64_t alarmBox_;
     std::vector<double>& radius_;
+    std::vector<sSeen>& seen_;
     std::vector<int>&near_, &all_;
     cReachGrid &bounds_, &positions_;
 };
