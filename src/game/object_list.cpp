@@ -272,6 +272,7 @@ int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) 
             const int j = (*near)[c++];
             cObject* b = list[j];
             if (j == i || !b->Has(OBJ_COLLIDES) ||
+                boundsSurelyApart(a->bound, reach.Radius(i), b->bound, reach.Radius(j)) ||
                 !boundsOverlap(a->bound, reach.Radius(i), b->bound, reach.Radius(j), nullptr, nullptr))
                 continue;
             stopped = a->OnCollide(b);
