@@ -156,10 +156,13 @@ struct sSeen {
     }
 };
 
+} // namespace
+
 // What the walk knows of every object: the outer radius of its bound for the quick test of
-// a pair and, with the grid, where its bound and its position reach. Its memory is kept
-// from walk to walk.
-struct sReachMemory {
+// a pair and, with the grid, where its bound and its position reach. The list keeps it from
+// walk to walk, so that only what changed in between is worked out again.
+struct cObjectList::sWalkMemory {
+    bool grid = false; // what it was kept for
     std::vector<double> radius;
     std::vector<sSeen> seen;
     std::vector<int> near; // the objects a look-up found
@@ -169,18 +172,30 @@ struct sReachMemory {
     cReachGrid bounds{6}, positions{7};
 };
 
+cObjectList::cObjectList() : walkMemory_(std::make_unique<sWalkMemory>()) {}
+cObjectList::~cObjectList() { Clear(); }
+
+namespace {
+
 class cReach {
 public:
-    cReach(const cObjectList& list, int proximityAlarm, eCollideSearch search, sReachMemory& memory)
+    cReach(const cObjectList& list, int proximityAlarm, eCollideSearch search, cObjectList::sWalkMemory& memory)
         : list_(list), n_(list.Count()), grid_(search == eCollideSearch::grid),
           alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), seen_(memory.seen),
           near_(memory.near), all_(memory.all), bounds_(memory.bounds), positions_(memory.positions) {
+        if (memory.grid == grid_ && seen_.size() == size_t(n_)) {
+            // The same objects at the same places of the list mostly, since the last walk.
+            for (int k = 0; k < n_; ++k)
+                Refresh(k);
+            return;
+        }
+        memory.grid = grid_;
         radius_.resize(size_t(n_));
-        seen_.resize(size_t(n_));
+        seen_.assign(size_t(n_), sSeen{});
         if (grid_) {
             bounds_.Reset(n_);
             positions_.Reset(n_);
-        } else if (all_.size() != size_t(n_)) {
+        } else {
             all_.resize(size_t(n_));
             for (int k = 0; k < n_; ++k)
                 all_[size_t(k)] = k;
@@ -260,8 +275,7 @@ int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) 
     const int n = list.Count();
     // On a short list trying every pair costs less than keeping the grid.
     constexpr int kGridFrom = 32;
-    thread_local sReachMemory memory;
-    cReach reach(list, proximityAlarm, n < kGridFrom ? eCollideSearch::everyPair : search, memory);
+    cReach reach(list, proximityAlarm, n < kGridFrom ? eCollideSearch::everyPair : search, list.WalkMemory());
     for (int i = 0; i < n; ++i) {
         cObject* a = list[i];
         if (!a->Has(OBJ_COLLIDES))

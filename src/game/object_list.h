@@ -6,6 +6,7 @@
 #include "game/object.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Game {
@@ -14,10 +15,10 @@ namespace Game {
 // it goes, is deleted.
 class cObjectList {
 public:
-    cObjectList() = default;
+    cObjectList();
     cObjectList(const cObjectList&) = delete;
     cObjectList& operator=(const cObjectList&) = delete;
-    ~cObjectList() { Clear(); }
+    ~cObjectList();
 
     int Count() const { return int(items_.size()); }
     cObject* operator[](int i) const { return items_[size_t(i)]; }
@@ -31,8 +32,13 @@ public:
     std::vector<cObject*>& Items() { return items_; }
     const std::vector<cObject*>& Items() const { return items_; }
 
+    // What the collision walk keeps of the list from one walk to the next.
+    struct sWalkMemory;
+    sWalkMemory& WalkMemory() { return *walkMemory_; }
+
 private:
     std::vector<cObject*> items_;
+    std::unique_ptr<sWalkMemory> walkMemory_;
 };
 
 // Sorts the list into draw order (objectDrawsBefore).
