@@ -162,11 +162,9 @@ struct sSeen {
 // a pair and, with the grid, where its bound and its position reach. The list keeps it from
 // walk to walk, so that only what changed in between is worked out again.
 struct cObjectList::sWalkMemory {
-    bool grid = false; // what it was kept for
     std::vector<double> radius;
     std::vector<sSeen> seen;
     std::vector<int> near; // the objects a look-up found
-    std::vector<int> all;  // 0 to n - 1
     // Cells of about an elf's reach for the bounds, and of about the alarm distance for the
     // positions.
     cReachGrid bounds{6}, positions{7};
@@ -177,29 +175,46 @@ cObjectList::~cObjectList() { Clear(); }
 
 namespace {
 
+// Trying every pair: the outer radius of each bound for the quick test of a pair, worked
+// out once per walk rather than twice per pair, and again after whatever may turn or grow a
+// bound (OnCollide may touch both objects).
+class cEveryPair {
+public:
+    static constexpr bool kGrid = false;
+    explicit cEveryPair(const cObjectList& list) : list_(list), radius_(list.Items().size()) {
+        for (int k = 0; k < list_.Count(); ++k)
+            Refresh(k);
+    }
+    double Radius(int k) const { return radius_[size_t(k)]; }
+    void Refresh(int k) { radius_[size_t(k)] = boundOuterRadius(list_[k]->bound); }
+    void RefreshPair(int, int) {
+        for (int k = 0; k < list_.Count(); ++k)
+            Refresh(k);
+    }
+
+private:
+    const cObjectList& list_;
+    std::vector<double> radius_;
+};
+
+// The grid search: where each bound and each position reaches, kept by the list from walk
+// to walk, so that only what changed in between is worked out again.
 class cReach {
 public:
-    cReach(const cObjectList& list, int proximityAlarm, eCollideSearch search, cObjectList::sWalkMemory& memory)
-        : list_(list), n_(list.Count()), grid_(search == eCollideSearch::grid),
-          alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius), seen_(memory.seen),
-          near_(memory.near), all_(memory.all), bounds_(memory.bounds), positions_(memory.positions) {
-        if (memory.grid == grid_ && seen_.size() == size_t(n_)) {
+    static constexpr bool kGrid = true;
+    cReach(const cObjectList& list, int proximityAlarm, cObjectList::sWalkMemory& memory)
+        : list_(list), n_(list.Count()), alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius),
+          seen_(memory.seen), near_(memory.near), bounds_(memory.bounds), positions_(memory.positions) {
+        if (seen_.size() == size_t(n_)) {
             // The same objects at the same places of the list mostly, since the last walk.
             for (int k = 0; k < n_; ++k)
                 Refresh(k);
             return;
         }
-        memory.grid = grid_;
         radius_.resize(size_t(n_));
         seen_.assign(size_t(n_), sSeen{});
-        if (grid_) {
-            bounds_.Reset(n_);
-            positions_.Reset(n_);
-        } else {
-            all_.resize(size_t(n_));
-            for (int k = 0; k < n_; ++k)
-                all_[size_t(k)] = k;
-        }
+        bounds_.Reset(n_);
+        positions_.Reset(n_);
         for (int k = 0; k < n_; ++k)
             measure(k);
     }
@@ -209,21 +224,14 @@ public:
         if (!seen_[size_t(k)].Same(*list_[k]))
             measure(k);
     }
-    // After i.OnCollide(j): every shape may have changed, or with the grid, i's and j's.
+    // After i.OnCollide(j).
     void RefreshPair(int i, int j) {
-        if (grid_) {
-            Refresh(i);
-            Refresh(j);
-        } else {
-            for (int k = 0; k < n_; ++k)
-                Refresh(k);
-        }
+        Refresh(i);
+        Refresh(j);
     }
     // The objects whose bounds may overlap i's, in list order (i among them); valid until
     // the next look-up.
     const std::vector<int>& BoundsNear(int i) {
-        if (!grid_)
-            return all_;
         const cObject* o = list_[i];
         const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(Radius(i));
         bounds_.Gather(cx - reach, cy - reach, cx + reach, cy + reach, near_);
@@ -231,8 +239,6 @@ public:
     }
     // The objects whose positions may lie within the alarm distance of i's, likewise.
     const std::vector<int>& PositionsNear(int i) {
-        if (!grid_)
-            return all_;
         const cObject* o = list_[i];
         const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
         positions_.Gather(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_, near_);
@@ -249,8 +255,6 @@ private:
         seen_[size_t(k)].Note(*o);
         const double r = boundOuterRadius(o->bound);
         radius_[size_t(k)] = r;
-        if (!grid_)
-            return;
         // Two bounds reach each other only where both boxes meet.
         const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(r);
         bounds_.Place(k, cx - reach, cy - reach, cx + reach, cy + reach);
@@ -259,65 +263,93 @@ private:
     }
     const cObjectList& list_;
     const int n_;
-    const bool grid_;
     const int64_t alarmBox_;
     std::vector<double>& radius_;
     std::vector<sSeen>& seen_;
-    std::vector<int>&near_, &all_;
+    std::vector<int>& near_;
     cReachGrid &bounds_, &positions_;
 };
 
-} // namespace
-
-int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) {
+template <class Search> int collideWalk(cObjectList& list, int proximityAlarm, Search& search) {
     int alarms = 0;
     // Objects added during the walk wait for the next one.
     const int n = list.Count();
-    // On a short list trying every pair costs less than keeping the grid.
-    constexpr int kGridFrom = 32;
-    cReach reach(list, proximityAlarm, n < kGridFrom ? eCollideSearch::everyPair : search, list.WalkMemory());
     for (int i = 0; i < n; ++i) {
         cObject* a = list[i];
         if (!a->Has(OBJ_COLLIDES))
             continue;
         bool stopped = false;
-        const std::vector<int>* near = &reach.BoundsNear(i);
-        for (size_t c = 0; c < near->size() && !stopped;) {
-            const int j = (*near)[c++];
+        // i.OnCollide(j) when their bounds overlap; answers whether it was called.
+        auto meet = [&](int j) {
             cObject* b = list[j];
             if (j == i || !b->Has(OBJ_COLLIDES) ||
-                boundsSurelyApart(a->bound, reach.Radius(i), b->bound, reach.Radius(j)) ||
-                !boundsOverlap(a->bound, reach.Radius(i), b->bound, reach.Radius(j), nullptr, nullptr))
-                continue;
+                boundsSurelyApart(a->bound, search.Radius(i), b->bound, search.Radius(j)) ||
+                !boundsOverlap(a->bound, search.Radius(i), b->bound, search.Radius(j), nullptr, nullptr))
+                return false;
             stopped = a->OnCollide(b);
-            reach.RefreshPair(i, j);
-            // i may have moved: the rest of the walk looks up its neighbours again.
-            near = &reach.BoundsNear(i);
-            c = size_t(std::upper_bound(near->begin(), near->end(), j) - near->begin());
+            search.RefreshPair(i, j);
+            return true;
+        };
+        if constexpr (Search::kGrid) {
+            const std::vector<int>* near = &search.BoundsNear(i);
+            for (size_t c = 0; c < near->size() && !stopped;) {
+                const int j = (*near)[c++];
+                if (!meet(j))
+                    continue;
+                // i may have moved: the rest of the walk looks up its neighbours again.
+                near = &search.BoundsNear(i);
+                c = size_t(std::upper_bound(near->begin(), near->end(), j) - near->begin());
+            }
+        } else {
+            for (int j = 0; j < n && !stopped; ++j)
+                meet(j);
         }
         if (!stopped) {
             a->AfterCollisions();
-            reach.Refresh(i);
+            search.Refresh(i);
         }
         if (a->IsProximityExempt())
             continue;
-        cObject* nearOne = nullptr;
         const sPoint at{roundToInt(a->x), roundToInt(a->y)};
-        for (int j : reach.PositionsNear(i)) {
+        auto approached = [&](int j) {
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
-                continue;
-            if (closerThan(at, {roundToInt(b->x), roundToInt(b->y)}, proximityAlarm)) {
-                nearOne = b;
-                break;
-            }
+            return j != i && b->Has(OBJ_PROXIMITY) && !b->IsProximityExempt() &&
+                   closerThan(at, {roundToInt(b->x), roundToInt(b->y)}, proximityAlarm);
+        };
+        int found = -1;
+        if constexpr (Search::kGrid) {
+            for (int j : search.PositionsNear(i))
+                if (approached(j)) {
+                    found = j;
+                    break;
+                }
+        } else {
+            for (int j = 0; j < n && found < 0; ++j)
+                if (approached(j))
+                    found = j;
         }
+        cObject* nearOne = found >= 0 ? list[found] : nullptr;
         if (nearOne)
             ++alarms;
         a->SetAlarm(nearOne != nullptr, nearOne ? !nearOne->IsAlarmed() : true);
-        reach.Refresh(i);
+        search.Refresh(i);
     }
     return alarms;
+}
+
+} // namespace
+
+int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) {
+    // On a short list trying every pair costs less than keeping the grid.
+    constexpr int kGridFrom = 32;
+    if (search == eCollideSearch::everyPair || list.Count() < kGridFrom) {
+        // The grid's memory no longer matches the list.
+        list.WalkMemory().seen.clear();
+        cEveryPair every(list);
+        return collideWalk(list, proximityAlarm, every);
+    }
+    cReach reach(list, proximityAlarm, list.WalkMemory());
+    return collideWalk(list, proximityAlarm, reach);
 }
 
 void objectUpdateAll(cObjectList& list, int ms) {
