@@ -158,9 +158,9 @@ struct sSeen {
 
 } // namespace
 
-// What the walk knows of every object: the outer radius of its bound for the quick test of
-// a pair and, with the grid, where its bound and its position reach. The list keeps it from
-// walk to walk, so that only what changed in between is worked out again.
+// What the grid walk knows of every object: the outer radius of its bound for the quick
+// test of a pair, and where its bound and its position reach. The list keeps it from walk
+// to walk, so that only what changed in between is worked out again.
 struct cObjectList::sWalkMemory {
     std::vector<double> radius;
     std::vector<sSeen> seen;
