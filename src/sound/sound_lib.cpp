@@ -313,6 +313,14 @@ void resetServiceState() {
     g_unchecked.clear();
 }
 
+bool hasEntry(const char* name, int channel) {
+    Guard g(lock());
+    for (const sSoundEntry* e : g_lib)
+        if (e && e->channel() == channel && sameSoundName(e->name, name))
+            return true;
+    return false;
+}
+
 void setPanSettings(int width, float factor) {
     Guard g(lock());
     g_panWidth = width;
