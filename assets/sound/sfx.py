@@ -293,7 +293,8 @@ def button_click():
 # ------------------------------------------------------------------ elves
 
 def elf_step(seed):
-    return lambda: snow_crunch(200 + seed, 0.12, 1500 + 120 * seed)
+    # a soft, low crunch: a bright one ticks when it comes every few tenths of a second
+    return lambda: sox(snow_crunch(200 + seed, 0.12, 700 + 90 * seed), "lowpass 2400 fade q 0.01 0.12 0.05")
 
 
 def elf_joy(k):
@@ -368,7 +369,7 @@ LOOPS = [
 
 # Entries with variants: (section, [(variant file, recipe)], keys of the entry).
 VARIANTS = [
-    ("elf_step", [("elf_step%d" % i, elf_step(i)) for i in range(4)], {"maxvolume": 0.45}),
+    ("elf_step", [("elf_step%d" % i, elf_step(i)) for i in range(4)], {"maxvolume": 0.3}),
     ("elf_joy", [("elf_joy%d" % i, elf_joy(i)) for i in range(3)], {}),
     ("elf_oof", [("elf_oof%d" % i, elf_oof(i)) for i in range(2)], {}),
 ]
