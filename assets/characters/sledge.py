@@ -144,12 +144,12 @@ def door_ramp():
 
 
 def door_glow():
-    """The doorway lit up while a path is being drawn (drawn additively, pulsing)."""
+    """The doorway lit up while a path is being drawn: a warm halo round the ramp (pulsing)."""
     defs = ('<radialGradient id="dgl" cx="0.5" cy="0.5" r="0.5">'
-            '<stop offset="0" stop-color="%s" stop-opacity="0.9"/>'
-            '<stop offset="0.55" stop-color="%s" stop-opacity="0.55"/>'
+            '<stop offset="0" stop-color="%s" stop-opacity="0.95"/>'
+            '<stop offset="0.6" stop-color="%s" stop-opacity="0.75"/>'
             '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (P.SHINE, P.GOLD, P.GOLD))
-    return defs, ellipse(48, 64, 46, 62, "url(#dgl)", stroke=None)
+    return defs, ellipse(56, 72, 54, 70, "url(#dgl)", stroke=None)
 
 
 def enter_mark():
@@ -338,8 +338,8 @@ def build(r, anims):
     r.sheet("sledge/door.png", DW, DH, [door_ramp()])
     anims.append(anim_line("Sledge_Door", "data/sledge/door.png"))
     defs, body = door_glow()
-    r.sheet("sledge/door_glow.png", 96, 128, [body], defs)
-    anims.append(anim_line("Sledge_DoorGlow", "data/sledge/door_glow.png", add=1))
+    r.sheet("sledge/door_glow.png", 112, 144, [body], defs)
+    anims.append(anim_line("Sledge_DoorGlow", "data/sledge/door_glow.png"))
     r.sheet("sledge/enter_mark.png", 40, 40, [enter_mark()])
     anims.append(anim_line("Sledge_Enter", "data/sledge/enter_mark.png"))
     # reindeer: three idle one-shots ending on the rest pose

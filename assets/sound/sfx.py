@@ -313,6 +313,13 @@ def elf_oof(k):
     return lambda: mix((0, elf(f0, f1, v, d, 400 + k)), (0, 0.5 * snow_crunch(410 + k, 0.12, 1200)))
 
 
+def snow_start():
+    """A snowfall begins: a soft gust of wind rising and dying away, with a few ice tinkles."""
+    dur = 2.2
+    gust = sox(noise(dur, 611, "pink"), "bandpass 500 0.8q lowpass 1800") * env_ad(dur, 0.9, 1.2)
+    return mix((0, gust), (0.5, 0.25 * tinkles(1.5, 5, 612, tau=0.3)))
+
+
 def elf_alarm():
     uh = elf(620, 600, [(0, "a"), (1, "o")], 0.14, 501)
     oh = elf(520, 430, [(0, "o"), (1, "u")], 0.2, 502)
@@ -360,6 +367,7 @@ ONE_SHOTS = [
     ("button_hover", button_hover, {"pan": 0, "maxvolume": 0.6}),
     ("button_click", button_click, {"pan": 0}),
     ("elf_alarm", elf_alarm, {"once": 1}),
+    ("snow_start", snow_start, {"pan": 0, "once": 1, "maxvolume": 0.6}),
 ]
 
 # Loops written as WAV: (section, recipe, keys). Not trimmed; their length is one pass.

@@ -582,8 +582,13 @@ void cGame::UpdatePlay(int ms) {
 void cGame::UpdateEffects(int ms) {
     UpdateHintArrow(ms);
     UpdateDeer(ms);
-    if (snow)
+    if (snow) {
+        // A snowfall is announced by a gust of wind as its flakes begin to fall.
+        const bool wasSnowing = snow->Snowing();
         snow->Update(ms);
+        if (!wasSnowing && snow->Snowing())
+            playSoundUnplaced("snow_start");
+    }
     if (FxManager::fxEffectsOn())
         FxManager::fxFadingMarks().Update(float(ms) / 1000.0f);
     if (collisionWave)

@@ -211,6 +211,8 @@ TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
         ++step;
     }
     ASSERT_EQ(g.state, GAME_LOST) << "after " << step << " steps";
+    ASSERT_NE(g.result.lostBecause, nullptr);
+    EXPECT_STREQ(g.result.lostBecause, "LostBump") << "the results will say that two elves bumped";
     EXPECT_FALSE(g.AlarmOn()) << "the alarm stops with the loss";
     ASSERT_GE(elves().size(), 2u);
     EXPECT_TRUE(g.collisionWave != nullptr);
