@@ -280,7 +280,7 @@ void cSledge::Draw(int pass) {
         }
         const bool settled = state == SLEDGE_STANDING || state == SLEDGE_GONE;
         if (state != SLEDGE_GONE)
-            DrawDoor(settled ? 255 : opacity);
+            DrawDoor(settled ? 255 : opacity, settled ? 1.0f : scaleX);
         DrawAnimPivot(scaleX, scaleY, CurrentAnim(), px, py, heading, settled ? stepX : 0, settled ? stepY : 0, 0,
                       settled ? 255 : opacity);
         if (state == SLEDGE_STANDING && elfOnItsWayIn_)
@@ -304,20 +304,23 @@ void cSledge::Draw(int pass) {
 
 // The door picture's +x points into the sledge; it lies on the snow just outside the open
 // side, so it reads at any heading although the sledge's own picture is never turned.
-void cSledge::DrawDoor(int alpha) {
+void cSledge::DrawDoor(int alpha, float scale) {
     if (!doorAnim.sprite)
         return;
     sPoint d0, d1;
     sledgeDoor(&d0, &d1);
     const float angle = heading - kRightAngle;
     const sVec2 in{std::cos(angle), -std::sin(angle)};
-    const float cx = float(d0.x + d1.x) / 2 - in.x * kDoorDepth, cy = float(d0.y + d1.y) / 2 - in.y * kDoorDepth;
+    // While the sledge grows in or shrinks away, the door does so with it, about its centre.
+    const float ox = float(d0.x + d1.x) / 2 - in.x * kDoorDepth - x,
+                oy = float(d0.y + d1.y) / 2 - in.y * kDoorDepth - y;
+    const float cx = x + ox * scale, cy = y + oy * scale;
     const float turn = std::atan2(in.y, in.x);
     if (doorGlowAnim.sprite && doorGlow_ > 0) {
         const float pulse = 0.8f + 0.2f * std::sin(float(doorClock_) * 0.008f);
-        DrawAnimRotated(cx, cy, 1, 1, int(doorGlow_ * pulse) * alpha / 255, doorGlowAnim, turn);
+        DrawAnimRotated(cx, cy, scale, scale, int(doorGlow_ * pulse) * alpha / 255, doorGlowAnim, turn);
     }
-    DrawAnimRotated(cx, cy, 1, 1, alpha, doorAnim, turn);
+    DrawAnimRotated(cx, cy, scale, scale, alpha, doorAnim, turn);
 }
 
 void cSledge::DrawEnterMark(int alpha) {

@@ -79,8 +79,9 @@ private:
     void UpdateHeading();
     // Looks at the elves: whether a path is being drawn, and whether one leads in.
     void WatchPaths(int ms);
-    // The door on the snow outside the open side, turned with the sledge, and its glow.
-    void DrawDoor(int alpha);
+    // The door on the snow outside the open side, turned with the sledge, and its glow, at
+    // the sledge's scale.
+    void DrawDoor(int alpha, float scale);
     // The mark at the start of the final run in, while a path leads in.
     void DrawEnterMark(int alpha);
     // The sparkles around the leaving sledge (its attached effect), or none.
