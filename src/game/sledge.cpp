@@ -304,18 +304,23 @@ void cSledge::Draw(int pass) {
 
 // The door picture's +x points into the sledge; it lies on the snow just outside the open
 // side, so it reads at any heading although the sledge's own picture is never turned.
-void cSledge::DrawDoor(int alpha, float scale) {
-    if (!doorAnim.sprite)
-        return;
+void cSledge::DoorPlace(float* cx, float* cy, float* turn) const {
     sPoint d0, d1;
     sledgeDoor(&d0, &d1);
     const float angle = heading - kRightAngle;
     const sVec2 in{std::cos(angle), -std::sin(angle)};
+    *cx = float(d0.x + d1.x) / 2 - in.x * kDoorDepth;
+    *cy = float(d0.y + d1.y) / 2 - in.y * kDoorDepth;
+    *turn = std::atan2(in.y, in.x);
+}
+
+void cSledge::DrawDoor(int alpha, float scale) {
+    if (!doorAnim.sprite)
+        return;
+    float doorX = 0, doorY = 0, turn = 0;
+    DoorPlace(&doorX, &doorY, &turn);
     // While the sledge grows in or shrinks away, the door does so with it, about its centre.
-    const float ox = float(d0.x + d1.x) / 2 - in.x * kDoorDepth - x,
-                oy = float(d0.y + d1.y) / 2 - in.y * kDoorDepth - y;
-    const float cx = x + ox * scale, cy = y + oy * scale;
-    const float turn = std::atan2(in.y, in.x);
+    const float cx = x + (doorX - x) * scale, cy = y + (doorY - y) * scale;
     if (doorGlowAnim.sprite && doorGlow_ > 0) {
         const float pulse = 0.8f + 0.2f * std::sin(float(doorClock_) * 0.008f);
         DrawAnimRotated(cx, cy, scale, scale, int(doorGlow_ * pulse) * alpha / 255, doorGlowAnim, turn);

@@ -52,6 +52,9 @@ public:
     void sledgeWobble();
     // Where the flying sledge is, u from 0 (where it stood) to 1 (off the screen).
     sVec2 FlightPoint(float u) const;
+    // Where the door picture lies (its centre, outside the open side) and how it is turned
+    // (its +x into the sledge), for a sledge standing at full size.
+    void DoorPlace(float* cx, float* cy, float* turn) const;
     // 0..255: how brightly the door is lit (it lights up while an elf's path is drawn).
     float DoorGlow() const { return doorGlow_; }
     // Whether some elf's path ends in the sledge and is still being walked.
