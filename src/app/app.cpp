@@ -15,6 +15,7 @@
 #include "graphics/device.h"
 #include "graphics/image_prefetch.h"
 #include "platform/clock.h"
+#include "platform/frame_times.h"
 #include "platform/fs.h"
 #include "platform/heap_warmup.h"
 #include "platform/input_script.h"
@@ -365,6 +366,7 @@ void appRun() {
         bool close = appFrame() == 1;
         ++frames;
         a.framesRun = frames;
+        plat::frameTimesNote(frames);
         if (frames == 1)
             plat::heapWarmupTrim();
         if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)

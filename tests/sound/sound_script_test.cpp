@@ -177,6 +177,44 @@ TEST_F(SoundScript, VariantsComeFromTheirOwnSectionsAndEachCopyPicksOne) {
     EXPECT_GT(heard222, 0);
 }
 
+// Footsteps at many times the level's speed: hundreds of copies of an entry of sounds held
+// whole play at once, and each must cost the mixer the one voice it plays, while every copy
+// is still heard with the variant it picked.
+TEST_F(SoundScript, ACopyOfHeldVariantsHasAVoiceForThePlayedOneAlone) {
+    std::string a = wav("a.wav", 111), b = wav("b.wav", 222), c = wav("c.wav", 333);
+    writeText(script, "[main]\nmaxvolume=1\n[Three]\nname0=VA\nname1=VB\nname2=VC\n"
+                      "[VA]\nname=" +
+                          a + "\n[VB]\nname=" + b + "\n[VC]\nname=" + c + "\n");
+    sndLoadScript(script.c_str());
+    const size_t voicesOfTheScript = mixer.voiceCount();
+    std::vector<sSoundEntry*> copies;
+    for (int i = 0; i < 30; ++i) {
+        sSoundEntry* e = sndPlay("Three", 0);
+        ASSERT_NE(e, nullptr);
+        copies.push_back(e);
+        EXPECT_EQ(mixer.voiceCount(), voicesOfTheScript + copies.size());
+        EXPECT_TRUE(sndIsPlaying(e));
+    }
+    const int16_t values[3] = {111, 222, 333};
+    int picked[3] = {};
+    for (sSoundEntry* e : copies)
+        sndStop(e);
+    for (sSoundEntry* e : copies) {
+        const int v = e->variantIndex();
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        ++picked[v];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(e->variants[size_t(k)].buffer.valid(), k == v);
+        sndStart(e, 0); // alone: what is heard is its own variant
+        EXPECT_EQ(mixOne(), values[v]);
+        sndStop(e);
+    }
+    EXPECT_GT(picked[0], 0);
+    EXPECT_GT(picked[1], 0);
+    EXPECT_GT(picked[2], 0);
+}
+
 TEST_F(SoundScript, OnceAllowsOneInstanceAndOneShotsClearTheLoopFlag) {
     writeText(script, "[one]\nname=" + wav("a.wav", 50, 500) +
                           "\nonce=1\nloop=1\nmaxvolume=1\n"
