@@ -48,7 +48,7 @@ for ((r = 0; r < rounds; ++r)); do
       PLAT_FRAME_TIMES="$scratch/frames" "${games[$k]}" --level "$level" --seed 1 --frame-ms 25 \
       --frames "$frames" --player-data "$scratch/players" --input "$scratch/input" >/dev/null 2>"$scratch/err") ||
       { echo "hitches: ${games[$k]} failed:" >&2; cat "$scratch/err" >&2; exit 1; }
-    [ "$(wc -l <"$scratch/frames")" -eq "$frames" ] || { echo "hitches: ${games[$k]} noted no frame times" >&2; exit 1; }
+    [ "$(wc -l <"$scratch/frames")" -ge "$frames" ] || { echo "hitches: ${games[$k]} noted no frame times" >&2; exit 1; }
     awk -v k="$k" '$1 > 1 {if ($2 > w) w = $2; if ($2 > 4) n++} END {print k, w, n + 0}' "$scratch/frames" >>"$scratch/rounds"
     cp "$scratch/frames" "$scratch/last$k"
   done

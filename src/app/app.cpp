@@ -339,6 +339,7 @@ void appRun() {
         return;
     int frames = 0, fedFrame = -1;
     a.framesRun = 0;
+    plat::frameTimesNote(0); // the first frame's time then holds the start of the loop
     plat::Msg msg;
     for (;;) {
         if (fedFrame != frames) {

@@ -5,7 +5,8 @@
 // variable (one test of a flag per frame).
 namespace plat {
 
-// Called once at the end of every frame with the number of frames run so far.
+// Called once before the first frame with 0, then at the end of every frame with the number
+// of frames run so far.
 void frameTimesNote(int frame);
 
 } // namespace plat
