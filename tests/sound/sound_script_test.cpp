@@ -284,6 +284,36 @@ TEST_F(SoundScript, TheMusicOfAPlacePlaysOnlyWhereTheScriptHasIt) {
     sndUnloadScript(music.c_str());
 }
 
+// A level reads its music while it loads and starts it when its hint closes: reading ahead
+// leaves the music playing alone, and the play of that name starts the copy read ahead.
+TEST_F(SoundScript, MusicReadAheadStartsOnTheNextPlayOfItsName) {
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\nmode=1\nloop=1\n[menu]\nname=" + wav("m.wav", 700, 50000) +
+                         "\n[map]\nname=" + wav("a.wav", 1000, 50000) +
+                         "\n[jingle]\nname=" + wav("j.wav", 1500, 50000) + "\n");
+    sndLoadScript(music.c_str());
+    auto copies = [](const char* name) {
+        return std::count_if(snd::library().begin(), snd::library().end(),
+                             [name](sSoundEntry* e) { return e && plat::equalsNoCase(e->name, name); });
+    };
+    musicPlay("menu", 0, 1, nullptr);
+    musicPrepare("jingle");
+    EXPECT_EQ(copies("jingle"), 2) << "the script's entry and the copy read ahead";
+    EXPECT_EQ(mixOne(), 700) << "the menu music plays on alone";
+    musicPlay("jingle", 0, 1, nullptr);
+    EXPECT_EQ(copies("jingle"), 2) << "the copy read ahead plays, no other is made";
+    EXPECT_EQ(mixOne(), 1500);
+    musicPrepare("map");
+    EXPECT_EQ(copies("map"), 2);
+    musicPrepare(""); // the copy is dropped, freed by the next clean-up
+    musicPlay("map", 0, 1, nullptr);
+    EXPECT_EQ(copies("map"), 2) << "the script's entry and the one playing";
+    EXPECT_EQ(mixOne(), 1000);
+    musicStop(0);
+    musicRelease();
+    sndUnloadScript(music.c_str());
+}
+
 TEST_F(SoundScript, LoopingMusicWithVariantsPicksOneAtTheEndOfEveryPass) {
     FakeClock& c = clock;
     std::string music = dir + "/music.ini";
