@@ -111,17 +111,20 @@ def ridge(y, gaps):
     return walls
 
 
-def clearing(cx, cy, a, b):
-    """A ring of big trees round a clearing (an ellipse of half axes a and b); the door's lane
-    and the ways in leave it open where they cross it."""
-    points, t, step = [], 0.0, 0.004
-    last = None
-    while t < 2 * math.pi:
-        x, y = cx + a * math.cos(t), cy + b * math.sin(t)
-        if last is None or math.hypot(x - last[0], y - last[1]) >= 40:
-            points.append((int(round(x)), int(round(y))))
-            last = (x, y)
-        t += step
+def clearing(cx, cy, a, b, spacing=34):
+    """A ring of big trees round a clearing (an ellipse of half axes a and b), each tree
+    touching the next; the door's lane and the ways in leave it open where they cross it."""
+    fine = [(cx + a * math.cos(2 * math.pi * i / 2000.0), cy + b * math.sin(2 * math.pi * i / 2000.0))
+            for i in range(2001)]
+    along = [0.0]
+    for (x0, y0), (x1, y1) in zip(fine, fine[1:]):
+        along.append(along[-1] + math.hypot(x1 - x0, y1 - y0))
+    count = int(math.ceil(along[-1] / spacing))
+    points, j = [], 0
+    for k in range(count):
+        while along[j] < along[-1] * k / count:
+            j += 1
+        points.append((int(round(fine[j][0])), int(round(fine[j][1]))))
     return [("trees", points)]
 
 
@@ -140,7 +143,7 @@ LEVELS = [
     row(6, 8, (8, 10), [(E, 3, 0), (F, 1, 20)], [("L", 420), ("B", 460)], (760, 400), 7, 1, 2, [SCORE], (20, 30),
         "quick elves after 20 s", hint=6),
     row(7, 9, (8, 10), [(E, 3, 0), (F, 1, 0)], [("L", 300), ("B", 260)], (740, 420), 4, 1, 2, [SCORE], (20, 30),
-        "a fence in the way: lead the elves round its end", hint=1, walls=fence(420, HUD_WALL, 640)),
+        "a fence in the way: lead the elves round its end", hint=1, walls=fence(420, HUD_WALL - 4, 640)),
     row(8, 9, (7, 10), [(E, 3, 0), (F, 1, 0)], [("L", 460), ("B", 520)], (760, 440), 7, 1, 2, [SCORE, SLOWT],
         (20, 30), "the slow-time bonus", hint=3),
     row(9, 10, (7, 9), [(E, 3, 0), (F, 1, 0)], [("L", 300), ("B", 400)], (620, 500), 7, 2, 2, [SCORE, SLOWT],
@@ -154,7 +157,7 @@ LEVELS = [
         blocks=[(5, 5), (5, 0)], walls=clearing(590, 500, 250, 200)),
     row(12, 12, (6, 8), [(E, 3, 0), (F, 1, 0), (FAT, 1, 20)], [("L", 320), ("B", 300)], (760, 400), 8, 2, 2,
         [SCORE, SLOWT, FREEZE1], (20, 30), "heavy elves carrying two gifts", hint=7, blocks=[(6, 6), (6, 0)],
-        walls=fence(420, HUD_WALL, 620)),
+        walls=fence(420, HUD_WALL - 4, 620)),
     row(13, 13, (5, 8), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 480), ("B", 360)], (740, 440), 9, 2, 2,
         [SCORE, SLOWT, FREEZE1], (20, 30), "the gift thief", hint=8, blocks=[(6, 6), (7, 0)], thief=(1.0, 30, 45)),
     row(14, 14, (5, 8), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 300), ("T", 420), ("B", 460)], (740, 500), 9,
@@ -169,7 +172,7 @@ LEVELS = [
     row(17, 16, (5, 7), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 260), ("T", 220), ("B", 560)], (560, 300), 7,
         2, 3, [SCORE, SLOWT, FREEZE1, INVIS], (18, 26), "the spawning speeds up as the level goes on", hint=5,
         facing="D", blocks=[(6, 6), (5, 6), (5, 0)], shorten=(30, 0.5), thief=(1.1, 28, 42),
-        walls=fence(400, HUD_WALL, 620) + fence(860, HUD_WALL, 620)),
+        walls=fence(400, HUD_WALL - 4, 620) + fence(860, HUD_WALL - 4, 620)),
     row(18, 17, (4, 7), [(E, 2, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 420), ("T", 300), ("B", 560)], (760, 440), 12,
         2, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM], (18, 26), "the slow-move bonus", hint=3,
         blocks=[(6, 6), (6, 6), (5, 0)], shorten=(30, 0.5), thief=(1.2, 26, 40)),
@@ -181,11 +184,11 @@ LEVELS = [
         "the fast-move bonus, in the forest's last clearing", hint=3, facing="U",
         blocks=[(7, 5), (7, 5), (6, 0)], shorten=(24, 0.5), thief=(1.3, 24, 36), walls=clearing(590, 500, 250, 200)),
     # the North Pole at night
-    row(21, 18, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 600), ("B", 540), ("R", 620)], (560, 180), 9, 3,
+    row(21, 18, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 600), ("B", 540), ("R", 620)], (560, 196), 9, 3,
         3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST], (18, 26),
         "the North Pole: a ridge of candy fences with two gaps; three secrets", hint=4, facing="D",
         blocks=[(6, 5), (6, 5), (6, 0)], shorten=(28, 0.25), thief=(1.3, 24, 36),
-        walls=ridge(480, [(60, 220), (820, 980)])),
+        walls=ridge(500, [(60, 220), (820, 980)])),
     row(22, 20, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("R", 560), ("T", 460), ("B", 300)],
         (640, 400), 14, 3, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE], (18, 26),
         "the big freeze: every elf stands still", hint=10, blocks=[(7, 5), (7, 5), (6, 0)], shorten=(24, 0.25),
@@ -193,14 +196,14 @@ LEVELS = [
     row(23, 21, (4, 6), [(E, 3, 0), (F, 1, 0), (FAT, 1, 0)], [("L", 300), ("R", 500), ("B", 260)], (560, 300), 8,
         3, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE], (16, 24),
         "the door faces down, between two fences", hint=9, facing="D", blocks=[(8, 4), (7, 4), (6, 0)],
-        thief=(1.3, 28, 40), walls=fence(400, HUD_WALL, 620) + fence(860, HUD_WALL, 620)),
+        thief=(1.3, 28, 40), walls=fence(400, HUD_WALL - 4, 620) + fence(860, HUD_WALL - 4, 620)),
     row(24, 22, (4, 6), [(E, 4, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 320), ("L", 600), ("T", 460), ("B", 420)],
         (740, 400), 14, 3, 3, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW], (16, 24),
         "the halt: for a while no elf comes", hint=3, blocks=[(8, 5), (7, 4), (7, 0)], thief=(1.4, 20, 32)),
     row(25, 23, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 560), ("B", 540), ("R", 600), ("B", 300)],
-        (560, 180), 10, 3, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22),
+        (560, 196), 10, 3, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22),
         "the surprise bonus", hint=3, facing="D", blocks=[(8, 4), (8, 4), (7, 0)], shorten=(24, 0.25),
-        thief=(1.4, 20, 32), walls=ridge(480, [(60, 220), (800, 960)])),
+        thief=(1.4, 20, 32), walls=ridge(500, [(60, 220), (800, 960)])),
     row(26, 24, (4, 5), [(E, 2, 0), (F, 2, 0), (FAT, 1, 0)], [("L", 300), ("L", 580), ("R", 620), ("T", 480),
                                                              ("B", 340)], (440, 420), 14, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22), "five ways in", hint=2,
@@ -208,18 +211,18 @@ LEVELS = [
     row(27, 25, (4, 6), [(E, 2, 0), (F, 3, 0), (FAT, 1, 0)], [("L", 300), ("R", 480), ("B", 260), ("B", 760)],
         (560, 300), 10, 3, 4, [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (16, 22),
         "quick elves most of all", hint=6, facing="D", blocks=[(9, 6), (8, 6), (8, 0)], shorten=(26, 0.25),
-        thief=(1.4, 18, 30), walls=fence(400, HUD_WALL, 600) + fence(860, HUD_WALL, 600)),
+        thief=(1.4, 18, 30), walls=fence(400, HUD_WALL - 4, 600) + fence(860, HUD_WALL - 4, 600)),
     row(28, 26, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 280), ("L", 580), ("R", 620), ("T", 420),
                                                              ("B", 300)], (700, 380), 15, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 22),
         "as many heavy elves as quick ones", hint=7, blocks=[(9, 4), (9, 4), (8, 0)], shorten=(24, 0.25),
         thief=(1.5, 18, 28)),
     row(29, 27, (4, 6), [(E, 2, 0), (F, 2, 0), (FAT, 2, 0)], [("L", 560), ("B", 540), ("R", 600), ("B", 300),
-                                                             ("B", 800)], (560, 180), 11, 3, 4,
+                                                             ("B", 800)], (560, 196), 11, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 20),
         "the thief comes more often", hint=8, facing="D", blocks=[(9, 5), (9, 5), (9, 0)], shorten=(24, 0.25),
-        thief=(1.6, 16, 26), walls=ridge(480, [(60, 220), (820, 980)])),
-    row(30, 28, (4, 5), [(E, 2, 0), (F, 3, 0), (FAT, 1, 0)], [("L", 180), ("L", 700), ("R", 600), ("T", 820),
+        thief=(1.6, 16, 26), walls=ridge(500, [(60, 220), (820, 980)])),
+    row(30, 28, (4, 5), [(E, 2, 0), (F, 3, 0), (FAT, 1, 0)], [("L", 260), ("L", 700), ("R", 600), ("T", 820),
                                                              ("B", 760)], (420, 440), 4, 3, 4,
         [SCORE, SLOWT, FREEZE1, INVIS, SLOWM, FAST, FREEZE, NODW, RAND], (14, 20),
         "the last night before Christmas: everything at once", hint=1, facing="R",
@@ -469,7 +472,7 @@ class Level:
             piece = horizontal if kind == "h" else "Fence_V"
             bound = PIECES[piece][2]
             half = bound[2] if kind == "h" else bound[3]
-            count = max(1, int(math.ceil((b - a) / (2.0 * half) - 0.05)))
+            count = max(1, int(math.ceil((b - a) / (2.0 * half))))
             for i in range(count):
                 along = a + (b - a) * (i + 0.5) / count
                 x, y = (along, at) if kind == "h" else (at, along)
@@ -509,7 +512,8 @@ class Level:
         anim, w, h = self.look["houses"][self.n % len(self.look["houses"])]
         tops = [along for edge, along in self.spec["sources"] if edge == "T"]
         for x in ([150, 870] if self.n % 2 else [870, 150]):
-            if all(abs(x - t) > w / 2 + 70 for t in tops) and abs(x - (self.spec["sledge"][0] + 90)) > 220:
+            if all(abs(x - t) > w / 2 + 70 for t in tops) and abs(x - (self.spec["sledge"][0] + 90)) > 220 and \
+                    not self.leaves_slit(x - w // 2 + 14, HUD_WALL, x + w // 2 - 14, 60 + h - 10):
                 break
         else:
             return
@@ -517,11 +521,26 @@ class Level:
         self.section("House", [("type", "house"), ("x", x), ("y", y), ("layer", 10), ("isCircle", 0),
                                ("boundY", h // 2 - 40), ("boundXS", w // 2 - 10), ("boundYS", 36), ("anim0", anim)])
         # the walls: elves walk round the house, not through it
-        self.section("HouseWalls", [("type", "barrier"), ("x", x), ("y", y + h // 2 - 40), ("isCircle", 0),
-                                    ("boundXS", w // 2 - 14), ("boundYS", 30)])
-        self.field.add(("rect", x, y + h // 2 - 40, w // 2 - 14, 30))
+        # the walls: elves walk round the house, not through it; they reach up to the wall
+        # under the level display, so that no slit is left between the two
+        bottom = y + h // 2 - 10
+        wy, wh = (HUD_WALL - 4 + bottom) // 2, (bottom - HUD_WALL + 4) // 2
+        self.section("HouseWalls", [("type", "barrier"), ("x", x), ("y", wy), ("isCircle", 0),
+                                    ("boundXS", w // 2 - 14), ("boundYS", wh)])
+        self.field.add(("rect", x, wy, w // 2 - 14, wh))
         self.keep_out.append((x - w / 2, 60, x + w / 2, y + h / 2))
         self.pictures.append((x - w / 2, y - h / 2, x + w / 2, y + h / 2))
+
+    def leaves_slit(self, x0, y0, x1, y1):
+        """Whether a wall on this rectangle would stand nearer than an elf's width to an
+        obstacle it does not touch."""
+        edge = [(x, y) for x in range(int(x0), int(x1) + 1, 8) for y in (y0, y1)] + \
+               [(x, y) for y in range(int(y0), int(y1) + 1, 8) for x in (x0, x1)]
+        for shape in self.field.shapes[1:]:  # the wall under the level display comes first
+            gaps = [float(self.field.gap(shape, x, y)) for x, y in edge]
+            if 0 < min(gaps) < 2 * ELF_RADIUS + 8 and not any(g <= 0 for g in gaps):
+                return True
+        return False
 
     def picture_free(self, x, y, size, overlap=14):
         """Whether a picture of this size centred here leaves every other picture in view
@@ -537,7 +556,8 @@ class Level:
         hx, hy = (shape[3], shape[3]) if shape[0] == "circle" else (shape[3], shape[4])
         if self.blocked_zone(shape[1], shape[2], hx, hy):
             return False
-        if not (20 < shape[1] - hx and shape[1] + hx < W - 20 and 120 < shape[2] - hy and shape[2] + hy < H - 16):
+        if not (20 < shape[1] - hx and shape[1] + hx < W - 20 and HUD_WALL + gap < shape[2] - hy and
+                shape[2] + hy < H - 16):
             return False
         # keep apart from the other obstacles so that an elf fits between any two
         probe = Field()
