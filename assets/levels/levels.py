@@ -4,8 +4,10 @@
 level table of docs/LEVELS.md. Level 1 is written by hand (data/maps/map1.ini).
 
 Each level is one row of LEVELS below: its goal and elf schedule, its spawning points, where
-the sledge stands, how many obstacles, secrets and bonus places it has, its bonus kinds and
-whether the gift thief comes. The obstacles, secrets and bonus places are placed by a seeded
+the sledge stands and which way its door faces, the walls that shape its ways (fences, a
+ridge with gaps, a clearing in the trees), how many other obstacles, secrets and bonus places
+it has, its bonus kinds, whether the gift thief comes, and the hint page that introduces the
+one new thing it brings. A wall under the level display keeps the elves in view. The obstacles, secrets and bonus places are placed by a seeded
 placer that keeps every spawning point connected to the sledge's door (a grid search on the
 elf's size, the way a drawn path is stopped by obstacles), so every level stays winnable;
 the same sources give the same files.
@@ -695,8 +697,9 @@ def num(v):
 # ------------------------------------------------------------------ hints, pictures, table
 def write_hints():
     seen = set()
-    out = ["; The hint page of each level (data/menu/hint<page>.ini). A level start shows one page",
-           "; drawn from all of them; a page that brings something new is shown only once.",
+    out = ["; The hint page of each level (data/menu/hint<page>.ini). A level whose file names no page",
+           "; of its own (firstHint of [Play]) shows one drawn from all of them; a page that brings",
+           "; something new is drawn only once.",
            "; Written by assets/levels/levels.py."]
     for spec in LEVELS:
         page = spec["hint"]
@@ -780,7 +783,33 @@ def difficulty(spec):
     return "%d" % max(1, min(10, int(round(load - 3.3))))
 
 
+def written_ratio(path):
+    """The longest walk from a way in to the door over the straight line, for a level file
+    written by hand (level 1), measured as the written levels are."""
+    import configparser
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.read(path, encoding="latin-1")
+    field, starts, approach = Field(), [], None
+    for name in ini.sections():
+        sec = ini[name]
+        kind, num_of = sec.get("type", ""), lambda key: float(sec.get(key, "0"))
+        x, y = num_of("x") + num_of("boundX"), num_of("y") + num_of("boundY")
+        if kind == "source":
+            starts.append((num_of("x") + 50 * num_of("dir_x"), num_of("y") + 50 * num_of("dir_y")))
+        elif kind in ("barrier", "tree", "sledge", "deers"):
+            a, b = num_of("boundXS"), num_of("boundYS")
+            turned = abs(abs(num_of("boundAngle")) - 1.57) < 0.1
+            field.add(("circle", x, y, a) if sec.get("isCircle", "0") == "1" else ("rect", x, y, b if turned else a,
+                                                                                      a if turned else b))
+            if kind == "sledge":
+                facing = {0: "L", 1: "U", 3: "R", -2: "D", -1: "D"}[int(round(num_of("boundAngle")))]
+                approach = sledge_geometry(int(num_of("x")), int(num_of("y")), facing)[1]
+    walks = field.walks(approach, starts)
+    return max(w / math.hypot(sx - approach[0], sy - approach[1]) for (sx, sy), w in zip(starts, walks))
+
+
 def main():
+    LEVELS[0]["ratio"] = written_ratio(os.path.join(OUT, "maps", "map1.ini"))
     for spec in LEVELS[1:]:
         level = Level(spec)
         level.build()
