@@ -425,12 +425,14 @@ class Level:
                      [("anim%d" % i, "Sledge_%d" % i) for i in range(5)] +
                      [("gift", "Gift")] + [("dwarf%d" % (i + 1), k) for i, k in enumerate((E, F, FAT))])
         self.field.add(("rect", cx, cy, hx, hy))
-        # the reindeer stand before the sledge, turned to face it
+        # the reindeer stand before the sledge, turned to face it (on its left the bound is
+        # turned the other way, so that they stand on its left edge, mirrored)
         rx = reindeer_x(sx, facing)
         self.section("Reindeer", [("type", "deers"), ("x", rx), ("y", sy), ("layer", 10), ("isCircle", 0),
-                                  ("boundXS", 56), ("boundYS", 30), ("boundAngle", 1.57), ("anim0", "Reindeer_Nibble"),
+                                  ("boundXS", 56), ("boundYS", 30), ("boundAngle", -1.57 if facing == "R" else 1.57),
+                                  ("anim0", "Reindeer_Nibble"),
                                   ("anim1", "Reindeer_Shake"), ("anim2", "Reindeer_Stamp"),
-                                  ("isFlip", 0 if facing == "R" else 1)])
+                                  ("isFlip", 0 if facing == "R" else 1)] + ([("lookUp", 1)] if facing == "R" else []))
         self.field.add(("rect", rx, sy, 30, 56))
         for (edge, along), (x, y) in zip(spec["sources"], self.starts):
             (px, py), (dx, dy) = source_point(edge, along)
