@@ -423,10 +423,14 @@ class Level:
                                 ("boundY", 14), ("boundXS", bxs), ("boundYS", bys), ("boundAngle", angle)] +
                      ([("isFlip", 1)] if facing == "R" else []) +
                      [("anim%d" % i, "Sledge_%d" % i) for i in range(5)] +
-                     [("gift", "Gift")] + [("dwarf%d" % (i + 1), k) for i, k in enumerate((E, F, FAT))])
+                     [("gift", "Gift"), ("door", "Sledge_Door"), ("doorGlow", "Sledge_DoorGlow"),
+                      ("enterMark", "Sledge_Enter")] + [("dwarf%d" % (i + 1), k) for i, k in enumerate((E, F, FAT))])
         self.field.add(("rect", cx, cy, hx, hy))
-        # the reindeer stand before the sledge, turned to face it (on its left the bound is
-        # turned the other way, so that they stand on its left edge, mirrored)
+        # the reindeer stand in front of the sledge's nose; their pictures face left, so that
+        # isFlip turns them away from the sledge as if they pulled it, and its back, where the
+        # door is, reads at once. Before a sledge whose door faces right (its picture mirrored)
+        # they stand on its left, their bound turned the other way so that they keep to its
+        # left edge, unflipped
         rx = reindeer_x(sx, facing)
         self.section("Reindeer", [("type", "deers"), ("x", rx), ("y", sy), ("layer", 10), ("isCircle", 0),
                                   ("boundXS", 56), ("boundYS", 30), ("boundAngle", -1.57 if facing == "R" else 1.57),
