@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The frames that hitch on a level of the shipped data played at its normal speed, drawn
 # with the real OpenGL driver (headless, offscreen): one 25 ms step a frame for 1,000 frames
-# (25 s of play; -f sets the frames), both hints clicked away. Each frame's main thread
+# (25 s of play; -f sets the frames), the hint clicked away (presses at frames 60 and 100:
+# the first comes while the hint still opens). Each frame's main thread
 # processor time comes from PLAT_FRAME_TIMES (the wall clock is noted beside it; on a loaded
 # machine the processor time is the steadier figure). Each round starts every game once,
 # interleaved; per game it prints, over the rounds, the median and range of
