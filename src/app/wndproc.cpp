@@ -146,6 +146,14 @@ void appWndProc(const plat::Msg& msg) {
         // Closing destroys the window: remember where it stood (windowed only), then quit.
         if (a.modeFlags == 0 && plat::hasMainWindow())
             plat::mainWindowPosition(&a.windowX, &a.windowY);
+        // The size the player gave the window is kept for the next run (in full screen or
+        // maximised, the size it had before).
+        if (plat::hasMainWindow()) {
+            int w = 0, h = 0;
+            plat::mainWindowRestoredSize(&w, &h);
+            if (w > 0 && h > 0)
+                a.clientWidth = w, a.clientHeight = h;
+        }
         plat::postMessage(plat::Msg{plat::MSG_QUIT, 0, 0});
         break;
     case plat::MSG_SIZE:

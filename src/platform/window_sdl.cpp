@@ -21,6 +21,9 @@ bool g_windowIsGL = false;
 std::deque<Msg> g_queue;
 // Alt alone held, as the last key event reported it (text events carry no modifiers).
 bool g_altHeld = false;
+// The client size of the window when neither full screen nor maximised.
+int g_restoredWidth = 0, g_restoredHeight = 0;
+bool g_exposed = true;
 
 // Where the back buffer is shown inside the window (letterboxing in full screen).
 struct PresentedArea {
@@ -143,6 +146,22 @@ void pushUtf8AsChars(const char* text) {
     }
 }
 
+void rememberRestoredSize() {
+    if (!g_window)
+        return;
+    Uint32 flags = SDL_GetWindowFlags(g_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    // A window manager that forces full screen on a plain window gives it the desktop's
+    // size without the full-screen flag: that is not a size the player chose.
+    int dw = 0, dh = 0;
+    desktopSize(&dw, &dh);
+    if (w > 0 && h > 0 && !(w == dw && h == dh))
+        g_restoredWidth = w, g_restoredHeight = h;
+}
+
 void translate(const SDL_Event& e) {
     inputRecordEvent(e);
     switch (e.type) {
@@ -165,11 +184,19 @@ void translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
             push(MSG_SIZE, SIZE_MINIMIZED, 0);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            rememberRestoredSize();
+            g_exposed = true;
+            push(MSG_SIZE, SIZE_RESTORED, 0);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
+            g_exposed = true;
             push(MSG_SIZE, SIZE_RESTORED, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            g_exposed = true;
             break;
         default:
             break;
@@ -268,6 +295,24 @@ void videoDone() {
     g_queue.clear();
 }
 
+void desktopUsableSize(int* width, int* height) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        *width = r.w;
+        *height = r.h;
+        return;
+    }
+    desktopSize(width, height);
+}
+
+int displayRefreshRate() {
+    SDL_DisplayMode mode{};
+    int display = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void desktopSize(int* width, int* height) {
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -283,7 +328,7 @@ bool createMainWindow(const WindowDesc& desc) {
     if (g_window)
         return true;
     std::string title = latin1ToUtf8(desc.title);
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (desc.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_windowIsGL = wantsOpenGL();
@@ -301,6 +346,8 @@ bool createMainWindow(const WindowDesc& desc) {
         g_window = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.clientWidth, desc.clientHeight, flags);
     if (!g_window)
         return false;
+    g_restoredWidth = desc.clientWidth;
+    g_restoredHeight = desc.clientHeight;
     SDL_ShowWindow(g_window);
     SDL_StartTextInput();
     return true;
@@ -333,6 +380,34 @@ void mainWindowClientSize(int* width, int* height) {
     *width = *height = 0;
     if (g_window)
         SDL_GetWindowSize(g_window, width, height);
+}
+
+void mainWindowBorders(int* top, int* left, int* bottom, int* right) {
+    *top = *left = *bottom = *right = 0;
+    if (g_window && SDL_GetWindowBordersSize(g_window, top, left, bottom, right) != 0)
+        *top = *left = *bottom = *right = 0;
+}
+
+void mainWindowRestoredSize(int* width, int* height) {
+    *width = g_restoredWidth;
+    *height = g_restoredHeight;
+}
+
+bool mainWindowIsFullScreen() {
+    if (!g_window)
+        return false;
+    if (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)
+        return true;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    desktopSize(&dw, &dh);
+    return w == dw && h == dh && !(SDL_GetWindowFlags(g_window) & SDL_WINDOW_MAXIMIZED);
+}
+
+bool takeWindowExposed() {
+    bool was = g_exposed;
+    g_exposed = false;
+    return was;
 }
 
 void setMainWindowFullScreen(bool fullScreen) {
