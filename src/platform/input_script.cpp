@@ -107,7 +107,35 @@ uint16_t modifierOfKey(int scancode) {
     }
 }
 
-// "pad add", "pad remove", "pad axis x|y|z VALUE", "pad button 0-3 down|up".
+// The pad's buttons by name, in the game-controller numbering the virtual pad uses.
+const char* const kPadButtonNames[] = {"a",
+                                       "b",
+                                       "x",
+                                       "y",
+                                       "back",
+                                       "guide",
+                                       "start",
+                                       "leftstick",
+                                       "rightstick",
+                                       "leftshoulder",
+                                       "rightshoulder",
+                                       "dpup",
+                                       "dpdown",
+                                       "dpleft",
+                                       "dpright"};
+constexpr int kPadButtons = int(sizeof kPadButtonNames / sizeof kPadButtonNames[0]);
+
+bool parsePadButton(const std::string& word, int* button) {
+    for (int b = 0; b < kPadButtons; ++b)
+        if (word == kPadButtonNames[b]) {
+            *button = b;
+            return true;
+        }
+    return parseNumber(word, button) && *button >= 0 && *button < kPadButtons;
+}
+
+// "pad add", "pad remove", "pad axis x|y|z VALUE", "pad button B down|up" (B 0 to 14 or
+// a button's name).
 bool parsePad(const std::vector<std::string>& args, ScriptEvent& e, std::vector<ScriptEvent>& out, std::string& why) {
     const std::string what = args.empty() ? "" : args[0];
     if ((what == "add" || what == "remove") && args.size() == 1) {
@@ -116,12 +144,12 @@ bool parsePad(const std::vector<std::string>& args, ScriptEvent& e, std::vector<
                parseNumber(args[2], &e.value) && e.value >= -32768 && e.value <= 32767) {
         e.kind = ScriptEvent::PadAxis;
         e.axis = args[1][0] - 'x';
-    } else if (what == "button" && args.size() == 3 && parseNumber(args[1], &e.button) && e.button >= 0 &&
-               e.button <= 3 && (args[2] == "down" || args[2] == "up")) {
+    } else if (what == "button" && args.size() == 3 && parsePadButton(args[1], &e.button) &&
+               (args[2] == "down" || args[2] == "up")) {
         e.kind = ScriptEvent::PadButton;
         e.down = args[2] == "down";
     } else {
-        why = "pad needs add, remove, axis x|y|z -32768..32767 or button 0..3 down|up";
+        why = "pad needs add, remove, axis x|y|z -32768..32767 or button 0..14 (or its name) down|up";
         return false;
     }
     out.push_back(e);
