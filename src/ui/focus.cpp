@@ -108,7 +108,7 @@ bool uiMoveFocus(UIWnd* scope, int key, bool backwards) {
         int n = int(places.size()), pos = int(at - places.begin());
         target = places[size_t(((pos + (backwards ? -1 : 1)) % n + n) % n)].index;
     } else {
-        long best = LONG_MAX, farthest = -1;
+        long best = LONG_MAX, farthest = LONG_MIN;
         int wrap = -1;
         for (const Place& p : places) {
             if (p.index == at->index)
@@ -116,9 +116,12 @@ bool uiMoveFocus(UIWnd* scope, int key, bool backwards) {
             long d = arrowDistance(*at, p, dx, dy);
             if (d >= 0 && d < best)
                 best = d, target = p.index;
-            long back = arrowDistance(p, *at, dx, dy); // lies the other way: a wrap candidate
-            if (back >= 0 && back > farthest)
-                farthest = back, wrap = p.index;
+            // One lying the other way is a candidate to wrap to: the farthest along the
+            // arrow, the nearest sideways.
+            long along = long(at->cx - p.cx) * dx + long(at->cy - p.cy) * dy;
+            long aside = dx ? std::labs(p.cy - at->cy) : std::labs(p.cx - at->cx);
+            if (along > 0 && along - 2 * aside > farthest)
+                farthest = along - 2 * aside, wrap = p.index;
         }
         if (target < 0)
             target = wrap;
