@@ -55,7 +55,7 @@ bool uiFocusable(const UIWnd* w) { return w && !w->IsHidden() && w->state != UI_
 UIWnd* uiFocusScope(UIWnd* root) {
     UIWnd* scope = root;
     for (;;) {
-        UIWnd* next = nullptr;
+        UIWnd* next = scope && scope->overlay && !scope->overlay->IsHidden() ? scope->overlay : nullptr;
         for (int i = scope ? scope->ChildCount() - 1 : -1; i >= 0 && !next; --i) {
             UIWnd* c = scope->Child(i);
             if (!c->IsHidden() && holdsControls(c))
