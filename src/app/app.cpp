@@ -263,6 +263,8 @@ void appInit() {
     Game::screenFlowSetRoot(a.root);
     Game::screenFlowSetCursorMaker(gameCursorCreate);
     Game::screenFlowSetRootDestroyer(destroyRoot);
+    Game::screenFlowSetFullScreenHooks([] { return (g_app.modeFlags & 1) != 0; },
+                                       [] { g_app.fullScreenToggleRequested = true; });
     if (a.options.fixedSeed)
         Game::screenFlowSetFixedSeed(a.options.seed);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));

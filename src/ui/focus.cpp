@@ -48,6 +48,15 @@ long arrowDistance(const Place& from, const Place& to, int dx, int dy) {
     return along <= 0 ? -1 : along + 2 * aside;
 }
 
+// A switch draws only its current item, which the focus lights as hovering lights a
+// button; the pointer's hover leaves switches as they are.
+void showSwitchFocus(UIWnd* w, bool on) {
+    auto* sw = dynamic_cast<UISwitch*>(w);
+    UIWnd* item = sw ? sw->CurrentItem() : nullptr;
+    if (item && (on ? item->state == UI_NORMAL : item->state == UI_ACTIVE))
+        item->state = on ? UI_ACTIVE : UI_NORMAL;
+}
+
 } // namespace
 
 bool uiFocusable(const UIWnd* w) { return w && !w->IsHidden() && w->state != UI_IGNORE; }
@@ -128,6 +137,9 @@ bool uiMoveFocus(UIWnd* scope, int key, bool backwards) {
     }
     if (target < 0 || scope->Child(target) == focused)
         return false;
+    showSwitchFocus(focused, false);
     scope->Select(target, 0);
-    return scope->SelectedChild() == scope->Child(target);
+    UIWnd* now = scope->SelectedChild();
+    showSwitchFocus(now, true);
+    return now == scope->Child(target);
 }
