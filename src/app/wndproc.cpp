@@ -170,6 +170,7 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
 
 void appWndProc(const plat::Msg& msg) {
     AppState& a = app();
+    plat::setMessagePointer(msg.pointer);
     switch (msg.id) {
     case plat::MSG_CLOSE:
         // Closing destroys the window: remember where it stood (windowed only), then quit.

@@ -268,6 +268,19 @@ bool parseLine(const std::string& line, ParsedScript& script, std::string& why) 
         out.push_back(e);
     } else if (verb == "pad") {
         return parsePad(args, e, out, why);
+    } else if (verb == "touch") {
+        // "touch down|move|up FINGER X Y": FINGER 0 to 9, X and Y window pixels as the mouse's.
+        const std::string what = args.empty() ? "" : args[0];
+        if (args.size() != 4 || (what != "down" && what != "move" && what != "up") ||
+            !parseNumber(args[1], &e.button) || e.button < 0 || e.button > 9 || !parseNumber(args[2], &e.x) ||
+            !parseNumber(args[3], &e.y)) {
+            why = "touch needs down|move|up, a finger 0..9 and X Y";
+            return false;
+        }
+        e.kind = what == "down"   ? ScriptEvent::TouchDown
+                 : what == "move" ? ScriptEvent::TouchMove
+                                  : ScriptEvent::TouchUp;
+        out.push_back(e);
     } else {
         why = "unknown event '" + verb + "'";
         return false;
@@ -404,6 +417,24 @@ void feedOne(const ScriptEvent& e) {
         if (g_pad)
             SDL_JoystickSetVirtualButton(g_pad, e.button, e.down ? SDL_PRESSED : SDL_RELEASED);
         break;
+    case ScriptEvent::TouchDown:
+    case ScriptEvent::TouchMove:
+    case ScriptEvent::TouchUp: {
+        // A touch screen over the window: its places are fractions of the window's size.
+        int w = 1, h = 1;
+        if (SDL_Window* win = sdlMainWindow())
+            SDL_GetWindowSize(win, &w, &h);
+        ev.type = e.kind == ScriptEvent::TouchDown   ? SDL_FINGERDOWN
+                  : e.kind == ScriptEvent::TouchMove ? SDL_FINGERMOTION
+                                                     : SDL_FINGERUP;
+        ev.tfinger.touchId = 1;
+        ev.tfinger.fingerId = e.button;
+        ev.tfinger.x = w > 1 ? float(e.x) / float(w - 1) : 0;
+        ev.tfinger.y = h > 1 ? float(e.y) / float(h - 1) : 0;
+        ev.tfinger.pressure = e.kind == ScriptEvent::TouchUp ? 0 : 1;
+        SDL_PushEvent(&ev);
+        break;
+    }
     }
 }
 

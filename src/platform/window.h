@@ -44,6 +44,9 @@ struct Msg {
     uint32_t id = MSG_NONE;
     uint32_t wParam = 0;
     int32_t lParam = 0;
+    // Which pointer a mouse message comes from: 0 the mouse or the first finger on a touch
+    // screen, 1 a second finger drawing at the same time (plat::messagePointer()).
+    uint8_t pointer = 0;
 };
 
 // --- the video system ----------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "platform/msgbox.h"
 #include "platform/sdl_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -80,7 +82,51 @@ uint32_t mouseFlags(uint32_t sdlButtons) {
     return f;
 }
 
-void push(uint32_t id, uint32_t wParam, int32_t lParam) { g_queue.push_back(Msg{id, wParam, lParam}); }
+void push(uint32_t id, uint32_t wParam, int32_t lParam, uint8_t pointer = 0) {
+    g_queue.push_back(Msg{id, wParam, lParam, pointer});
+}
+
+// Two fingers on a touch screen draw at once: the first to touch is pointer 0, as the mouse
+// is, the second pointer 1; more fingers are not followed.
+struct Finger {
+    bool down = false;
+    SDL_FingerID id = 0;
+};
+Finger g_fingers[2];
+
+void translateFinger(const SDL_TouchFingerEvent& f, uint32_t type) {
+    int slot = -1;
+    for (int i = 0; i < 2; ++i)
+        if (g_fingers[i].down && g_fingers[i].id == f.fingerId)
+            slot = i;
+    if (slot < 0 && type == SDL_FINGERDOWN)
+        for (int i = 0; i < 2 && slot < 0; ++i)
+            if (!g_fingers[i].down)
+                slot = i, g_fingers[i] = Finger{true, f.fingerId};
+    if (slot < 0 || !g_window)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    // A finger's place is a fraction of the window; beside the picture it is held at its edge,
+    // so a finger lifted over a black bar still lets go.
+    int wx = int(std::lround(std::clamp(f.x, 0.0f, 1.0f) * float(w - 1)));
+    int wy = int(std::lround(std::clamp(f.y, 0.0f, 1.0f) * float(h - 1)));
+    if (g_area.width > 0 && g_area.height > 0) {
+        wx = std::clamp(wx, g_area.x, g_area.x + g_area.width - 1);
+        wy = std::clamp(wy, g_area.y, g_area.y + g_area.height - 1);
+    }
+    int x = 0, y = 0;
+    if (!toBackBuffer(wx, wy, &x, &y))
+        return;
+    // A finger lands where it touches: the pointer moves there before it presses, so the
+    // control under it is the one pressed.
+    if (type == SDL_FINGERDOWN)
+        push(MSG_MOUSEMOVE, 0, packPosition(x, y), uint8_t(slot));
+    uint32_t id = type == SDL_FINGERDOWN ? MSG_LBUTTONDOWN : type == SDL_FINGERUP ? MSG_LBUTTONUP : MSG_MOUSEMOVE;
+    push(id, type == SDL_FINGERUP ? 0 : MK_LBUTTON, packPosition(x, y), uint8_t(slot));
+    if (type == SDL_FINGERUP)
+        g_fingers[slot].down = false;
+}
 
 // Characters the key itself produces (the text-input events carry only printable ones).
 int controlCharFor(int vk, SDL_Keymod mod) {
@@ -202,7 +248,14 @@ void translate(const SDL_Event& e) {
             break;
         }
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        translateFinger(e.tfinger, e.type);
+        break;
     case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break; // the finger's own events carry it
         int x, y;
         if (toBackBuffer(e.motion.x, e.motion.y, &x, &y))
             push(MSG_MOUSEMOVE, mouseFlags(e.motion.state), packPosition(x, y));
@@ -210,6 +263,8 @@ void translate(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID)
+            break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         int x, y;
         if (!toBackBuffer(e.button.x, e.button.y, &x, &y))

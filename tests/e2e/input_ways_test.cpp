@@ -1,5 +1,6 @@
 // The game without a mouse: from the logo to the exit question and out again with keys
-// only, and the same with a game pad only (SDL's virtual pad, plugged in by the script);
+// only, the same with a game pad only (SDL's virtual pad, plugged in by the script) and
+// with taps on a touch screen;
 // and a window of another size showing the whole picture, scaled.
 #include "platform/fs.h"
 #include "support/game_run.h"
@@ -13,7 +14,7 @@ namespace {
 
 using tt::test::GameFolder;
 
-TEST(WholeProgramWithoutMouse, KeysAloneAndThePadAloneReachTheExitQuestionAndLeave) {
+TEST(WholeProgramWithoutMouse, KeysAlonePadAloneOrTapsReachTheExitQuestionAndLeave) {
     struct Case {
         const char* name;
         const char* script;
@@ -30,6 +31,10 @@ TEST(WholeProgramWithoutMouse, KeysAloneAndThePadAloneReachTheExitQuestionAndLea
                 "159 pad button dpdown up\n160 pad button a down\n162 pad button a up\n"
                 "180 pad button dpright down\n181 pad button dpright up\n185 pad button a down\n"
                 "187 pad button a up\n"},
+        // Taps on a touch screen: the logo, "Quit" at (384, 564) to (640, 636), then the
+        // question's "Yes" at (248, 454) to (504, 526).
+        {"touch", "5 touch down 0 500 400\n6 touch up 0 500 400\n150 touch down 0 512 600\n"
+                  "152 touch up 0 512 600\n180 touch down 0 376 490\n182 touch up 0 376 490\n"},
     };
     for (const Case& c : cases) {
         GameFolder game;
