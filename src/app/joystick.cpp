@@ -4,6 +4,7 @@
 #include "app/cursor.h"
 #include "app/wndproc.h"
 #include "files/log.h"
+#include "game/dwarf.h"
 #include "game/game.h"
 #include "graphics/device.h"
 #include "platform/input_codes.h"
@@ -47,17 +48,44 @@ void sendToWindow(bool down, int code, int lParam) {
 }
 
 // A level being played, with no dialog over it: the pad then works the game cursor.
-bool levelTakesPointer() {
+Game::cGame* levelTakingPointer() {
     UIWnd* root = app().root;
     for (int i = 0; root && i < root->ChildCount(); ++i)
         if (auto* game = dynamic_cast<Game::cGame*>(root->Child(i)))
-            return game->state == Game::GAME_PLAYING && !game->paused && !game->hintOpen;
-    return false;
+            return game->state == Game::GAME_PLAYING && !game->paused && !game->hintOpen ? game : nullptr;
+    return nullptr;
+}
+
+// A stick aims less finely than a mouse: A takes the walking elf nearest the cursor within
+// this many pixels, as if the cursor had been right on it. A cursor already on an elf takes
+// it where it is, as the mouse would.
+constexpr float kPadGrabRadius = 64;
+
+bool nearestElf(Game::cGame& game, float x, float y, float* ex, float* ey) {
+    float best = kPadGrabRadius * kPadGrabRadius;
+    bool found = false;
+    for (Game::cObject* o : game.Objects().Items()) {
+        float distance = 0;
+        if (dynamic_cast<Game::cDwarf*>(o) && o->HitTest(int(x), int(y), &distance))
+            return false;
+    }
+    for (Game::cObject* o : game.Objects().Items()) {
+        auto* elf = dynamic_cast<Game::cDwarf*>(o);
+        if (!elf || elf->state != Game::DWARF_WALKING || elf->emerging)
+            continue;
+        float d = (elf->x - x) * (elf->x - x) + (elf->y - y) * (elf->y - y);
+        if (d <= best)
+            best = d, *ex = elf->x, *ey = elf->y, found = true;
+    }
+    return found;
 }
 
 // The stick moves the game cursor; A presses the left button there and B lets it go.
-void padPointer(const plat::JoystickPosition& last, const plat::JoystickPosition& now) {
-    static float s_x = -1, s_y = -1;
+// The pad's cursor: kept in fractions of a pixel, so that slow pushes still move it.
+float s_x = -1, s_y = -1;
+bool s_held = false; // A holds the left button down
+
+void padPointer(Game::cGame& game, const plat::JoystickPosition& last, const plat::JoystickPosition& now) {
     GameCursor* cursor = gameCursor();
     int width = 0, height = 0, bits = 0, full = 0;
     grGetMode(&width, &height, &bits, &full);
@@ -66,7 +94,6 @@ void padPointer(const plat::JoystickPosition& last, const plat::JoystickPosition
         s_y = cursor && cursor->placed ? float(cursor->y) : height / 2.0f;
     }
     bool aDown = now.buttons & 1, aWas = last.buttons & 1, bDown = now.buttons & 2, bWas = last.buttons & 2;
-    static bool s_held = false;
     float dx = padCursorStep(now.x), dy = padCursorStep(now.y);
     if (dx != 0 || dy != 0) {
         s_x = std::clamp(s_x + dx, 0.0f, float(width - 1));
@@ -74,13 +101,23 @@ void padPointer(const plat::JoystickPosition& last, const plat::JoystickPosition
         appWndProc(
             plat::Msg{plat::MSG_MOUSEMOVE, s_held ? plat::MK_LBUTTON : 0u, plat::packPosition(int(s_x), int(s_y))});
     }
-    int32_t at = plat::packPosition(int(s_x), int(s_y));
     if (aDown && !aWas && !s_held) {
         s_held = true;
-        appWndProc(plat::Msg{plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at});
+        const int32_t at = plat::packPosition(int(s_x), int(s_y));
+        float ex = 0, ey = 0;
+        if (nearestElf(game, s_x, s_y, &ex, &ey)) {
+            // The elf is taken where it stands and its path heads for the cursor, which stays
+            // where the stick put it.
+            const int32_t elf = plat::packPosition(int(ex), int(ey));
+            appWndProc(plat::Msg{plat::MSG_MOUSEMOVE, 0, elf});
+            appWndProc(plat::Msg{plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, elf});
+            appWndProc(plat::Msg{plat::MSG_MOUSEMOVE, plat::MK_LBUTTON, at});
+        } else {
+            appWndProc(plat::Msg{plat::MSG_LBUTTONDOWN, plat::MK_LBUTTON, at});
+        }
     } else if (s_held && ((!aDown && aWas) || (bDown && !bWas))) {
         s_held = false;
-        appWndProc(plat::Msg{plat::MSG_LBUTTONUP, 0, at});
+        appWndProc(plat::Msg{plat::MSG_LBUTTONUP, 0, plat::packPosition(int(s_x), int(s_y))});
     }
 }
 
@@ -162,10 +199,12 @@ void joystickPoll() {
         return;
     }
     joystickKeyEvents(g_last, now, sendToWindow);
-    bool inLevel = levelTakesPointer();
-    padKeyEvents(g_last, now, inLevel, sendToWindow);
-    if (inLevel)
-        padPointer(g_last, now);
+    Game::cGame* level = levelTakingPointer();
+    padKeyEvents(g_last, now, level != nullptr, sendToWindow);
+    if (level)
+        padPointer(*level, g_last, now);
+    else
+        s_held = false; // a level that ended took the button with it
     g_last = now;
 }
 

@@ -2,12 +2,16 @@
 // only, the same with a game pad only (SDL's virtual pad, plugged in by the script) and
 // with taps on a touch screen;
 // and a window of another size showing the whole picture, scaled.
+#include "app/joystick.h"
 #include "platform/fs.h"
 #include "support/game_run.h"
 #include "support/picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -53,6 +57,109 @@ TEST(WholeProgramWithoutMouse, KeysAlonePadAloneOrTapsReachTheExitQuestionAndLea
     }
 }
 
+// The mouse of a recorded script worked by the pad instead: the stick walks the game cursor
+// to every place the mouse went, in frames of no game time (so the game sees the strokes at
+// the moments the mouse made them), A is held while the mouse's left button was. The
+// cursor is followed as the game moves it (padCursorStep), starting at the screen's middle.
+class PadDriver {
+public:
+    explicit PadDriver(int firstFrame) : frame_(firstFrame) {}
+    std::string take() { return std::move(out_); }
+    void line(const std::string& text) { out_ += std::to_string(frame_) + " " + text + "\n"; }
+    // The recorded frame is over: the frame after the pad's work carries its game time.
+    void endRecordedFrame() {
+        out_ += "# " + std::to_string(frame_) + "\n"; // TMPDBG
+        if (stopped_) {
+            line("time " + frameTime_);
+            stopped_ = false;
+        }
+        ++frame_;
+    }
+    void setFrameTime(const std::string& ms) {
+        frameTime_ = ms;
+        if (!stopped_)
+            line("time " + ms);
+    }
+    // A press or a release in a frame of its own, the stick at rest.
+    void press(bool down) {
+        stop();
+        line(std::string("pad button a ") + (down ? "down" : "up"));
+        ++frame_;
+    }
+    void walkTo(int x, int y) {
+        while (int(x_) != x || int(y_) != y) {
+            stop();
+            int vx = axisFor(float(x) + 0.5f - x_), vy = axisFor(float(y) + 0.5f - y_);
+            setAxis("x", vx);
+            setAxis("y", vy);
+            x_ = std::clamp(x_ + step(vx), 0.0f, 1023.0f);
+            y_ = std::clamp(y_ + step(vy), 0.0f, 767.0f);
+            ++frame_;
+        }
+        setAxis("x", 0);
+        setAxis("y", 0);
+    }
+
+private:
+    // Game time stands still while the pad works.
+    void stop() {
+        if (!stopped_)
+            line("time 0");
+        stopped_ = true;
+    }
+    static float step(int scriptValue) { return padCursorStep(uint32_t(scriptValue + 32768)); }
+    // The script value whose step comes nearest to `want` pixels without passing it.
+    static int axisFor(float want) {
+        int lo = 0, hi = want > 0 ? 32767 : -32768;
+        if (std::fabs(step(hi)) <= std::fabs(want))
+            return hi;
+        while (std::abs(hi - lo) > 1) {
+            int mid = (lo + hi) / 2;
+            (std::fabs(step(mid)) <= std::fabs(want) ? lo : hi) = mid;
+        }
+        return step(lo) != 0 ? lo : hi; // at least a little way: a step too far is undone next
+    }
+    void setAxis(const char* axis, int value) {
+        int& last = axis[0] == 'x' ? ax_ : ay_;
+        if (last != value)
+            line(std::string("pad axis ") + axis + " " + std::to_string(value));
+        last = value;
+    }
+    int frame_;
+    float x_ = 512, y_ = 384;
+    int ax_ = 0, ay_ = 0;
+    bool stopped_ = false;
+    std::string frameTime_ = "100";
+    std::string out_;
+};
+
+// Rewrites a recorded mouse script as pad events from frame `firstFrame` on.
+std::string padScriptFromMouse(const std::string& mouseScript, int firstFrame) {
+    PadDriver pad(firstFrame);
+    std::istringstream lines(mouseScript);
+    int recorded = 0; // the recorded frame the pad has reached
+    for (std::string text; std::getline(lines, text);) {
+        std::istringstream words(text);
+        std::string first, verb, button, ms;
+        words >> first >> verb;
+        if (first.empty() || first[0] == '#' || first == "seed")
+            continue;
+        for (int at = std::stoi(first); recorded < at; ++recorded)
+            pad.endRecordedFrame();
+        int x = 0, y = 0;
+        if (verb == "time" && words >> ms) {
+            pad.setFrameTime(ms);
+        } else if (verb == "move" && words >> x >> y) {
+            pad.walkTo(x, y);
+        } else if ((verb == "press" || verb == "release") && words >> button >> x >> y) {
+            pad.walkTo(x, y);
+            pad.press(verb == "press");
+        }
+    }
+    pad.endRecordedFrame();
+    return pad.take();
+}
+
 TEST(WholeProgramWindowSize, ASmallerWindowShowsTheWholePictureAndKeepsItsSize) {
     GameFolder game;
     game.copyShippedData();
@@ -70,6 +177,28 @@ TEST(WholeProgramWindowSize, ASmallerWindowShowsTheWholePictureAndKeepsItsSize) 
     std::string ini = tt::test::readFile(players + "/profgame.ini");
     EXPECT_NE(ini.find("xs=800"), std::string::npos) << ini;
     EXPECT_NE(ini.find("ys=600"), std::string::npos) << ini;
+}
+
+} // namespace
+
+namespace {
+
+TEST(WholeProgramPad, ThePadAloneWinsLevelOne) {
+    const std::string mouse = tt::test::readFile(std::string(TT_SOURCE_DIR) + "/tests/e2e/data/level1_win.input");
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Pad win\r\nxs=1024\r\nys=768\r\n");
+    game.writeFile("players/profgame.ini", "[Players]\r\namount=1\r\nplayer1=Holly\r\ncurrent=0\r\n");
+    const std::string script = "seed 5\n0 time 0\n0 pad add\n" + padScriptFromMouse(mouse, 1);
+    game.writeFile("pad.input", script);
+    auto run = game.run({"--level", "1", "--input", game.path() + "/pad.input", "--frame-ms", "100", "--frames",
+                         "3000", "--player-data", game.path() + "/players"},
+                        300);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string p = tt::test::readFile(game.path() + "/players/profile.ini");
+    EXPECT_NE(p.find("Holly_level=2"), std::string::npos) << p;
+    EXPECT_NE(p.find("Holly_scores_level1=600"), std::string::npos) << p;
+    { FILE* f = std::fopen("/tmp/input_pad.input", "w"); std::fputs(script.c_str(), f); std::fclose(f); }
 }
 
 } // namespace
