@@ -16,6 +16,7 @@
 
 namespace {
 
+using tt::test::differingIn;
 using tt::test::GameFolder;
 
 TEST(WholeProgramWithoutMouse, KeysAlonePadAloneOrTapsReachTheExitQuestionAndLeave) {
@@ -68,7 +69,6 @@ public:
     void line(const std::string& text) { out_ += std::to_string(frame_) + " " + text + "\n"; }
     // The recorded frame is over: the frame after the pad's work carries its game time.
     void endRecordedFrame() {
-        out_ += "# " + std::to_string(frame_) + "\n"; // TMPDBG
         if (stopped_) {
             line("time " + frameTime_);
             stopped_ = false;
@@ -183,22 +183,71 @@ TEST(WholeProgramWindowSize, ASmallerWindowShowsTheWholePictureAndKeepsItsSize) 
 
 namespace {
 
-TEST(WholeProgramPad, ThePadAloneWinsLevelOne) {
-    const std::string mouse = tt::test::readFile(std::string(TT_SOURCE_DIR) + "/tests/e2e/data/level1_win.input");
+// A button of the pad pressed and let go at a frame.
+std::string padPress(int frame, const char* button) {
+    return std::to_string(frame) + " pad button " + button + " down\n" + std::to_string(frame + 1) + " pad button " +
+           button + " up\n";
+}
+
+// The pad alone, from the title on: A past the logo; on the main menu the D-pad's first push
+// lights "Play" and A presses it; on the map the focus goes right along the top row to its
+// "Play" (the menu button, "Workshop", "Play"), A starts level 1 and passes its opening
+// comic to the level's first hint.
+// Then, in a run of that level (on a fixed seed, as the strokes were recorded), the stick
+// and A draw every path of a winning game; on the results the D-pad goes to "Next" and A
+// leads to the map, B back to the main menu, whose last control "Quit" and the question's
+// "Yes" end the game.
+TEST(WholeProgramPad, ThePadAloneGoesFromTheTitleIntoLevelOneWinsItAndComesBack) {
     GameFolder game;
     game.copyShippedData();
     game.writeGameIni("[main]\r\nname=Pad win\r\nxs=1024\r\nys=768\r\n");
+    const std::string players = game.path() + "/players";
+    plat::makeDirectories(players);
+
+    const std::string toLevel = "0 pad add\n" + padPress(60, "a") + padPress(150, "dpdown") + padPress(155, "a") +
+                                padPress(260, "dpright") + padPress(262, "dpright") + padPress(264, "dpright") +
+                                padPress(266, "a") + padPress(300, "a");
+    game.writeFile("to_level.input", toLevel);
+    const std::string inLevel = game.path() + "/in_level.png";
+    auto first = game.run({"--frame-ms", "25", "--frames", "420", "--player-data", players, "--input",
+                           game.path() + "/to_level.input", "--screenshot", "419:" + inLevel},
+                          120);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    // The same first hint over level 1 as a run that starts there shows.
+    const std::string direct = game.path() + "/direct.png";
+    auto reference = game.run({"--level", "1", "--frames", "120", "--frame-ms", "25", "--player-data",
+                               game.path() + "/players_direct", "--screenshot", "117:" + direct},
+                              120);
+    ASSERT_EQ(reference.exitCode, 0) << reference.output;
+    const tt::test::Picture reached = tt::test::loadPng(inLevel), started = tt::test::loadPng(direct);
+    ASSERT_EQ(reached.width, 1024) << first.output;
+    ASSERT_EQ(started.width, 1024) << reference.output;
+    // The hint panel in the middle of the field: a few pixels of the backdrop's fade apart.
+    EXPECT_LT(differingIn(reached, started, 200, 150, 824, 600), 624u * 450u / 10) << "level 1 was not reached";
+
+    const std::string mouse = tt::test::readFile(std::string(TT_SOURCE_DIR) + "/tests/e2e/data/level1_win.input");
     game.writeFile("players/profgame.ini", "[Players]\r\namount=1\r\nplayer1=Holly\r\ncurrent=0\r\n");
-    const std::string script = "seed 5\n0 time 0\n0 pad add\n" + padScriptFromMouse(mouse, 1);
+    std::string script = "seed 5\n0 time 0\n0 pad add\n" + padScriptFromMouse(mouse, 1);
+    const int end = std::stoi(script.substr(script.rfind('\n', script.size() - 2) + 1));
+    const int results = end + 800; // the last gift is in, the reindeer are off, the scroll is open
+    script += padPress(results, "dpdown") + padPress(results + 3, "dpright") + padPress(results + 6, "a") +
+              padPress(results + 60, "b") + padPress(results + 100, "dpup") + padPress(results + 103, "a") +
+              padPress(results + 120, "dpdown") + padPress(results + 123, "a");
     game.writeFile("pad.input", script);
+    for (const char* verb : {"move", "press", "release", "click", "key"})
+        EXPECT_EQ(script.find(std::string(" ") + verb + " "), std::string::npos) << "the pad alone plays: " << verb;
+    const std::string late = game.path() + "/late.png";
+    setenv("PLAT_GPU", "null", 1);
     auto run = game.run({"--level", "1", "--input", game.path() + "/pad.input", "--frame-ms", "100", "--frames",
-                         "3000", "--player-data", game.path() + "/players"},
+                         std::to_string(results + 400), "--player-data", players, "--screenshot",
+                         std::to_string(results + 400 - 1) + ":" + late},
                         300);
+    unsetenv("PLAT_GPU");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string p = tt::test::readFile(game.path() + "/players/profile.ini");
+    const std::string p = tt::test::readFile(players + "/profile.ini");
     EXPECT_NE(p.find("Holly_level=2"), std::string::npos) << p;
-    EXPECT_NE(p.find("Holly_scores_level1=600"), std::string::npos) << p;
-    { FILE* f = std::fopen("/tmp/input_pad.input", "w"); std::fputs(script.c_str(), f); std::fclose(f); }
+    EXPECT_NE(p.find("Holly_scores_level1=600"), std::string::npos) << "five gifts and the level" << p;
+    EXPECT_FALSE(plat::isFile(late)) << "the pad did not come back through the map and the main menu to the end";
 }
 
 } // namespace
