@@ -97,7 +97,10 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
-    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+    // A level may name the page that introduces what it brings; the others draw one.
+    firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
+    snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
+    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     loadLevel(*this, file.c_str());
 
@@ -128,6 +131,8 @@ void cGame::Load(const char* layoutPath, const char* section) {
 }
 
 void cGame::StartSnow() {
+    if (!snowFalls_ && testSwitches.Game_Snow == 0)
+        return;
     snow = std::make_unique<FxManager::cSnowManager>();
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
@@ -156,6 +161,8 @@ void cGame::OpenHint(int page) {
     hintRecordShown(page, currentProgress());
 }
 
+int cGame::LevelHintPage() { return firstHintPage_ > 0 ? firstHintPage_ : hintChoosePage(currentProgress()); }
+
 void cGame::CloseHint() {
     if (UIWnd* hint = FindChild("Hint"))
         RemoveChild(hint);
@@ -164,7 +171,7 @@ void cGame::CloseHint() {
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
     if (level == 1 && hintsShown == 1) {
-        OpenHint(hintChoosePage(currentProgress()));
+        OpenHint(LevelHintPage());
         return;
     }
     playSoundUnplaced("sledge_appear0");
