@@ -28,38 +28,38 @@ public:
     int OnKeyUp(int code, int32_t param) override;
     int OnMouseMove(int buttons, int32_t position) override;
 
-    cObjectList& Objects() override { return m_level.objects; }
+    cObjectList& Objects() override { return level_.objects; }
     int ClientWidth() override;
     int ClientHeight() override;
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void AddMark(float x, float y, int mirror, float rotation) override;
-    int GiftsStillNeeded() override { return m_waves ? m_goal - m_sent : 0; }
-    void gameGiftsSentOut(int gifts) override { m_sent += gifts; }
-    float* SpeedFactor() override { return &m_speed; }
+    int GiftsStillNeeded() override { return waves_ ? goal_ - sent_ : 0; }
+    void gameGiftsSentOut(int gifts) override { sent_ += gifts; }
+    float* SpeedFactor() override { return &speed_; }
     void gameShowHintArrow(sPoint at, float angle) override;
     void gameGiftStolen() override;
     void gameSecretFound(cObject* secret) override;
 
-    int GiftsDelivered() const { return m_gifts; }
+    int GiftsDelivered() const { return gifts_; }
 
 private:
     void Step(int ms);
     void SendElf(const char* file);
 
-    cLevel m_level;
-    bool m_stepPerFrame;
-    bool m_waves;
-    int m_goal = 0, m_gifts = 0, m_sent = 0;
-    float m_speed = 1.0f;
-    bool m_over = false;
-    sLevelBonus m_levelBonus;
+    cLevel level_;
+    bool stepPerFrame_;
+    bool waves_;
+    int goal_ = 0, gifts_ = 0, sent_ = 0;
+    float speed_ = 1.0f;
+    bool over_ = false;
+    sLevelBonus levelBonus_;
     // The hint arrow, shown for two seconds (the play screen's pulse and fade are not here).
-    CAnimState m_arrow;
-    CAnimTimer m_arrowTimer;
-    sPoint m_arrowAt;
-    float m_arrowAngle = 0;
+    CAnimState arrow_;
+    CAnimTimer arrowTimer_;
+    sPoint arrowAt_;
+    float arrowAngle_ = 0;
 };
 
 // Reads the test switches and the animation catalogue if need be, then makes the screen.
