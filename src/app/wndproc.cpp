@@ -76,7 +76,7 @@ void pauseRunningLevel() {
         return;
     for (int i = 0; i < a.root->ChildCount(); ++i) {
         auto* game = dynamic_cast<Game::cGame*>(a.root->Child(i));
-        if (game && game->state == Game::GAME_PLAYING && !game->paused && !game->hintOpen)
+        if (game && game->gameState == Game::GAME_PLAYING && !game->paused && !game->hintOpen)
             game->Pause();
     }
 }

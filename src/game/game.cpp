@@ -192,7 +192,7 @@ void cGame::ShowButton(const char* name, bool shown) {
 void cGame::gameGiftDelivered(cDwarf* elf) {
     giftsDelivered += elf->gifts;
     score += elf->gifts * balance.iScoreForGift;
-    if (giftsDelivered >= giftGoal && state == GAME_PLAYING)
+    if (giftsDelivered >= giftGoal && gameState == GAME_PLAYING)
         gameWon();
     playSoundAtX(elf->x, "GiftInSledge");
 }
@@ -263,7 +263,7 @@ void cGame::gameWon() {
         }
     }
     score += balance.iScoreForLevel;
-    state = GAME_WON;
+    gameState = GAME_WON;
     startTimer(endTimer, kWonResultsDelay);
     hintArrow.timer.flags |= CAnimTimer::FINISHED; // the arrow fades out
     for (cObject* o : objects.Items())
@@ -275,9 +275,9 @@ void cGame::gameWon() {
 }
 
 void cGame::gameLost(cDwarf* a, cDwarf* b) {
-    if (state == GAME_LOST || testSwitches.Game_NoGameOver)
+    if (gameState == GAME_LOST || testSwitches.Game_NoGameOver)
         return;
-    state = GAME_LOST;
+    gameState = GAME_LOST;
     startTimer(endTimer, kLostResultsDelay);
     if (a)
         playSoundAtX(a->x, "DwarfHit");
@@ -312,7 +312,7 @@ void cGame::ShowResults(bool won) {
     results_ = AddChild(new UIStatistics(result, won));
     if (results_)
         Select(FindChildIndex(results_->name), 1);
-    state = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
+    gameState = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
     if (won) {
         if (level >= 1 && level <= PROGRESS_LEVELS)
             progress.levelScores[level - 1] = result.total;
@@ -459,7 +459,7 @@ int cGame::OnMouseMove(int buttons, int32_t position) {
 int cGame::OnChar(int code, int32_t) {
     std::memmove(typed_, typed_ + 1, 2);
     typed_[2] = char((code & 0xFF) | 0x20); // ASCII letters in lower case
-    if (std::strcmp(typed_, "win") == 0 && (state == GAME_PLAYING || state == GAME_LOST))
+    if (std::strcmp(typed_, "win") == 0 && (gameState == GAME_PLAYING || gameState == GAME_LOST))
         gameWon();
     return 1;
 }
@@ -469,23 +469,23 @@ int cGame::OnCommand(UIWnd* source) {
         CloseHint();
         return 1;
     }
-    if (named(source, "Pause") && state == GAME_PLAYING) {
+    if (named(source, "Pause") && gameState == GAME_PLAYING) {
         Pause();
-    } else if (named(source, "SpeedX2") && state == GAME_PLAYING) {
+    } else if (named(source, "SpeedX2") && gameState == GAME_PLAYING) {
         SwapSpeedButton("SpeedX2", "SpeedNormal");
         SetSpeed(2.0f);
-    } else if (named(source, "SpeedNormal") && state == GAME_PLAYING) {
+    } else if (named(source, "SpeedNormal") && gameState == GAME_PLAYING) {
         SwapSpeedButton("SpeedNormal", "SpeedX2");
         SetSpeed(1.0f);
     } else if (named(source, "Next")) {
         leaveAction = LEAVE_GO_ON;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "Restart")) {
         leaveAction = LEAVE_RESTART;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "Menu")) {
         leaveAction = LEAVE_MAIN_MENU;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "GameResume")) {
         Unpause();
         progressSetSoundOn(soundOn != 0);
@@ -505,7 +505,7 @@ int cGame::Update(int ms) {
     if (testSwitches.Game_Slow && ++slowSteps_ % kSlowStepsPerRun != 0)
         return 0;
     if (!paused && !hintOpen) {
-        switch (state) {
+        switch (gameState) {
         case GAME_LEAVING:
             switch (leaveAction) {
             case LEAVE_RESTART:
@@ -547,7 +547,7 @@ int cGame::Update(int ms) {
         default:
             break;
         }
-        if (state == GAME_PLAYING || state == GAME_WON || state == GAME_LOST)
+        if (gameState == GAME_PLAYING || gameState == GAME_WON || gameState == GAME_LOST)
             UpdatePlay(ms);
         UpdateEffects(ms);
     }
@@ -556,8 +556,8 @@ int cGame::Update(int ms) {
 
 void cGame::UpdatePlay(int ms) {
     const int near = objectPass(objects, ms);
-    SetAlarm(state == GAME_PLAYING && near > 0);
-    if (state != GAME_PLAYING)
+    SetAlarm(gameState == GAME_PLAYING && near > 0);
+    if (gameState != GAME_PLAYING)
         return;
     // The level's clocks run at the game speed; the end of the level does not.
     const int m = int(speedFactor * float(ms));

@@ -104,7 +104,7 @@ public:
         std::unique_ptr<FxManager::cSimpleEffect> trail;
     };
 
-    int state = GAME_PLAYING;
+    int gameState = GAME_PLAYING;
     int leaveAction = LEAVE_MAIN_MENU;
     bool paused = false;
     bool hintOpen = false;
@@ -141,7 +141,7 @@ private:
     void UpdateHintArrow(int ms);
     void RenderHud();
     cObject* PickedObject(int px, int py);
-    bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
+    bool ObjectsTakeInput() const { return gameState == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
     void SwapSpeedButton(const char* pressed, const char* other);
     void SetAlarm(bool on);

@@ -152,9 +152,9 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     g.gameGiftDelivered(two.get());
     EXPECT_EQ(g.giftsDelivered, 2);
     EXPECT_EQ(g.score, 20);
-    EXPECT_EQ(g.state, GAME_PLAYING);
+    EXPECT_EQ(g.gameState, GAME_PLAYING);
     g.gameGiftDelivered(one.get());
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     EXPECT_EQ(g.score, 30 + 1000);
     EXPECT_TRUE(g.FindChild("Pause")->IsHidden());
     // A win is celebrated for 5.5 s at any speed; the reindeer fly after 3.5 s.
@@ -163,9 +163,9 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     steps(1);
     EXPECT_TRUE(!(g.deer.timer.flags & CAnimTimer::FINISHED));
     steps((kWonResultsDelay - kWonDeerDelay) / 25 - 1);
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     steps(1);
-    EXPECT_EQ(g.state, GAME_WON_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_WON_RESULTS);
     EXPECT_EQ(g.result.levelScore, 1030);
     EXPECT_EQ(g.result.total, 5030);
     EXPECT_EQ(g.result.secretGoal, 2);
@@ -174,7 +174,7 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     EXPECT_EQ(currentProgress().levelMax, kFixtureLevel + 1);
     // More deliveries after the win count no second win.
     g.gameGiftDelivered(one.get());
-    EXPECT_EQ(g.state, GAME_WON_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_WON_RESULTS);
     EXPECT_EQ(g.score, 1040);
 }
 
@@ -199,18 +199,18 @@ TEST_F(GameTest, TheTypedWordWinsAtOnce) {
     cGame& g = play();
     for (char c : std::string("xWiN"))
         g.OnChar(c, 0);
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     EXPECT_EQ(g.score, 1000);
 }
 
 TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
     cGame& g = play();
     int step = 0;
-    while (g.state == GAME_PLAYING && step < 20 * kStepsPerSecond) {
+    while (g.gameState == GAME_PLAYING && step < 20 * kStepsPerSecond) {
         steps(1);
         ++step;
     }
-    ASSERT_EQ(g.state, GAME_LOST) << "after " << step << " steps";
+    ASSERT_EQ(g.gameState, GAME_LOST) << "after " << step << " steps";
     EXPECT_FALSE(g.AlarmOn()) << "the alarm stops with the loss";
     ASSERT_GE(elves().size(), 2u);
     EXPECT_TRUE(g.collisionWave != nullptr);
@@ -231,9 +231,9 @@ TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
     EXPECT_EQ(elf->x, savedX);
     EXPECT_EQ(elf->y, savedY);
     steps((kLostResultsDelay - kShakeTime) / 25 - 1);
-    EXPECT_EQ(g.state, GAME_LOST);
+    EXPECT_EQ(g.gameState, GAME_LOST);
     steps(1);
-    EXPECT_EQ(g.state, GAME_LOST_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_LOST_RESULTS);
     EXPECT_EQ(currentProgress().level, 1) << "a loss moves the player on to nothing";
 }
 
@@ -251,7 +251,7 @@ TEST_F(GameTest, NoGameOverLetsElvesPassAndTheAlarmComesAndGoes) {
     }
     EXPECT_TRUE(wasOn);
     EXPECT_TRUE(offAgain);
-    EXPECT_EQ(g.state, GAME_PLAYING);
+    EXPECT_EQ(g.gameState, GAME_PLAYING);
     while (!g.AlarmOn())
         steps(1);
     g.Pause();
@@ -263,9 +263,9 @@ TEST_F(GameTest, TheLastDeliveryAndACollisionInOneStepEndInALoss) {
     auto three = carrier(3);
     g.gameGiftDelivered(three.get());
     g.gameElvesCollided(three.get(), three.get());
-    EXPECT_EQ(g.state, GAME_LOST);
+    EXPECT_EQ(g.gameState, GAME_LOST);
     steps(kLostResultsDelay / 25);
-    EXPECT_EQ(g.state, GAME_LOST_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_LOST_RESULTS);
     EXPECT_EQ(currentProgress().level, 1);
 }
 
@@ -305,9 +305,9 @@ TEST_F(GameTest, AWinAtDoubleSpeedResetsTheSpeedAndKeepsTheEndTimerAtRealTime) {
     EXPECT_TRUE(g.FindChild("SpeedX2")->IsHidden());
     EXPECT_TRUE(g.FindChild("SpeedNormal")->IsHidden());
     steps(kWonResultsDelay / 25 - 1);
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     steps(1);
-    EXPECT_EQ(g.state, GAME_WON_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_WON_RESULTS);
 }
 
 // Level-wide bonuses: which kind stops spawning, how long, and which kinds reach the other elves.
@@ -373,7 +373,7 @@ TEST_F(GameTest, AGiftGoalOfNothingSendsNoElf) {
     cGame& g = play(6);
     steps(10 * kStepsPerSecond);
     EXPECT_TRUE(elves().empty());
-    EXPECT_EQ(g.state, GAME_PLAYING);
+    EXPECT_EQ(g.gameState, GAME_PLAYING);
 }
 
 TEST_F(GameTest, PauseAndAnOpenHintFreezeThePass) {
@@ -409,7 +409,7 @@ TEST_F(GameTest, EscapePausesOnlyWhilePlaying) {
     g.OnKeyDown(VK_ESCAPE, 0);
     EXPECT_FALSE(g.paused);
     steps(kWonResultsDelay / 25);
-    ASSERT_EQ(g.state, GAME_WON_RESULTS);
+    ASSERT_EQ(g.gameState, GAME_WON_RESULTS);
     g.OnKeyDown(VK_ESCAPE, 0);
     EXPECT_FALSE(g.paused);
     EXPECT_EQ(g.FindChild("GameMenu"), nullptr);
@@ -424,7 +424,7 @@ TEST_F(GameTest, TheResultsButtonsChooseTheLeaveAction) {
         UIWnd source;
         source.SetName(button);
         g.OnCommand(&source);
-        EXPECT_EQ(g.state, GAME_LEAVING);
+        EXPECT_EQ(g.gameState, GAME_LEAVING);
         EXPECT_EQ(g.leaveAction, action);
     }
 }
