@@ -367,6 +367,9 @@ void cGame::Unpause() {
     if (UIWnd* menu = FindChild("GameMenu"))
         RemoveChild(menu);
     paused = false;
+    // The buttons come back in their normal state, whatever the press that paused left
+    // them in, so that the next press on one answers at once.
+    SetHudButtonsState(UI_NORMAL);
     ShowButton("Pause", true);
     const bool normal = std::fabs(speedFactor - 1.0f) < 0.1f;
     ShowButton("SpeedX2", normal);
@@ -420,6 +423,10 @@ int cGame::OnKeyDown(int code, int32_t param) {
     // A dialog over the level takes the keys and buttons.
     if (UIWnd* popup = Popup())
         return popup->OnKeyDown(code, param);
+    // A press picks the button under it even when the pointer has not moved since a
+    // dialog closed.
+    if (code == VK_LBUTTON)
+        HoverSelect(packedX(param), packedY(param));
     return UIWnd::OnKeyDown(code, param);
 }
 

@@ -415,6 +415,45 @@ TEST_F(GameTest, EscapePausesOnlyWhilePlaying) {
     EXPECT_EQ(g.FindChild("GameMenu"), nullptr);
 }
 
+// After a resume the pointer may still rest on the Pause button: the next press there
+// pauses again, whether it moved within the button or not.
+TEST_F(GameTest, ThePauseButtonAnswersEveryPressAfterAResume) {
+    const int32_t onPause = plat::packPosition(890, 30);
+    const struct {
+        const char* how;
+        bool escape; // resumed with Escape, else with the menu's Resume
+        bool moved;  // the pointer moved within the button before the press
+    } cases[] = {
+        {"Resume, still", false, false},
+        {"Escape, still", true, false},
+        {"Resume, moved within", false, true},
+    };
+    // A menu with its Resume button, which Escape presses.
+    folder_.folder().write("data/menu/game.ini", std::string(kWholeScreen) +
+                                                     "[GameResume]\ntype=sprite\nx=400\ny=300\nxs=200\nys=60\n");
+    iniReleaseAll();
+    for (const auto& c : cases) {
+        cGame& g = play();
+        g.OnMouseMove(0, onPause);
+        for (int round = 0; round < 2; ++round) {
+            g.OnKeyDown(VK_LBUTTON, onPause);
+            g.OnKeyUp(VK_LBUTTON, onPause);
+            ASSERT_TRUE(g.paused) << c.how << ", round " << round;
+            if (c.escape) {
+                g.OnKeyDown(VK_ESCAPE, onPause);
+            } else {
+                UIWnd resume;
+                resume.SetName("GameResume");
+                g.OnCommand(&resume);
+            }
+            ASSERT_FALSE(g.paused) << c.how;
+            EXPECT_EQ(g.FindChild("Pause")->state, UI_NORMAL) << c.how;
+            if (c.moved)
+                g.OnMouseMove(0, plat::packPosition(892, 32));
+        }
+    }
+}
+
 TEST_F(GameTest, TheResultsButtonsChooseTheLeaveAction) {
     const std::pair<const char*, int> cases[] = {
         {"Next", LEAVE_GO_ON}, {"Restart", LEAVE_RESTART}, {"Menu", LEAVE_MAIN_MENU}};
