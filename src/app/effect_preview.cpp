@@ -1,5 +1,6 @@
 #include "app/effect_preview.h"
 
+#include "files/ini.h"
 #include "fx/catalogue.h"
 #include "graphics/anim.h"
 #include "graphics/device.h"
@@ -50,13 +51,17 @@ UIEffectPreview::UIEffectPreview(const char* effectName, bool stepPerFrame) : st
         picture_ = &c.cross;
     else if (is("FootPrint"))
         footprints_ = true;
-    else if (is("snow")) {
+    else if (is("snow") || is("snowManager")) {
         snow_ = new cSnowManager(c.snow);
         snow_->LoadSettings();
         snow_->SetAlwaysSnow(true);
         snow_->StartSnowfall(snow_->period);
     } else if (cSimpleEffect* prototype = fxPrototype(name.c_str())) {
         effect_ = prototype->Clone();
+    } else if (*iniGetString(kEffectsFile, name.c_str(), "path", "")) {
+        // A part of a compound (or a trail) with its own particle settings, shown alone.
+        effect_ = makeSubEffect(iniGetString(kEffectsFile, name.c_str(), "type", ""));
+        effect_->Load(kEffectsFile, name.c_str());
     }
     const bool known = picture_ || footprints_ || snow_ || effect_;
     std::snprintf(caption_, sizeof caption_, "effect %s%s", name.c_str(), known ? "" : " (not in the catalogue)");
@@ -78,9 +83,10 @@ void UIEffectPreview::restart() {
             marks.AddMark(float(centreX_ + (i - kMarks / 2) * kMarkSpacing), float(centreY_ + (i % 2 ? 8 : -8)),
                           i % 2 ? 1 : -1, 0);
     }
+    // The effect has ended (or never ran): it starts as it is. A stop first would put a
+    // sign into its shrinking state, where it refuses to start.
     if (!effect_)
         return;
-    effect_->Stop(true);
     effect_->Start(float(centreX_), float(centreY_));
     if (auto* flight = dynamic_cast<cBezierEffect*>(effect_)) {
         // The flight the sledge makes when it leaves: off to the right over the top.

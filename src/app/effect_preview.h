@@ -20,6 +20,8 @@ public:
     ~UIEffectPreview() override;
     int Update(int ms) override;
     int Render() override;
+    // "effect <name>", and whether the catalogue knows the name.
+    const char* Caption() const { return caption_; }
 
 private:
     void restart();
