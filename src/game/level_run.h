@@ -5,7 +5,7 @@
 // pass run every step. With waves the level's spawner sends its elves instead, each shown
 // two seconds ahead by the hint arrow. Gifts are counted and a level whose goal is reached
 // is won (the sledge flies off); two elves that collide end play. Bonuses come on their
-// places and act, the Grinch steals and can be chased, secrets are found. The HUD, the
+// places and act, the gift thief steals and can be chased, secrets are found. The HUD, the
 // score, hints and results are not part of it. With stepPerFrame play advances one 25 ms step per
 // drawn frame instead of with the clock, so that frame N shows the same picture on every
 // run.

@@ -1,6 +1,6 @@
-// Bonuses and the Grinch on the real level play screen: the screen runs the bonus schedule
+// Bonuses and the gift thief on the real level play screen: the screen runs the bonus schedule
 // and scores a pick-up, a theft takes a delivered gift off its count and brings one more
-// elf, and a click on the walking Grinch chases him off for points.
+// elf, and a click on the walking gift thief chases him off for points.
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/bonus.h"
@@ -29,7 +29,7 @@ const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\
 const char* const kBonuses = "[BonusScore]\ntype=bonus\nlayer=9\nisCircle=1\nboundXS=20\n";
 
 // An elf every 20 seconds walks right along y = 400 over the bonus place; a bonus comes
-// every second; the Grinch comes out after 2 s and walks 100 pixels to the sledge's side.
+// every second; the gift thief comes out after 2 s and walks 100 pixels to the sledge's side.
 const char* const kLevel = "[Goals]\ngifts=5\n"
                            "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
                            "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"

@@ -178,7 +178,7 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     EXPECT_EQ(g.score, 1040);
 }
 
-// The Grinch carries a delivered gift off: one more gift to deliver and to send out, and the
+// The gift thief carries a delivered gift off: one more gift to deliver and to send out, and the
 // spawner, which had stopped at the goal, sends again.
 TEST_F(GameTest, AStolenGiftIsOneMoreToDeliverAndChasingTheThiefScores) {
     cGame& g = play();
