@@ -338,7 +338,7 @@ void cJumpingEffect::BuildHops() {
         break;
     }
     const float dx = std::cos(direction), dy = -std::sin(direction);
-    const int hops = jumpCount > 0 && jumpCount < 10000 ? jumpCount : 0;
+    const int hops = jumpCount > 0 && jumpCount < kHopLimit ? jumpCount : 0;
     float height = firstJumpHeight;
     for (int i = 0; i < hops; ++i) {
         sFxPoint last = endPoints.back();
