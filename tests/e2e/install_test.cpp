@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -79,6 +80,46 @@ TEST_F(InstalledGame, DesktopEntryIconsAndManPageAreInPlace) {
         EXPECT_EQ(std::system(("appstreamcli validate --no-net --pedantic '" + metainfo + "' >/dev/null").c_str()), 0)
             << std::system(("appstreamcli validate --no-net '" + metainfo + "'").c_str());
     }
+}
+
+// The man page lists every option `--help` prints (an option added to one and not the
+// other fails here) and the files the game writes.
+TEST(ManPage, ListsEveryOptionOfHelpAndTheFilesTheGameWrites) {
+    GameFolder folder;
+    auto help = folder.run({"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.output;
+    const std::string page = tt::test::readFile(TT_SOURCE_DIR "/dist/tinsel-trails.6");
+    ASSERT_FALSE(page.empty());
+    std::istringstream lines(help.output);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("--");
+        if (at != 2)
+            continue; // a continued description, or the usage line
+        std::string option = line.substr(at, line.find(' ', at) - at);
+        // In the page's roff every '-' of an option is written "\-".
+        std::string roff;
+        for (char c : option)
+            roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        ++options;
+        EXPECT_TRUE(page.find(".B " + roff + "\n") != std::string::npos ||
+                    page.find(".BI " + roff + " ") != std::string::npos)
+            << option << " is in --help but not in dist/tinsel-trails.6";
+    }
+    EXPECT_GT(options, 0) << help.output;
+    // And no option of the page is missing from --help.
+    for (size_t at = page.find("\n.B"); at != std::string::npos; at = page.find("\n.B", at + 1)) {
+        const size_t name = page.find("\\-\\-", at);
+        if (name == std::string::npos || name > page.find('\n', at + 1))
+            continue;
+        std::string option;
+        for (size_t i = name; i < page.size() && page[i] != ' ' && page[i] != '\n'; ++i)
+            if (page[i] != '\\')
+                option += page[i];
+        EXPECT_NE(help.output.find("  " + option + " "), std::string::npos) << option << " is in the man page only";
+    }
+    for (const char* file : {"gerr.log", "dump0.0.0.dmp", "profgame.ini", "profile.ini", "game.ini"})
+        EXPECT_NE(page.find(file), std::string::npos) << file;
 }
 
 } // namespace
