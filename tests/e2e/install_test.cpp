@@ -70,16 +70,33 @@ TEST_F(InstalledGame, DesktopEntryIconsAndManPageAreInPlace) {
                   std::atoi(size))
             << size;
     EXPECT_FALSE(tt::test::readFile(share + "/man/man6/tinsel-trails.6").empty());
-    const std::string desktop = share + "/applications/org.tinseltrails.TinselTrails.desktop";
-    const std::string metainfo = share + "/metainfo/org.tinseltrails.TinselTrails.metainfo.xml";
+    const std::string desktop = share + "/applications/org.tinseltrails.tinseltrails.desktop";
+    const std::string metainfo = share + "/metainfo/org.tinseltrails.tinseltrails.metainfo.xml";
     EXPECT_FALSE(tt::test::readFile(desktop).empty());
     if (haveTool("desktop-file-validate")) {
         EXPECT_EQ(std::system(("desktop-file-validate '" + desktop + "'").c_str()), 0);
     }
     if (haveTool("appstreamcli")) {
-        EXPECT_EQ(std::system(("appstreamcli validate --no-net --pedantic '" + metainfo + "' >/dev/null").c_str()), 0)
-            << std::system(("appstreamcli validate --no-net '" + metainfo + "'").c_str());
+        // No note of any level, the pedantic ones included.
+        EXPECT_EQ(
+            std::system(("appstreamcli validate --no-net --pedantic '" + metainfo + "' | grep -q '^[EWIP]:'").c_str()),
+            256)
+            << std::system(("appstreamcli validate --no-net --pedantic '" + metainfo + "'").c_str());
     }
+}
+
+// Every screenshot the metainfo names is shipped in dist/screenshots, as the game draws it.
+TEST(Metainfo, ItsScreenshotsAreInTheRepository) {
+    const std::string metainfo = tt::test::readFile(TT_SOURCE_DIR "/dist/org.tinseltrails.tinseltrails.metainfo.xml");
+    int images = 0;
+    for (size_t at = metainfo.find("<image>"); at != std::string::npos; at = metainfo.find("<image>", at + 1)) {
+        const size_t end = metainfo.find("</image>", at);
+        const std::string url = metainfo.substr(at + 7, end - at - 7);
+        const std::string file = url.substr(url.rfind('/') + 1);
+        ++images;
+        EXPECT_EQ(tt::test::loadPng(TT_SOURCE_DIR "/dist/screenshots/" + file).width, 1024) << url;
+    }
+    EXPECT_GT(images, 0);
 }
 
 // The man page lists every option `--help` prints (an option added to one and not the
