@@ -110,6 +110,9 @@ void cArchimedesEffect::Load(const char* file, const char* section) {
     radius = iniGetFloat(file, section, "radius", 0);
 }
 
+// The spiral and the curve below skip cMovingEffect's Start and Advance on purpose: those
+// pick a random straight flight (drawing four numbers from the game's generator, which
+// would shift every later draw) and move along it; these effects move on their own path.
 void cArchimedesEffect::Start(float nx, float ny) {
     cSimpleEffect::Start(nx, ny);
     from = {x, y};

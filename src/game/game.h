@@ -44,7 +44,6 @@ constexpr int kWonResultsDelay = 5500;
 constexpr int kWonDeerDelay = 3500;
 constexpr int kLostResultsDelay = 3000;
 constexpr int kShakeTime = 1000;
-constexpr int kHintArrowTime = 2000;
 // The first hint of level 1: the tutorial page.
 constexpr int kTutorialHintPage = 31;
 

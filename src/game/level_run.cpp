@@ -109,7 +109,7 @@ void UILevelRun::AddMark(float x, float y, int mirror, float rotation) {
 void UILevelRun::gameShowHintArrow(sPoint at, float angle) {
     arrowAt_ = at;
     arrowAngle_ = angle;
-    arrowTimer_.period = 2000;
+    arrowTimer_.period = kHintArrowTime;
     TimerStart(arrowTimer_);
 }
 

@@ -7,6 +7,9 @@
 
 namespace Game {
 
+// How long the hint arrow shows before an elf comes out (ms).
+constexpr int kHintArrowTime = 2000;
+
 class cObject;
 class cObjectList;
 class cDwarf;

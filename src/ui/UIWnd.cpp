@@ -8,6 +8,7 @@
 #include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "sound/sound.h"
 
 namespace {
@@ -377,7 +378,7 @@ int UIWnd::EditKey(int code, int32_t param) {
     if (!IsMarked())
         return 0;
     int step = plat::isKeyDown(VK_SHIFT) ? 10 : 1;
-    bool alt = (uint32_t(param) & (1u << 29)) != 0;
+    bool alt = (uint32_t(param) & plat::KEY_ALT_BIT) != 0;
     switch (code) {
     case VK_F2:
         iniSetInt(layoutPath, name, "x", x);
