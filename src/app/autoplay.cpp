@@ -465,7 +465,6 @@ void autoplayBegin(const sAutoplaySettings& settings) {
     g_session.settings = settings;
 }
 
-bool autoplayActive() { return g_session.active; }
 
 void autoplayFrame(long stepsRun) {
     sSession& s = g_session;

@@ -88,7 +88,6 @@ struct sAutoplaySettings {
     std::string reportFile;   // non-empty: the report lines are also appended to this file
 };
 void autoplayBegin(const sAutoplaySettings& settings);
-bool autoplayActive();
 // Once a frame, before the frame's messages are taken: looks at the level and posts the
 // mouse messages; once a level is decided (or its time is up) it reports on standard
 // output. With one level it then closes the window; for the whole game it clicks on

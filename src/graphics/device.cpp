@@ -232,7 +232,6 @@ int grSceneState() { return g.scene; }
 const gpu::Presentation& grPresentation() { return g.pp; }
 gpu::Backend* grBackend() { return g.be; }
 const sGrCounters& grCounters() { return g.counters; }
-CBaseCounterManager<CDeviceTexture>& grDeviceTextures() { return deviceTextures(); }
 void grSetFatalHandler(GrFatalHandler handler) { g_fatal = handler ? handler : fatalExit; }
 
 // --- start-up and shut-down ------------------------------------------------------------
