@@ -12,7 +12,6 @@ namespace Game {
 namespace {
 int g_page[kHintLevels + 1];
 bool g_onlyOnce[kHintLevels + 1];
-bool inRange(int level) { return level >= 1 && level <= kHintLevels; }
 bool shown(const std::vector<int32_t>& list, int page) {
     return std::find(list.begin(), list.end(), page) != list.end();
 }
