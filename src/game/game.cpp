@@ -128,18 +128,6 @@ void cGame::StartSnow() {
     snow->Reset();
 }
 
-int cGame::ClientWidth() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return w > 0 ? w : 1024;
-}
-
-int cGame::ClientHeight() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return h > 0 ? h : 768;
-}
-
 // --- hints ------------------------------------------------------------------------------
 
 void cGame::OpenHint(int page) {
@@ -222,11 +210,6 @@ void cGame::gameSecretFound(cObject* secret) {
     result.bonusScore += balance.iScoreForSecret;
     foundThisTime.emplace_back(secret->sectionName);
     playSoundAtX(secret->x, "SecretFound");
-}
-
-void cGame::AddMark(float x, float y, int mirror, float rotation) {
-    if (FxManager::fxEffectsOn())
-        FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
 }
 
 void cGame::gameShowHintArrow(sPoint at, float angle) {

@@ -47,7 +47,7 @@ constexpr int kShakeTime = 1000;
 // The first hint of level 1: the tutorial page.
 constexpr int kTutorialHintPage = 31;
 
-class cGame : public UIWnd, public cLevel, public cPlayHost {
+class cGame : public UIWnd, public cLevel, public cScreenPlayHost {
 public:
     explicit cGame(int level);
     ~cGame() override;
@@ -63,15 +63,12 @@ public:
 
     // What the objects ask of the running level.
     cObjectList& Objects() override { return objects; }
-    int ClientWidth() override;
-    int ClientHeight() override;
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void gameSecretFound(cObject* secret) override;
     void gameGiftStolen() override;
     void gameAddScore(int points) override;
-    void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
     void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
     float* SpeedFactor() override { return &speedFactor; }

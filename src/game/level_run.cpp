@@ -58,18 +58,6 @@ void UILevelRun::SendElf(const char* file) {
     }
 }
 
-int UILevelRun::ClientWidth() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return w > 0 ? w : 1024;
-}
-
-int UILevelRun::ClientHeight() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return h > 0 ? h : 768;
-}
-
 void UILevelRun::gameGiftDelivered(cDwarf* elf) {
     gifts_ += elf->gifts;
     playSoundAtX(elf->x, "GiftInSledge");
@@ -100,11 +88,6 @@ void UILevelRun::gameGiftStolen() {
 }
 
 void UILevelRun::gameSecretFound(cObject* secret) { playSoundAtX(secret->x, "SecretFound"); }
-
-void UILevelRun::AddMark(float x, float y, int mirror, float rotation) {
-    if (FxManager::fxEffectsOn())
-        FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
-}
 
 void UILevelRun::gameShowHintArrow(sPoint at, float angle) {
     arrowAt_ = at;

@@ -17,7 +17,7 @@ namespace Game {
 
 class cDwarf;
 
-class UILevelRun : public UIWnd, public cPlayHost {
+class UILevelRun : public UIWnd, public cScreenPlayHost {
 public:
     UILevelRun(int level, bool stepPerFrame, bool waves = false);
     ~UILevelRun() override;
@@ -29,12 +29,9 @@ public:
     int OnMouseMove(int buttons, int32_t position) override;
 
     cObjectList& Objects() override { return level_.objects; }
-    int ClientWidth() override;
-    int ClientHeight() override;
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
-    void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return waves_ ? goal_ - sent_ : 0; }
     void gameGiftsSentOut(int gifts) override { sent_ += gifts; }
     float* SpeedFactor() override { return &speed_; }

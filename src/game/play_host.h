@@ -53,6 +53,16 @@ public:
     virtual void gameSecretFound(cObject* secret) { (void)secret; }
 };
 
+// The host of a level shown on the screen (the play screen, the level run): the playing
+// field is the drawing device's mode (1024 x 768 before there is one) and footprints go to
+// the fading marks while effects are on.
+class cScreenPlayHost : public cPlayHost {
+public:
+    int ClientWidth() override;
+    int ClientHeight() override;
+    void AddMark(float x, float y, int mirror, float rotation) override;
+};
+
 // The running level, or none.
 cPlayHost* playHost();
 void playSetHost(cPlayHost* host);
