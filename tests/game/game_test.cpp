@@ -11,7 +11,7 @@
 #include "profile/progress.h"
 #include "screens/screen_flow.h"
 #include "shared/game_random.h"
-#include "support/scratch.h"
+#include "support/play_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,13 @@ namespace {
 
 using namespace Game;
 
-const char* const kInterface = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n"
-                               "[Pause]\ntype=sprite\nstage=1\nx=856\ny=0\nxs=80\nys=70\n"
-                               "[SpeedX2]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
-                               "[SpeedNormal]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
+const std::string kInterface = std::string(tt::test::kPlayHud) +
                                "[GiftsNum]\ntype=text\nx=36\ny=9\nxs=160\nys=52\n"
                                "[ScoresNum]\ntype=text\nx=236\ny=9\nxs=160\nys=52\n"
                                "[SecretsNum]\ntype=text\nx=436\ny=9\nxs=160\nys=52\n"
                                "[LevelNum]\ntype=text\nx=636\ny=9\nxs=160\nys=52\n"
                                "[Deer]\nperiod=5000\nstartX=1160\nstartY=150\nfinishX=-240\nfinishY=70\n";
-const char* const kWholeScreen = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n";
+const char* const kWholeScreen = tt::test::kPlayWholeScreen;
 const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nmouseBoundXS=22\nmouseBoundYS=30\n"
                            "speed=2\ngifts=1\n";
 // Elves every second, from alternating points 400 pixels apart, heading at each other.
@@ -49,48 +46,25 @@ const char* const kNoGifts = "[Goals]\ngifts=0\nsecrets=0\n"
 constexpr int kFixtureLevel = 5;
 constexpr int kStepsPerSecond = 40;
 
-class GameTest : public ::testing::Test {
+class GameTest : public tt::test::PlayScreenTest {
 protected:
-    tt::test::ScratchCurrentFolder folder_{"game"};
+    GameTest() : PlayScreenTest("game") {}
 
     void SetUp() override {
         const auto& f = folder_.folder();
-        f.write("data/menu/interface.ini", kInterface);
-        for (const char* layout : {"data/menu/hint.ini", "data/menu/game.ini", "data/menu/statistics.ini"})
-            f.write(layout, kWholeScreen);
-        f.write("data/dwarfs/dwarfs.ini", kElves);
         for (int level : {1, kFixtureLevel, 31})
             f.write("data/maps/map" + std::to_string(level) + ".ini", kLevel);
         f.write("data/maps/map6.ini", kNoGifts);
-        iniReleaseAll();
-        balance = sBalance{};
+        writeScreens(kInterface, kElves);
         balance.iScoreForGift = 10;
         balance.iScoreForLevel = 1000;
         balance.iScoreForSecret = 300;
         balance.iScoreForBonus = 50;
         testSwitches = sTestSwitches{};
-        currentProgress() = sProgress{};
-        hintsLoad("data/none.ini");
         gameRandSeed(7);
     }
-    void TearDown() override {
-        game_.reset();
-        currentProgress() = sProgress{};
-        balance = sBalance{};
-        iniReleaseAll();
-    }
 
-    // The level with its hint dialogs closed, as a player starts it.
-    cGame& play(int level = kFixtureLevel) {
-        game_.reset(makeGame(level));
-        while (game_->hintOpen)
-            game_->OnCommand(game_->FindChild("Hint"));
-        return *game_;
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            game_->Update(25);
-    }
+    cGame& play(int level = kFixtureLevel) { return PlayScreenTest::play(level); }
     std::vector<cDwarf*> elves() const {
         std::vector<cDwarf*> found;
         for (cObject* o : game_->objects.Items())
@@ -105,8 +79,6 @@ protected:
         return elf;
     }
     void command(const char* child) { game_->OnCommand(game_->FindChild(child)); }
-
-    std::unique_ptr<cGame> game_;
 };
 
 TEST_F(GameTest, LoadReadsTheGoalsBuildsTheHudAndOpensTheHint) {
@@ -429,8 +401,8 @@ TEST_F(GameTest, ThePauseButtonAnswersEveryPressAfterAResume) {
         {"Resume, moved within", false, true},
     };
     // A menu with its Resume button, which Escape presses.
-    folder_.folder().write("data/menu/game.ini", std::string(kWholeScreen) +
-                                                     "[GameResume]\ntype=sprite\nx=400\ny=300\nxs=200\nys=60\n");
+    folder_.folder().write("data/menu/game.ini",
+                           std::string(kWholeScreen) + "[GameResume]\ntype=sprite\nx=400\ny=300\nxs=200\nys=60\n");
     iniReleaseAll();
     for (const auto& c : cases) {
         cGame& g = play();
