@@ -42,11 +42,7 @@ bool debugWord(uint32_t ch) {
         // The file statistics are formatted and, as always, written nowhere.
         {"filedbgout", [] { fileDBGOut(); }},
         {"uibound", [] { uiToggleBoundsMode(); }},
-        {"uiedit",
-         [] {
-             uiToggleEditMode();
-             uiToggleBoundsMode();
-         }},
+        {"uiedit", [] { uiToggleLayoutEdit(); }},
         {"showcursor", [] { appShowSystemCursor(!app().systemCursorShown); }},
         // Writes a crash report of the running game, which goes on.
         {"exception", [] { crashReportOnRequest(); }},
