@@ -465,7 +465,6 @@ void autoplayBegin(const sAutoplaySettings& settings) {
     g_session.settings = settings;
 }
 
-
 void autoplayFrame(long stepsRun) {
     sSession& s = g_session;
     if (!s.active || s.closed)

@@ -25,7 +25,6 @@ void hintsLoad(const char* file) {
     }
 }
 
-
 int hintChoosePage(const std::vector<int32_t>& shownToPlayer) {
     std::vector<int> pages;
     for (int level = 1; level <= kHintLevels; ++level) {

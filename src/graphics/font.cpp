@@ -83,4 +83,3 @@ void DrawTextScaled(uint32_t blend, const CGraphFont* f, int x, int y, float sca
         DrawSpriteStretched(blend, g.x, g.y, g.w, g.h, f, g.sx, g.sy, g.sw, g.sh, colour, 0);
     });
 }
-

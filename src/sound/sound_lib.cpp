@@ -536,7 +536,6 @@ void sndSetVolume(sSoundEntry* e, float volume) {
     applyVolume(e, volume);
 }
 
-
 void sndSetPan(sSoundEntry* e, float pan) {
     if (!e)
         return;

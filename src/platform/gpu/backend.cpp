@@ -107,7 +107,6 @@ size_t ShadowStore::liveCount() const {
     return n;
 }
 
-
 namespace {
 
 Backend* g_installed = nullptr;
