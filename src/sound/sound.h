@@ -60,6 +60,7 @@ sSoundEntry* sndPlayEx(const char* name, int channel, float volume, float pan, f
 void sndSetVolume(sSoundEntry* entry, float volume);  // 0 ... 1
 void sndSetPan(sSoundEntry* entry, float pan);        // -1 left ... 1 right
 void sndSetFrequency(sSoundEntry* entry, float rate); // factor of 44100 Hz
+float sndGetVolume(const sSoundEntry* entry);
 
 void sndSetChannelVolume(float volume, int channel);
 float sndGetChannelVolume(int channel);

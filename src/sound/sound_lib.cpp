@@ -551,6 +551,8 @@ void sndSetVolume(sSoundEntry* e, float volume) {
     applyVolume(e, volume);
 }
 
+float sndGetVolume(const sSoundEntry* e) { return e ? e->volume : 0.0f; }
+
 void sndSetPan(sSoundEntry* e, float pan) {
     if (!e)
         return;
