@@ -646,7 +646,7 @@ int cGame::Render() {
         deer.trail->Render();
     if (snow)
         snow->Render();
-    if (state == GAME_LOST)
+    if (gameState == GAME_LOST)
         RenderLossFocus();
     RenderHud();
     if (hintArrow.alpha > 0)

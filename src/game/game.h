@@ -101,6 +101,11 @@ public:
     };
 
     int gameState = GAME_PLAYING;
+    // Not the game's state: that is gameState. Code written for the play screen that still
+    // says `state` would otherwise reach the control's (UIWnd::state) without a word; this
+    // makes it a compile error instead (the control's is UIWnd::state here).
+    struct sUseGameState {};
+    static constexpr sUseGameState state{};
     int leaveAction = LEAVE_MAIN_MENU;
     bool paused = false;
     bool hintOpen = false;

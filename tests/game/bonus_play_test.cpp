@@ -113,7 +113,7 @@ TEST_F(BonusPlay, AfterAWinTheGrinchStealsNothing) {
     }
     ASSERT_TRUE(cameOut) << "he came out during the win";
     EXPECT_FALSE(thief->walking) << "and went home again";
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     EXPECT_EQ(g.giftsDelivered, g.giftGoal);
 }
 
