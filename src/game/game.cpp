@@ -97,7 +97,10 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
-    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+    // A level may name the page that introduces what it brings; the others draw one.
+    firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
+    snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
+    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     loadLevel(*this, file.c_str());
 
@@ -128,6 +131,8 @@ void cGame::Load(const char* layoutPath, const char* section) {
 }
 
 void cGame::StartSnow() {
+    if (!snowFalls_ && testSwitches.Game_Snow == 0)
+        return;
     snow = std::make_unique<FxManager::cSnowManager>();
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
@@ -144,6 +149,8 @@ void cGame::OpenHint(int page) {
     hintRecordShown(page, currentProgress());
 }
 
+int cGame::LevelHintPage() { return firstHintPage_ > 0 ? firstHintPage_ : hintChoosePage(currentProgress()); }
+
 void cGame::CloseHint() {
     if (UIWnd* hint = FindChild("Hint"))
         RemoveChild(hint);
@@ -152,7 +159,7 @@ void cGame::CloseHint() {
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
     if (level == 1 && hintsShown == 1) {
-        OpenHint(hintChoosePage(currentProgress()));
+        OpenHint(LevelHintPage());
         return;
     }
     playSoundUnplaced("sledge_appear0");
@@ -398,10 +405,15 @@ cObject* cGame::PickedObject(int px, int py) {
 int cGame::OnKeyDown(int code, int32_t param) {
     if (ObjectsTakeInput() && !paused) {
         const int px = packedX(param), py = packedY(param);
-        if (code == VK_ESCAPE) {
+        if (code == VK_ESCAPE || code == kPauseKey) {
             Pause();
             return 1;
         }
+        // The speed key presses whichever speed button is shown.
+        if (code == kSpeedKey)
+            for (const char* name : {"SpeedX2", "SpeedNormal"})
+                if (UIWnd* button = FindChild(name); button && !button->IsHidden())
+                    return OnCommand(button);
         if (code == VK_LBUTTON) {
             cObject* picked = PickedObject(px, py);
             for (cObject* o : objects.Items())

@@ -55,6 +55,7 @@ void UIMainMenu::OpenPopup(UIWnd* window) {
     ClosePopup();
     popup_ = window;
     popup_->parent = this; // its commands reach the menu; it is drawn and fed by the menu
+    overlay = popup_;
 }
 
 void UIMainMenu::ClosePopup() {
@@ -62,6 +63,7 @@ void UIMainMenu::ClosePopup() {
         LetGoOfTheOpener();
     closed_.reset(popup_);
     popup_ = nullptr;
+    overlay = nullptr;
 }
 
 // The button that opened the window was lit when it was pressed and the window took the
