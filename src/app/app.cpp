@@ -191,12 +191,27 @@ int appCreateWindow() {
     setUpPlayerDataFolder();
     // The log and crash reports go where the player may write: an installed game's own
     // folder is read-only. "log=0" in game.ini turns the log off.
-    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? a.playerDataFolder + "/gerr.log" : std::string());
+    // When the player-data folder cannot be made (a read-only home), the log goes to the
+    // temporary folder, and the boxes that point to it name it there.
+    std::string logPath = a.playerDataFolder + "/gerr.log";
+    if (!plat::isDirectory(a.playerDataFolder)) {
+        const std::string folderName = a.playerDataFolder.substr(a.playerDataFolder.find_last_of('/') + 1);
+        logPath = plat::temporaryDirectory() + "/" + playerFolderName(folderName) + "-gerr.log";
+    }
+    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? logPath : std::string());
     crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)
         a.windowName.resize(255);
+    if (a.windowName.empty() && !a.gameIniSearched.empty()) {
+        std::string why = "Window not created\n\nNo game.ini was found in:";
+        for (const std::string& folder : a.gameIniSearched)
+            why += "\n" + folder;
+        logWrite("%s\n", why.c_str());
+        plat::messageBox("Error", why.c_str());
+        return 2;
+    }
     if (a.windowName.empty())
         return 0;
 

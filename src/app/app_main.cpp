@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,15 +152,23 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
 // The game reads "game.ini" and "data/" from its folder. Started from elsewhere, it looks
 // beside the executable, one folder up (a build folder inside the game folder) and in
 // ../share/tinsel-trails (an installed game).
+// When none of them has one, the folders looked in are kept for the message that the
+// window cannot be made.
 void enterGameFolder() {
     if (plat::isFile("game.ini"))
         return;
+    std::vector<std::string>& searched = app().gameIniSearched;
+    searched.push_back(plat::currentDirectory());
     std::string exe = plat::executableDirectory();
     for (const std::string& dir : {exe, exe + "../", exe + "../share/tinsel-trails/"}) {
-        if (!dir.empty() && plat::isFile(dir + "game.ini")) {
+        if (dir.empty())
+            continue;
+        if (plat::isFile(dir + "game.ini")) {
             plat::setCurrentDirectory(dir);
+            searched.clear();
             return;
         }
+        searched.push_back(dir);
     }
 }
 
@@ -195,8 +204,11 @@ int appMain(int argc, char** argv) {
     if (!startRecording(a.options))
         return 2;
     enterGameFolder();
-    if (appCreateWindow() == 1)
+    const int made = appCreateWindow();
+    if (made == 1)
         return 0; // another copy runs; it has been brought to the front
+    if (made == 2)
+        return 1; // no game.ini: the player has been told where the game looked
     appInit();
     if (a.options.autoplay)
         autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,

@@ -61,12 +61,14 @@ struct AppState {
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;
+    std::vector<std::string> gameIniSearched; // the folders looked in when none had game.ini
     AppOptions options;
 };
 
 AppState& app();
 
-// Early start-up and the window; 1 when another copy of the game already runs.
+// Early start-up and the window; 1 when another copy of the game already runs, 2 when no
+// game.ini was found (the player has been told which folders were searched).
 int appCreateWindow();
 // Graphics, the root window, the random seed and the first screen.
 void appInit();

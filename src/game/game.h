@@ -49,11 +49,10 @@ constexpr int kWonResultsDelay = 5500;
 constexpr int kWonDeerDelay = 3500;
 constexpr int kLostResultsDelay = 3000;
 constexpr int kShakeTime = 1000;
-constexpr int kHintArrowTime = 2000;
 // The first hint of level 1: the tutorial page.
 constexpr int kTutorialHintPage = 31;
 
-class cGame : public UIWnd, public cLevel, public cPlayHost {
+class cGame : public UIWnd, public cLevel, public cScreenPlayHost {
 public:
     explicit cGame(int level);
     ~cGame() override;
@@ -69,15 +68,12 @@ public:
 
     // What the objects ask of the running level.
     cObjectList& Objects() override { return objects; }
-    int ClientWidth() override;
-    int ClientHeight() override;
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void gameSecretFound(cObject* secret) override;
     void gameGiftStolen() override;
     void gameAddScore(int points) override;
-    void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
     void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
     float* SpeedFactor() override { return &speedFactor; }
@@ -109,7 +105,12 @@ public:
         std::unique_ptr<FxManager::cSimpleEffect> trail;
     };
 
-    int state = GAME_PLAYING;
+    int gameState = GAME_PLAYING;
+    // Not the game's state: that is gameState. Code written for the play screen that still
+    // says `state` would otherwise reach the control's (UIWnd::state) without a word; this
+    // makes it a compile error instead (the control's is UIWnd::state here).
+    struct sUseGameState {};
+    static constexpr sUseGameState state{};
     int leaveAction = LEAVE_MAIN_MENU;
     bool paused = false;
     bool hintOpen = false;
@@ -150,7 +151,7 @@ private:
     void RenderHud();
     void RenderLossFocus();
     cObject* PickedObject(int px, int py);
-    bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
+    bool ObjectsTakeInput() const { return gameState == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
     void SwapSpeedButton(const char* pressed, const char* other);
     void SetAlarm(bool on);

@@ -158,7 +158,6 @@ public:
     virtual void Create() = 0;
     virtual void ReleaseTexture() = 0;
 };
-CBaseCounterManager<CDeviceTexture>& grDeviceTextures();
 
 // Fatal start-up failures end the process after their message box; tests replace the end.
 using GrFatalHandler = void (*)(int code);
