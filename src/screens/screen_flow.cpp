@@ -1,10 +1,13 @@
 #include "screens/screen_flow.h"
 
 #include "anim/animations.h"
+#include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/game.h"
 #include "game/hints.h"
+#include "game/replay.h"
+#include "platform/msgbox.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
 #include "screens/comics.h"
@@ -173,6 +176,27 @@ void startLevel() {
     replaceScreen(nullptr);
     replaceScreen(makeGame(g_currentLevel));
     musicStop();
+}
+
+void watchReplay(const sReplay& replay, int exitTo) {
+    replaceScreen(nullptr);
+    musicStop();
+    replaceScreen(makeReplayGame(replay, exitTo));
+}
+
+bool watchKeptReplay(int level) {
+    const std::string path = replayFileToWatch(currentProgress().name, level);
+    if (path.empty())
+        return false;
+    sReplay replay;
+    std::string why;
+    std::string problem = replayLoad(path, &replay, &why) ? replayMismatch(replay) : replayDamagedMessage(why);
+    if (!problem.empty()) {
+        plat::messageBox(iniGetString("data/menu/replay.ini", "Messages", "title", "Replay"), problem.c_str());
+        return false;
+    }
+    watchReplay(replay, REPLAY_EXIT_MAP);
+    return true;
 }
 
 } // namespace Game
