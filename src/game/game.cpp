@@ -563,6 +563,9 @@ int cGame::OnCommand(UIWnd* source) {
     } else if (named(source, "Next")) {
         leaveAction = LEAVE_GO_ON;
         state = GAME_LEAVING;
+    } else if (named(source, "Watch")) {
+        leaveAction = LEAVE_WATCH;
+        state = GAME_LEAVING;
     } else if (named(source, "Restart")) {
         leaveAction = LEAVE_RESTART;
         state = GAME_LEAVING;
@@ -605,6 +608,10 @@ bool cGame::StepLevel(int ms) {
                 break;
             case LEAVE_GO_ON:
                 afterLevel(allSecretsFirstTime);
+                break;
+            case LEAVE_WATCH:
+                if (!watchKeptReplay(level))
+                    showMap();
                 break;
             default:
                 showMainMenu();

@@ -38,6 +38,7 @@ enum eLeaveAction {
     LEAVE_RESTART = 0,
     LEAVE_GO_ON = 1,
     LEAVE_MAIN_MENU = 2,
+    LEAVE_WATCH = 3, // the level's kept run is watched, then the map
 };
 
 // Where watching a kept run leads when it ends or is left.
