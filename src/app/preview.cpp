@@ -54,7 +54,7 @@ bool appStartReplay() {
         Game::replayLoad(o.replayFile, &replay, &why) ? Game::replayMismatch(replay) : Game::replayDamagedMessage(why);
     if (!problem.empty()) {
         std::fprintf(stderr, "tinsel-trails: %s: %s\n", o.replayFile.c_str(), problem.c_str());
-        plat::messageBox(iniGetString("data/menu/replay.ini", "Messages", "title", "Replay"), problem);
+        plat::messageBox(Game::replayMessageTitle().c_str(), problem);
         return false;
     }
     if (!app().root)

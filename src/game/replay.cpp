@@ -15,7 +15,7 @@ namespace Game {
 namespace {
 
 constexpr const char* kFormatLine = "tinsel-trails replay 1";
-constexpr const char* kMessages = "data/menu/replay.ini";
+constexpr const char* kMessages = "data/menu/interface.ini";
 constexpr int kMaxSteps = 1 << 30;
 
 const char* const kKindNames[] = {"move", "down", "up", "rdown", "pause", "resume", "speed", "win"};
@@ -83,7 +83,7 @@ bool parseEvent(const std::vector<std::string>& w, int lastStep, int steps, sRep
 }
 
 std::string message(const char* key, const char* fallback) {
-    return iniGetString(kMessages, "Messages", key, fallback);
+    return iniGetString(kMessages, "ReplayMessages", key, fallback);
 }
 
 uint64_t fnv1a(uint64_t hash, const unsigned char* bytes, size_t count) {
@@ -254,6 +254,8 @@ std::string replayMismatch(const sReplay& replay) {
         return message("OtherData", "This replay was recorded with other game data.");
     return std::string();
 }
+
+std::string replayMessageTitle() { return message("title", "Replay"); }
 
 std::string replayDamagedMessage(const std::string& why) {
     std::string text = message("Damaged", "This replay cannot be read.");

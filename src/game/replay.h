@@ -42,8 +42,10 @@ bool replayLoad(const std::string& path, sReplay* out, std::string* why);
 const char* replayGameVersion();
 std::string replayDataFingerprint(int level);
 // Empty when the replay can be watched on this game; otherwise the player's message, from
-// data/menu/replay.ini.
+// data/menu/interface.ini ([ReplayMessages]).
 std::string replayMismatch(const sReplay& replay);
+// The title of the message box that tells it.
+std::string replayMessageTitle();
 // The player's message for a file that cannot be read.
 std::string replayDamagedMessage(const std::string& why);
 

@@ -1,7 +1,6 @@
 #include "screens/screen_flow.h"
 
 #include "anim/animations.h"
-#include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/game.h"
@@ -192,7 +191,7 @@ bool watchKeptReplay(int level) {
     std::string why;
     std::string problem = replayLoad(path, &replay, &why) ? replayMismatch(replay) : replayDamagedMessage(why);
     if (!problem.empty()) {
-        plat::messageBox(iniGetString("data/menu/replay.ini", "Messages", "title", "Replay"), problem.c_str());
+        plat::messageBox(replayMessageTitle().c_str(), problem.c_str());
         return false;
     }
     watchReplay(replay, REPLAY_EXIT_MAP);
