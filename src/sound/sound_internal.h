@@ -91,6 +91,7 @@ struct sSoundEntry {
     // next track's format differs, and the switch waits for the end of the pass.
     int nextVariant = -1;
     bool ringFollows = false;
+    bool unchecked = false;              // listed for the clean-up to look at
     std::vector<sSoundVariant> variants; // 1, or 8 for an entry built from "name%d"
 
     int channel() const { return int((flags & snd::kChannelMask) >> snd::kChannelShift); }
