@@ -52,7 +52,7 @@ protected:
         game_.writeGameIni("[main]\r\nname=Replay " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     }
     tt::test::RunResult play(std::vector<std::string> args) const {
-        args.insert(args.end(), {"--player-data", folder(), "--steps-per-frame", "40"});
+        args.insert(args.end(), {"--player-data", folder(), "--steps-per-frame", "100"});
         return game_.run(args);
     }
     std::string folder() const { return game_.path() + "/player"; }
