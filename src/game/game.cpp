@@ -610,8 +610,7 @@ bool cGame::StepLevel(int ms) {
                 afterLevel(allSecretsFirstTime);
                 break;
             case LEAVE_WATCH:
-                if (!watchKeptReplay(level))
-                    showMap();
+                watchAfterLevel(level);
                 break;
             default:
                 showMainMenu();

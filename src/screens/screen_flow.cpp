@@ -177,6 +177,12 @@ void startLevel() {
     musicStop();
 }
 
+void watchAfterLevel(int level) {
+    rosterSave();
+    if (!watchKeptReplay(level))
+        showMap();
+}
+
 void watchReplay(const sReplay& replay, int exitTo) {
     replaceScreen(nullptr);
     musicStop();

@@ -69,6 +69,9 @@ void watchReplay(const sReplay& replay, int exitTo);
 // Watching the run kept for a level (replayFileToWatch); a file that cannot be watched is
 // told in a message box instead. False when nothing is shown.
 bool watchKeptReplay(int level);
+// The results' "Watch": the roster is saved as after "Next", then the level's kept run is
+// watched (the map when it cannot be).
+void watchAfterLevel(int level);
 
 // Makes `screen` the root's only child, deleting the screens shown before.
 void replaceScreen(UIWnd* screen);
