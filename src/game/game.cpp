@@ -103,8 +103,11 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
+    // A level may name the page that introduces what it brings; the others draw one.
+    firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
+    snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
     if (!watched_)
-        OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+        OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     // The level is laid out from a seed that the recording keeps (the hint drew numbers).
     const uint32_t loadSeed = watched_ ? watched_->loadSeed : gameRandState();
@@ -155,6 +158,8 @@ void cGame::Watch(const sReplay& replay, int exitTo) {
 }
 
 void cGame::StartSnow() {
+    if (!snowFalls_ && testSwitches.Game_Snow == 0)
+        return;
     snow = std::make_unique<FxManager::cSnowManager>();
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
@@ -183,6 +188,8 @@ void cGame::OpenHint(int page) {
     hintRecordShown(page, currentProgress());
 }
 
+int cGame::LevelHintPage() { return firstHintPage_ > 0 ? firstHintPage_ : hintChoosePage(currentProgress()); }
+
 void cGame::CloseHint() {
     if (UIWnd* hint = FindChild("Hint"))
         RemoveChild(hint);
@@ -191,7 +198,7 @@ void cGame::CloseHint() {
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
     if (level == 1 && hintsShown == 1) {
-        OpenHint(hintChoosePage(currentProgress()));
+        OpenHint(LevelHintPage());
         return;
     }
     StartPlay(gameRandState());

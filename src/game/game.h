@@ -144,6 +144,9 @@ protected:
 private:
     void OpenHint(int page);
     void CloseHint();
+    // The page the level names in its file (key "firstHint" of section "Play"), else one
+    // drawn from the hint list.
+    int LevelHintPage();
     void SetHudButtonsState(int newState);
     void SetSpeed(float factor);
     void ResetSpeed();
@@ -186,6 +189,8 @@ private:
     bool alarmOn_ = false;
     int slowSteps_ = 0;                  // with Game_Slow, steps since the last one that ran
     char typed_[4] = {};                 // the last three characters typed, for the word that wins
+    int firstHintPage_ = 0;              // the level file's own first page; 0: drawn from the hint list
+    bool snowFalls_ = true;              // the level file's "snow" key of section "Play"
     std::unique_ptr<sReplay> recording_; // this play's input, kept if it wins
     std::unique_ptr<sReplay> watched_;   // the run being watched
     size_t nextEvent_ = 0;
