@@ -29,6 +29,8 @@ const char* const kUsage =
     "                      cannot be watched (damaged, another version or other data)\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated);\n"
     "                      last:FILE saves the run's last picture\n"
+    "  --paced             pace the frames to the display, as a player's run does, even with\n"
+    "                      --frames, --frame-ms, --steps-per-frame, --input or --autoplay\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
     "  --level-preview N   show level N laid out, without play\n"
     "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
@@ -106,6 +108,8 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--waves") {
             o.waves = true;
+        } else if (arg == "--paced") {
+            o.paced = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--autoplay-limit" && parseInt(value, 1, 24 * 3600, &n)) {

@@ -459,6 +459,13 @@ cObject* cGame::PickedObject(int px, int py) {
     return picked;
 }
 
+UIWnd* cGame::ShownSpeedButton() const {
+    for (const char* name : {"SpeedX2", "SpeedNormal"})
+        if (UIWnd* button = FindChild(name); button && !button->IsHidden())
+            return button;
+    return nullptr;
+}
+
 void cGame::PressObjects(int px, int py) {
     Record(sReplayEvent::Down, px, py);
     cObject* picked = PickedObject(px, py);
@@ -496,10 +503,13 @@ int cGame::OnKeyDown(int code, int32_t param) {
         return OnWatchingKey(code, param);
     if (ObjectsTakeInput() && !paused) {
         const int px = packedX(param), py = packedY(param);
-        if (code == VK_ESCAPE) {
+        if (code == VK_ESCAPE || code == kPauseKey) {
             Pause();
             return 1;
         }
+        // The speed key presses whichever speed button is shown.
+        if (UIWnd* button = code == kSpeedKey ? ShownSpeedButton() : nullptr)
+            return OnCommand(button);
         if (code == VK_LBUTTON)
             PressObjects(px, py);
         else if (code == VK_RBUTTON && testSwitches.Game_Kill_Dwarf)
@@ -885,10 +895,12 @@ int cGame::OnWatchingKey(int code, int32_t param) {
         leaveWatching_ = true;
         return 1;
     }
-    if (code == VK_SPACE) {
+    if (code == VK_SPACE || code == kPauseKey) {
         watchPaused_ = !watchPaused_;
         return 1;
     }
+    if (UIWnd* button = code == kSpeedKey ? ShownSpeedButton() : nullptr)
+        return OnCommand(button);
     return UIWnd::OnKeyDown(code, param); // the buttons
 }
 

@@ -33,6 +33,11 @@ enum eGameState {
     GAME_LOST_RESULTS = 5,
 };
 
+// Keys of the level beside the mouse: P pauses (as Escape does), F presses the speed
+// button shown (double speed, or back to normal).
+constexpr int kPauseKey = 'P';
+constexpr int kSpeedKey = 'F';
+
 // What leaving the level does.
 enum eLeaveAction {
     LEAVE_RESTART = 0,
@@ -165,6 +170,8 @@ private:
     // The dialog over the level that takes the input: the hint, the in-game menu or the
     // results window; none while playing.
     UIWnd* Popup() const;
+    // The speed button that is shown (double speed, or back to normal), if any.
+    UIWnd* ShownSpeedButton() const;
     // The mouse as it reaches the level's objects, whether from the player or a replay.
     void PressObjects(int px, int py);
     void ReleaseObjects(int px, int py);
