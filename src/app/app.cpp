@@ -16,6 +16,7 @@
 #include "graphics/device.h"
 #include "graphics/image_prefetch.h"
 #include "platform/clock.h"
+#include "platform/frame_times.h"
 #include "platform/fs.h"
 #include "platform/heap_warmup.h"
 #include "platform/input_script.h"
@@ -415,6 +416,7 @@ void appRun() {
     a.paced =
         o.paced || !(o.maxFrames > 0 || o.frameMs > 0 || o.stepsPerFrame > 0 || !o.inputScript.empty() || o.autoplay);
     FramePacer pacer(plat::displayRefreshRate());
+    plat::frameTimesNote(0); // the first frame's time then holds the start of the loop
     plat::Msg msg;
     for (;;) {
         if (fedFrame != frames) {
@@ -450,6 +452,7 @@ void appRun() {
         bool close = appFrame() == 1;
         ++frames;
         a.framesRun = frames;
+        plat::frameTimesNote(frames);
         if (frames == 1)
             plat::heapWarmupTrim();
         if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)

@@ -43,6 +43,9 @@ constexpr const char* kDwarfFile = "data/dwarfs/dwarfs.ini";
 // place; a null query puts the default back.
 using BonusKindQuery = int (*)(cObject* bonus);
 void dwarfSetBonusKindQuery(BonusKindQuery query);
+// Loads the pictures an elf of this kind (a section of kDwarfFile) shows, so that the first
+// one to come does not load them in the middle of play.
+void dwarfLoadPictures(const char* section);
 
 class cDwarf : public cObject {
 public:

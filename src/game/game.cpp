@@ -61,6 +61,12 @@ void startTimer(CAnimTimer& timer, int period) {
 
 bool running(const CAnimTimer& timer) { return !(timer.flags & CAnimTimer::FINISHED); }
 
+// Each look has music of its own; a data set without it plays the one level music.
+const char* levelMusic(int stage) {
+    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
+    return musicIsKnown(kLookMusic[stage]) ? kLookMusic[stage] : "gameplay";
+}
+
 // The ambient loop of a level by its stage: levels 1-10, 11-20, the rest.
 int stageOfLevel(int level) { return level <= 10 ? 0 : level <= 20 ? 1 : 2; }
 
@@ -131,6 +137,7 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (ambient_)
         sndStart(ambient_, 1);
     alarm_ = sndGet("alarm", 0);
+    musicPrepare(levelMusic(gameStage)); // started when the hint closes
 
     speedFactor = 1.0f;
     collisionWave.reset();
@@ -210,10 +217,7 @@ void cGame::StartPlay(uint32_t seed) {
     if (recording_)
         recording_->playSeed = seed;
     playSoundUnplaced("sledge_appear0");
-    // Each look has music of its own; a data set without it plays the one level music.
-    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
-    if (!musicPlayIfKnown(kLookMusic[gameStage], 1))
-        musicPlay("gameplay", 0, 1, nullptr);
+    musicPlay(levelMusic(gameStage), 0, 1, nullptr);
 }
 
 void cGame::SetHudButtonsState(int newState) {
