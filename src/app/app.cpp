@@ -330,6 +330,8 @@ int appFrame() {
     for (const auto& shot : a.options.screenshots)
         if (shot.frame == a.framesRun && !grSaveScreenshot(shot.path.c_str()))
             std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", a.framesRun, shot.path.c_str());
+    if (!a.options.lastScreenshot.empty())
+        grReadBackBuffer(a.lastPicture, &a.lastPictureWidth, &a.lastPictureHeight);
     if (a.screenshotRequested) {
         a.screenshotRequested = false;
         saveNumberedScreenshot();
@@ -347,6 +349,9 @@ int appFrame() {
 
 void appDone() {
     AppState& a = g_app;
+    if (!a.options.lastScreenshot.empty() &&
+        !grSavePicture(a.options.lastScreenshot.c_str(), a.lastPicture, a.lastPictureWidth, a.lastPictureHeight))
+        std::fprintf(stderr, "the last picture could not be saved to %s\n", a.options.lastScreenshot.c_str());
     if (GameCursor* cursor = gameCursor()) {
         cursor->hidden = true;
         appShowSystemCursor(true);

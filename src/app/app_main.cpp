@@ -26,7 +26,10 @@ const char* const kUsage =
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --record FILE       write the run's mouse and keyboard events to FILE, to replay with --input\n"
-    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
+    "  --replay FILE       watch a kept run of a level (docs/REPLAYS.md); exit status 2 when it\n"
+    "                      cannot be watched (damaged, another version or other data)\n"
+    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated);\n"
+    "                      last:FILE saves the run's last picture\n"
     "  --paced             pace the frames to the display, as a player's run does, even with\n"
     "                      --frames, --frame-ms, --steps-per-frame, --input or --autoplay\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
@@ -86,13 +89,17 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             const char* colon = std::strchr(value, ':');
             std::string frame(value, colon);
             std::string path = colon + 1;
-            if (!parseInt(frame.c_str(), 0, 1 << 30, &n) || path.empty()) {
+            const bool last = frame == "last";
+            if ((!last && !parseInt(frame.c_str(), 0, 1 << 30, &n)) || path.empty()) {
                 std::fprintf(stderr, "tinsel-trails: bad screenshot '%s'\n%s", value, kUsage);
                 return 3;
             }
             if (path[0] != '/')
                 path = plat::currentDirectory() + "/" + path; // the game changes folder later
-            o.screenshots.push_back({int(n), path});
+            if (last)
+                o.lastScreenshot = path;
+            else
+                o.screenshots.push_back({int(n), path});
             ++i;
         } else if (arg == "--level-preview" && parseInt(value, 1, 999, &n)) {
             o.levelPreview = int(n);
@@ -132,6 +139,11 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;
+            ++i;
+        } else if (arg == "--replay" && value && *value) {
+            o.replayFile = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.replayFile = plat::currentDirectory() + "/" + o.replayFile;
             ++i;
         } else if (arg == "--record" && value && *value) {
             o.recordFile = value;
@@ -214,8 +226,15 @@ int appMain(int argc, char** argv) {
         autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,
                                  a.options.autoplayLimitSeconds, a.options.autoplayReport,
                                  a.options.autoplayNovice ? autoplay::NOVICE : autoplay::EXPERT});
-    if (!appStartPreview())
+    if (!a.options.replayFile.empty()) {
+        if (!appStartReplay()) {
+            appDone();
+            appDestroyWindow();
+            return 2;
+        }
+    } else if (!appStartPreview()) {
         Game::showLogo();
+    }
     a.inputReady = true;
     appRun();
     appDone();
