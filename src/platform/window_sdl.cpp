@@ -339,7 +339,13 @@ bool videoInit() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    // The pad subsystem adds to SDL's hint list as it starts, and the list has no lock: it
+    // starts here, before the sound thread (which reads the list) can run, not at the first
+    // look for a pad. A machine without it still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return true;
 }
 
 void videoDone() {
