@@ -20,35 +20,35 @@ namespace {
 
 using namespace Game;
 
-const char* const kInterface = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n"
-                               "[Pause]\ntype=sprite\nstage=1\nx=856\ny=0\nxs=80\nys=70\n"
-                               "[SpeedX2]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
-                               "[SpeedNormal]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n";
-const char* const kWholeScreen = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n";
-const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nspeed=2\ngifts=1\n";
+const char* const kBonusInterface = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n"
+                                    "[Pause]\ntype=sprite\nstage=1\nx=856\ny=0\nxs=80\nys=70\n"
+                                    "[SpeedX2]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
+                                    "[SpeedNormal]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n";
+const char* const kBonusWholeScreen = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n";
+const char* const kBonusElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nspeed=2\ngifts=1\n";
 const char* const kBonuses = "[BonusScore]\ntype=bonus\nlayer=9\nisCircle=1\nboundXS=20\n";
 
 // An elf every 20 seconds walks right along y = 400 over the bonus place; a bonus comes
 // every second; the Grinch comes out after 2 s and walks 100 pixels to the sledge's side.
-const char* const kLevel = "[Goals]\ngifts=5\n"
-                           "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
-                           "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"
-                           "[West]\ntype=source\nx=100\ny=400\ndir_x=1\ndir_y=0\n"
-                           "[Spot]\ntype=bonusPlace\nx=200\ny=400\n"
-                           "[Grinch]\ntype=grinch\nx=900\ny=100\nisCircle=1\nboundXS=30\nspeed=5\n"
-                           "periodMin=2\nperiodMax=2\nnodes=2\nnode0x=900\nnode0y=100\nnode1x=800\nnode1y=100\n";
+const char* const kBonusLevel = "[Goals]\ngifts=5\n"
+                                "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
+                                "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"
+                                "[West]\ntype=source\nx=100\ny=400\ndir_x=1\ndir_y=0\n"
+                                "[Spot]\ntype=bonusPlace\nx=200\ny=400\n"
+                                "[Grinch]\ntype=grinch\nx=900\ny=100\nisCircle=1\nboundXS=30\nspeed=5\n"
+                                "periodMin=2\nperiodMax=2\nnodes=2\nnode0x=900\nnode0y=100\nnode1x=800\nnode1y=100\n";
 constexpr int kLevelNumber = 7;
 
 class BonusPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto& f = folder_.folder();
-        f.write("data/menu/interface.ini", kInterface);
+        f.write("data/menu/interface.ini", kBonusInterface);
         for (const char* layout : {"data/menu/hint.ini", "data/menu/game.ini", "data/menu/statistics.ini"})
-            f.write(layout, kWholeScreen);
-        f.write("data/dwarfs/dwarfs.ini", kElves);
+            f.write(layout, kBonusWholeScreen);
+        f.write("data/dwarfs/dwarfs.ini", kBonusElves);
         f.write("data/bonus/bonuses.ini", kBonuses);
-        f.write("data/maps/map" + std::to_string(kLevelNumber) + ".ini", kLevel);
+        f.write("data/maps/map" + std::to_string(kLevelNumber) + ".ini", kBonusLevel);
         iniReleaseAll();
         balance = sBalance{};
         balance.iScoreForBonus = 50;
