@@ -45,6 +45,8 @@ UIStatistics::UIStatistics(const sLevelResult& result, bool won) : won_(won) {
     setText(paper_.get(), "LevelScoresNum", "%d", result.levelScore);
     setText(paper_.get(), "BonusScoresNum", "%d", result.bonusScore);
     setText(paper_.get(), "SecretsNum", "%d / %d", result.secretsFound, result.secretGoal);
+    if (!won && result.lostBecause && paper_)
+        CreateControl(layoutPath, result.lostBecause, paper_.get(), false);
 }
 
 UIStatistics::~UIStatistics() = default;
