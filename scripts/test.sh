@@ -64,11 +64,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
 # All but the recording of the shipped button sounds: it plays 6,000 frames at 1024 x 768 and
 # would take many minutes here; the threads it uses are the ones the sound tests drive.
-# ignore_noninstrumented_modules: what the libraries built without ThreadSanitizer (Mesa,
-# SDL, the C and C++ runtimes) touch through intercepted calls (memcpy, memset, memcmp) is
-# not tracked, which took a third of every drawn frame's time; their locks still count, and
-# every access of the game's own code is checked as before.
-TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}" \
+TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
   step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^ShippedSounds[.]'
 
 echo "== clang++ build with sanitizers, tests and fuzz targets"
