@@ -11,6 +11,7 @@
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "platform/input.h"
 #include "shared/game_random.h"
 #include "sound/sound.h"
 
@@ -58,6 +59,22 @@ void lookUp(const char* id, CAnimState* out) {
 
 void copyName(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
+// The bonus bar, the ice of a frozen elf and the glow of one under a bonus.
+void lookUpSigns(const char* file, const char* section, CAnimState& barEmpty, CAnimState& barFull, CAnimState (&ice)[3],
+                 CAnimState& glow) {
+    char barName[256];
+    copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
+    lookUp("BonusBar_Empty", &barEmpty);
+    if (barName[0])
+        lookUp(barName, &barFull);
+    else
+        barFull = CAnimState{};
+    lookUp("Dwarf_Frozen3", &ice[0]);
+    lookUp("Dwarf_Frozen2", &ice[1]);
+    lookUp("Dwarf_Frozen1", &ice[2]);
+    lookUp("Dwarf_Glow", &glow);
+}
+
 // The frame height of what the elf shows now (its bar and head signs sit above it).
 int frameHeight(const CAnimState& s) { return s.sprite ? s.sprite->Height() : 0; }
 
@@ -102,17 +119,13 @@ void cDwarf::Load(const char* file, const char* section) {
     startTimer(stepTimer, iniGetInt(file, section, "stepSoundPeriod", 0));
     stepVolumeJitter = iniGetFloat(file, section, "stepVolumeJitter", 0.0f);
     stepPitchJitter = iniGetFloat(file, section, "stepPitchJitter", 0.0f);
-    char barName[256];
-    copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
-    lookUp("BonusBar_Empty", &barEmpty);
-    if (barName[0])
-        lookUp(barName, &barFull);
-    else
-        barFull = CAnimState{};
-    lookUp("Dwarf_Frozen3", &ice[0]);
-    lookUp("Dwarf_Frozen2", &ice[1]);
-    lookUp("Dwarf_Frozen1", &ice[2]);
-    lookUp("Dwarf_Glow", &glow);
+    lookUpSigns(file, section, barEmpty, barFull, ice, glow);
+}
+
+void dwarfLoadPictures(const char* section) {
+    objectLoadAnimations(kDwarfFile, section);
+    CAnimState barEmpty, barFull, ice[3], glow;
+    lookUpSigns(kDwarfFile, section, barEmpty, barFull, ice, glow);
 }
 
 int cDwarf::DirectionIndex(sVec2 v) {
@@ -574,6 +587,7 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
         return false;
     if (picked) {
         grabbed = true;
+        pointer = plat::messagePointer();
         pressPoint = lastMouse = {px, py};
         playShowPathCursor(true);
         Play("elf_on_finger");
@@ -581,6 +595,7 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
     }
     if (!path.finished && extendable && !intoSledge && insideEndBox(path, px, py)) {
         drawing = true;
+        pointer = plat::messagePointer();
         playShowPathCursor(true);
         lastMouse = {px, py};
         return true;
@@ -589,6 +604,8 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
 }
 
 void cDwarf::OnMouseUp(int px, int py, bool picked) {
+    if (heldByAnotherPointer())
+        return;
     if (picked) {
         grabbed = drawing = false;
         playShowPathCursor(false);
@@ -636,7 +653,11 @@ bool cDwarf::Sweep(sPoint a, sPoint* b, bool* reachedSledge, sPoint* entry) {
     return false;
 }
 
+bool cDwarf::heldByAnotherPointer() const { return (grabbed || drawing) && pointer != plat::messagePointer(); }
+
 bool cDwarf::OnMouseMove(int px, int py) {
+    if (heldByAnotherPointer())
+        return false; // another finger draws this elf's path
     if (emerging || !Has(OBJ_COLLIDES)) {
         grabbed = false;
         playShowPathCursor(false);

@@ -57,6 +57,12 @@ void startTimer(CAnimTimer& timer, int period) {
 
 bool running(const CAnimTimer& timer) { return !(timer.flags & CAnimTimer::FINISHED); }
 
+// Each look has music of its own; a data set without it plays the one level music.
+const char* levelMusic(int stage) {
+    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
+    return musicIsKnown(kLookMusic[stage]) ? kLookMusic[stage] : "gameplay";
+}
+
 // The ambient loop of a level by its stage: levels 1-10, 11-20, the rest.
 int stageOfLevel(int level) { return level <= 10 ? 0 : level <= 20 ? 1 : 2; }
 
@@ -97,7 +103,10 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
-    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+    // A level may name the page that introduces what it brings; the others draw one.
+    firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
+    snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
+    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     loadLevel(*this, file.c_str());
 
@@ -111,6 +120,7 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (ambient_)
         sndStart(ambient_, 1);
     alarm_ = sndGet("alarm", 0);
+    musicPrepare(levelMusic(gameStage)); // started when the hint closes
 
     speedFactor = 1.0f;
     collisionWave.reset();
@@ -128,6 +138,8 @@ void cGame::Load(const char* layoutPath, const char* section) {
 }
 
 void cGame::StartSnow() {
+    if (!snowFalls_ && testSwitches.Game_Snow == 0)
+        return;
     snow = std::make_unique<FxManager::cSnowManager>();
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
@@ -156,6 +168,8 @@ void cGame::OpenHint(int page) {
     hintRecordShown(page, currentProgress());
 }
 
+int cGame::LevelHintPage() { return firstHintPage_ > 0 ? firstHintPage_ : hintChoosePage(currentProgress()); }
+
 void cGame::CloseHint() {
     if (UIWnd* hint = FindChild("Hint"))
         RemoveChild(hint);
@@ -164,14 +178,11 @@ void cGame::CloseHint() {
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
     if (level == 1 && hintsShown == 1) {
-        OpenHint(hintChoosePage(currentProgress()));
+        OpenHint(LevelHintPage());
         return;
     }
     playSoundUnplaced("sledge_appear0");
-    // Each look has music of its own; a data set without it plays the one level music.
-    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
-    if (!musicPlayIfKnown(kLookMusic[gameStage], 1))
-        musicPlay("gameplay", 0, 1, nullptr);
+    musicPlay(levelMusic(gameStage), 0, 1, nullptr);
 }
 
 void cGame::SetHudButtonsState(int newState) {
@@ -412,10 +423,15 @@ cObject* cGame::PickedObject(int px, int py) {
 int cGame::OnKeyDown(int code, int32_t param) {
     if (ObjectsTakeInput() && !paused) {
         const int px = packedX(param), py = packedY(param);
-        if (code == VK_ESCAPE) {
+        if (code == VK_ESCAPE || code == kPauseKey) {
             Pause();
             return 1;
         }
+        // The speed key presses whichever speed button is shown.
+        if (code == kSpeedKey)
+            for (const char* name : {"SpeedX2", "SpeedNormal"})
+                if (UIWnd* button = FindChild(name); button && !button->IsHidden())
+                    return OnCommand(button);
         if (code == VK_LBUTTON) {
             cObject* picked = PickedObject(px, py);
             for (cObject* o : objects.Items())

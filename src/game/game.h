@@ -32,6 +32,11 @@ enum eGameState {
     GAME_LOST_RESULTS = 5,
 };
 
+// Keys of the level beside the mouse: P pauses (as Escape does), F presses the speed
+// button shown (double speed, or back to normal).
+constexpr int kPauseKey = 'P';
+constexpr int kSpeedKey = 'F';
+
 // What leaving the level does.
 enum eLeaveAction {
     LEAVE_RESTART = 0,
@@ -131,6 +136,9 @@ protected:
 private:
     void OpenHint(int page);
     void CloseHint();
+    // The page the level names in its file (key "firstHint" of section "Play"), else one
+    // drawn from the hint list.
+    int LevelHintPage();
     void SetHudButtonsState(int newState);
     void SetSpeed(float factor);
     void ResetSpeed();
@@ -155,8 +163,10 @@ private:
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
     bool alarmOn_ = false;
-    int slowSteps_ = 0;  // with Game_Slow, steps since the last one that ran
-    char typed_[4] = {}; // the last three characters typed, for the word that wins
+    int slowSteps_ = 0;     // with Game_Slow, steps since the last one that ran
+    char typed_[4] = {};    // the last three characters typed, for the word that wins
+    int firstHintPage_ = 0; // the level file's own first page; 0: drawn from the hint list
+    bool snowFalls_ = true; // the level file's "snow" key of section "Play"
 };
 
 // The running level's screen as the screen flow makes it: the global time factor back at 1,

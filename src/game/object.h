@@ -83,6 +83,10 @@ public:
 // default is the game's animation catalogue; a null look-up puts it back.
 using AnimationLookup = bool (*)(const char* id, CAnimState* out);
 void objectSetAnimationLookup(AnimationLookup lookup);
+// Looks up the animations an object of this section names (keys "anim0" to "anim29") and
+// keeps nothing: with the catalogue's lookup their pictures are loaded, so that an object
+// made from the section later shows them without loading anything in the middle of play.
+void objectLoadAnimations(const char* file, const char* section);
 AnimationLookup objectAnimationLookup();
 
 class cObject {
