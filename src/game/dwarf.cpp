@@ -25,8 +25,6 @@ namespace {
 
 bool isType(const cObject* o, const char* name) { return sameNoCase(o->type, name); }
 
-BonusKindQuery g_bonusKind = bonusKindOf;
-
 bool running(const CAnimTimer& t) { return !(t.flags & CAnimTimer::FINISHED); }
 
 void startTimer(CAnimTimer& t, int period) {
@@ -79,8 +77,6 @@ void lookUpSigns(const char* file, const char* section, CAnimState& barEmpty, CA
 int frameHeight(const CAnimState& s) { return s.sprite ? s.sprite->Height() : 0; }
 
 } // namespace
-
-void dwarfSetBonusKindQuery(BonusKindQuery query) { g_bonusKind = query ? query : bonusKindOf; }
 
 cDwarf::cDwarf() {
     flags = uint8_t((flags | OBJ_COLLIDES | OBJ_PROXIMITY) & ~OBJ_LISTED);
@@ -402,7 +398,7 @@ void cDwarf::ElfCollision(cDwarf* other) {
 }
 
 void cDwarf::PickUpBonus(cObject* bonusObject) {
-    elfApplyBonus(g_bonusKind(bonusObject));
+    elfApplyBonus(bonusKindOf(bonusObject)); // 9 for anything that is no bonus
     if (cPlayHost* host = playHost())
         host->gameBonusTaken(this, bonusObject);
     if (FxManager::fxEffectsOn())

@@ -1,6 +1,6 @@
 #pragma once
 // Level objects: everything that stands or moves on a level (elves, spawning points, the
-// sledge, the reindeer, bonuses, the Grinch, houses, secrets, trees, barriers, bonus places
+// sledge, the reindeer, bonuses, the gift thief, houses, secrets, trees, barriers, bonus places
 // and scenery) is a cObject. The base class holds the position, the collision shape (the
 // bound), 30 animation slots and the flags; the level play screen drives every object
 // through the virtual operations below, in their fixed order.
