@@ -17,6 +17,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export PLAT_MSGBOX="${PLAT_MSGBOX:-stderr}"
 
 jobs=$(nproc)
+# Line tables are all the debug information a failing test or a sanitizer's report needs
+# (file, line and function of every frame); full information makes every build slower.
+line_tables=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
 fuzz_seconds="${TT_FUZZ_SECONDS:-20}"
 
 # What the working tree looks like now; the tests must add nothing to it.
@@ -50,13 +53,14 @@ fi
 step "formatting" clang-format --dry-run -Werror "${cxx_files[@]}"
 
 echo "== g++ build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DTT_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DTT_WERROR=ON \
+  "${line_tables[@]}" >/dev/null
 step "g++ build" cmake --build build -j "$jobs"
 step "g++ tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer: the whole suite (races inside Mesa's rasterizer are suppressed)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON >/dev/null
+  -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON "${line_tables[@]}" >/dev/null
 step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
 # All but the recording of the shipped button sounds: it plays 6,000 frames at 1024 x 768 and
 # would take many minutes here; the threads it uses are the ones the sound tests drive.
@@ -66,7 +70,7 @@ TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_d
 echo "== clang++ build with sanitizers, tests and fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DTT_SANITIZE=ON -DTT_FUZZ=ON -DTT_BENCH=OFF -DTT_WERROR=ON \
-  -DTT_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
+  -DTT_FUZZ_SECONDS="$fuzz_seconds" "${line_tables[@]}" >/dev/null
 step "sanitizer build" cmake --build build-asan -j "$jobs"
 step "sanitizer tests and fuzz targets" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

@@ -77,7 +77,7 @@ TEST(WholeProgramMainMenu, TheMusicVolumeSetInTheOptionsIsThereAfterARestart) {
                                               "200 move 512 578\n205 click left 512 578\n"
                                               "210 move 512 600\n215 click left 512 600\n");
     game.writeFile("look.input", openOptions + "170 move 700 380\n180 move 512 700\n");
-    auto set = game.run({"--frames", "1000", "--frame-ms", "25", "--player-data", players, "--input",
+    auto set = game.run({"--frames", "400", "--frame-ms", "25", "--player-data", players, "--input",
                          game.path() + "/set.input", "--screenshot", "190:" + game.path() + "/set.png"});
     ASSERT_EQ(set.exitCode, 0) << set.output;
     std::string profile = tt::test::readFile(players + "/profile.ini");

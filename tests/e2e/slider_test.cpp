@@ -51,7 +51,7 @@ TEST(WholeProgramSlider, TheOptionsMusicThumbFollowsADragByItsTopEdge) {
                                  "176 move 600 362\n178 move 560 362\n180 release left 560 362\n"
                                  "182 move 512 700\n200 move 512 578\n205 click left 512 578\n"
                                  "210 move 512 600\n215 click left 512 600\n");
-    auto run = game.run({"--frames", "1000", "--frame-ms", "25", "--player-data", players, "--input",
+    auto run = game.run({"--frames", "400", "--frame-ms", "25", "--player-data", players, "--input",
                          game.path() + "/drag.input", "--screenshot", "190:" + game.path() + "/drag.png"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(tt::test::loadPng(game.path() + "/drag.png").width, 1024) << run.output;

@@ -21,18 +21,18 @@ namespace {
 
 using namespace Game;
 
-const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nspeed=2\ngifts=1\n";
+const char* const kBonusElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nspeed=2\ngifts=1\n";
 const char* const kBonuses = "[BonusScore]\ntype=bonus\nlayer=9\nisCircle=1\nboundXS=20\n";
 
 // An elf every 20 seconds walks right along y = 400 over the bonus place; a bonus comes
 // every second; the gift thief comes out after 2 s and walks 100 pixels to the sledge's side.
-const char* const kLevel = "[Goals]\ngifts=5\n"
-                           "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
-                           "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"
-                           "[West]\ntype=source\nx=100\ny=400\ndir_x=1\ndir_y=0\n"
-                           "[Spot]\ntype=bonusPlace\nx=200\ny=400\n"
-                           "[Grinch]\ntype=grinch\nx=900\ny=100\nisCircle=1\nboundXS=30\nspeed=5\n"
-                           "periodMin=2\nperiodMax=2\nnodes=2\nnode0x=900\nnode0y=100\nnode1x=800\nnode1y=100\n";
+const char* const kBonusLevel = "[Goals]\ngifts=5\n"
+                                "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
+                                "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"
+                                "[West]\ntype=source\nx=100\ny=400\ndir_x=1\ndir_y=0\n"
+                                "[Spot]\ntype=bonusPlace\nx=200\ny=400\n"
+                                "[Grinch]\ntype=grinch\nx=900\ny=100\nisCircle=1\nboundXS=30\nspeed=5\n"
+                                "periodMin=2\nperiodMax=2\nnodes=2\nnode0x=900\nnode0y=100\nnode1x=800\nnode1y=100\n";
 constexpr int kLevelNumber = 7;
 
 class BonusPlay : public tt::test::PlayScreenTest {
@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         const auto& f = folder_.folder();
         f.write("data/bonus/bonuses.ini", kBonuses);
-        f.write("data/maps/map" + std::to_string(kLevelNumber) + ".ini", kLevel);
-        writeScreens(tt::test::kPlayHud, kElves);
+        f.write("data/maps/map" + std::to_string(kLevelNumber) + ".ini", kBonusLevel);
+        writeScreens(tt::test::kPlayHud, kBonusElves);
         balance.iScoreForBonus = 50;
         balance.iScoreForGrinch = 70;
         gameRandSeed(3);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int W = 320, H = 240;
+constexpr int kWidth = 320, kHeight = 240;
 // The backend's GL buffer holds 16 of the device's streams: only a wrap at its end cuts a run.
 constexpr int kQuadsPerGLBuffer = 16 * GR_STREAM_VERTICES / 4;
 
@@ -95,7 +95,7 @@ void drawScene(const Scene& s, CSprite* small, CSprite* large) {
         const CSprite* sp = secondPage(s, i) ? large : small;
         uint32_t blend = secondBlend(s, i) ? BLEND_TEX_ADDITIVE : BLEND_TEX_FADE;
         uint32_t colour = 0xC0000000u | uint32_t(i * 2654435761u & 0xFFFFFF);
-        float x = float((i * 37) % (W - 10)) - 3.0f, y = float((i * 53 + i / 7) % (H - 10)) - 3.0f;
+        float x = float((i * 37) % (kWidth - 10)) - 3.0f, y = float((i * 53 + i / 7) % (kHeight - 10)) - 3.0f;
         int sx = (i * 13) % 200, sy = (i * 29) % 200; // inside the large picture; the small one clips it
         if (sp == small)
             sx = sy = 0;
@@ -148,13 +148,13 @@ TEST_P(GLBatchScenes, SamePictureAndCountersWithFewerCalls) {
         EXPECT_EQ(be->drawCalls().lastFrame, r.calls.thisFrame) << "present issues nothing more";
         ASSERT_EQ(grFrameStart(), 0);
     }
-    ASSERT_EQ(runs[0].px.size(), size_t(W * H));
+    ASSERT_EQ(runs[0].px.size(), size_t(kWidth * kHeight));
     int lit = 0, differ = 0;
     for (size_t i = 0; i < runs[0].px.size(); ++i) {
         lit += (runs[1].px[i] & 0xFFFFFF) != 0;
         differ += runs[1].px[i] != runs[0].px[i];
     }
-    EXPECT_GT(lit, W * H / 4) << "the scene covers much of the screen";
+    EXPECT_GT(lit, kWidth * kHeight / 4) << "the scene covers much of the screen";
     EXPECT_EQ(differ, 0) << "pixels that merging changed";
 
     // The game's own counters do not see the merging.
@@ -212,8 +212,9 @@ TEST_F(GLBatch, UploadOfAHeldDrawsTextureKeepsItsOldPixels) {
     std::vector<uint32_t> after = readBack();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            ASSERT_EQ(after[size_t(y * W + x)], before[size_t(y * W + x)]) << "old pixels at " << x << "," << y;
-            ASSERT_EQ(after[size_t(y * W + 40 + x)], 0xFF00FF00u) << "new pixels at " << x << "," << y;
+            ASSERT_EQ(after[size_t(y * kWidth + x)], before[size_t(y * kWidth + x)])
+                << "old pixels at " << x << "," << y;
+            ASSERT_EQ(after[size_t(y * kWidth + 40 + x)], 0xFF00FF00u) << "new pixels at " << x << "," << y;
         }
 }
 
@@ -223,7 +224,7 @@ TEST_F(GLBatch, ClearCoversADrawHeldBeforeIt) {
     std::vector<uint32_t> px = readBack();
     for (int y = 10; y < 26; ++y)
         for (int x = 10; x < 26; ++x)
-            ASSERT_EQ(px[size_t(y * W + x)], 0xFF102030u) << x << "," << y;
+            ASSERT_EQ(px[size_t(y * kWidth + x)], 0xFF102030u) << x << "," << y;
 }
 
 // Points merge into one call; lines are issued one by one, each with its last pixel.
@@ -234,8 +235,8 @@ TEST_F(GLBatch, PointsMergeAndLinesKeepTheirLastPixel) {
     int pointCalls = be->drawCalls().thisFrame;
     EXPECT_EQ(pointCalls, 1);
     for (int i = 0; i < 50; ++i) {
-        ASSERT_EQ(px[size_t(100 * W + i * 2)], 0xFFFF0000u) << i;
-        ASSERT_EQ(px[size_t(100 * W + i * 2 + 1)], 0xFF000000u) << i;
+        ASSERT_EQ(px[size_t(100 * kWidth + i * 2)], 0xFFFF0000u) << i;
+        ASSERT_EQ(px[size_t(100 * kWidth + i * 2 + 1)], 0xFF000000u) << i;
     }
     for (int i = 0; i < 5; ++i)
         DrawLine(0, 120 + i, 10 + i, 120 + i, 0xFFFFFFFFu);
@@ -243,8 +244,8 @@ TEST_F(GLBatch, PointsMergeAndLinesKeepTheirLastPixel) {
     // Each line, then its two end points.
     EXPECT_EQ(be->drawCalls().thisFrame - pointCalls, 10);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(px[size_t((120 + i) * W + 10 + i)], 0xFFFFFFFFu) << "last pixel of line " << i;
-        EXPECT_EQ(px[size_t((120 + i) * W + 11 + i)], 0xFF000000u) << "past line " << i;
+        EXPECT_EQ(px[size_t((120 + i) * kWidth + 10 + i)], 0xFFFFFFFFu) << "last pixel of line " << i;
+        EXPECT_EQ(px[size_t((120 + i) * kWidth + 11 + i)], 0xFF000000u) << "past line " << i;
     }
 }
 
@@ -256,10 +257,10 @@ namespace {
 std::vector<uint32_t> mixedScene(CSprite* small, CSprite* large, const std::function<std::vector<uint32_t>()>& read) {
     drawScene(Scene{"", 400, 30, 70}, small, large);
     for (int i = 0; i < 40; ++i) {
-        DrawLine(i * 7, 3, W - 1 - i * 5, H - 4 - i * 3, 0xFF00FF00u | uint32_t(i * 6));
-        DrawPoint((i * 31) % W, (i * 17) % H, 0xFFFFFFFFu);
+        DrawLine(i * 7, 3, kWidth - 1 - i * 5, kHeight - 4 - i * 3, 0xFF00FF00u | uint32_t(i * 6));
+        DrawPoint((i * 31) % kWidth, (i * 17) % kHeight, 0xFFFFFFFFu);
     }
-    DrawRect(10, 10, W - 11, H - 11, 0xFFFF00FFu);
+    DrawRect(10, 10, kWidth - 11, kHeight - 11, 0xFFFF00FFu);
     return read();
 }
 
@@ -276,7 +277,7 @@ TEST_F(GLBatch, TheWindowAndTheOffScreenBufferShowOnePicture) {
 
     setenv("PLAT_GPU_NODIRECT", "1", 1);
     gpu::installBackend(nullptr);
-    ASSERT_EQ(grInit(W, H, 32, 0), 0);
+    ASSERT_EQ(grInit(kWidth, kHeight, 32, 0), 0);
     unsetenv("PLAT_GPU_NODIRECT");
     be = grBackend();
     small = picture("small.tga", 16, 16, 0);
