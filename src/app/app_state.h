@@ -34,7 +34,8 @@ struct AppOptions {
 
 struct AppState {
     bool windowMade = false;
-    std::string windowName; // from "name", at most 255 characters
+    bool outputFailed = false; // a screenshot the command line asked for could not be saved
+    std::string windowName;    // from "name", at most 255 characters
     int windowX = 0, windowY = 0;
     int clientWidth = 0, clientHeight = 0;
     int modeFlags = 0; // "FullScreen": bit 0 set = full screen
