@@ -2,8 +2,11 @@
 
 #include "anim/animations.h"
 #include "files/file.h"
+#include "files/ini.h"
+#include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "graphics/sprite.h"
+#include "graphics/texture.h"
 #include "platform/fs.h"
 #include "platform/window.h"
 
@@ -12,7 +15,33 @@
 #include <set>
 #include <string_view>
 
+namespace {
+
+// At the end of the run the harness gives back everything the targets made and kept (the
+// device, the effect catalogue, registered pictures and fonts), so that a leak the
+// sanitizer reports at exit is a real one. Each part is registered once what it gives back
+// exists, so that it runs before that is destroyed.
+void giveBackPictures() {
+    FxManager::fxCatalogueFree();
+    iniReleaseAll();
+    grSprites().DeleteAll();
+    grPages().DeleteAll();
+}
+
+void stopDrawing() {
+    FxManager::fxCatalogueFree();
+    grDone();
+    plat::destroyMainWindow();
+    plat::videoDone();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FxManager::fxCatalogue();
+    grSprites();
+    grPages();
+    std::atexit(giveBackPictures);
     plat::setWriteSync(false);
     setenv("PLAT_MSGBOX", "stderr", 0);
     setenv("PLAT_CRASH", "off", 0);
@@ -37,6 +66,7 @@ void startDrawing() {
         if (!plat::videoInit() || !plat::createMainWindow(window) || grInit(640, 480, 32, 0) != 0)
             std::abort();
         LoadAnimations();
+        std::atexit(stopDrawing);
         return true;
     }();
     (void)started;

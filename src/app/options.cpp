@@ -3,8 +3,8 @@
 #include "files/file.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
+#include "game/level.h"
 #include "platform/fs.h"
-#include "profile/progress.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,13 +26,11 @@ std::string wholeNumber(const char* text, long long minimum, long long maximum, 
     return "";
 }
 
+// A level number; whether the level is there is checked with the game's files open.
 std::string level(const char* text, int* out) {
     long long n = 0;
-    std::string bad = wholeNumber(text, 1, PROGRESS_LEVELS, &n);
-    if (bad.empty())
-        *out = int(n);
-    else
-        bad += ": the game's levels are 1 to " + std::to_string(PROGRESS_LEVELS);
+    std::string bad = wholeNumber(text, 1, 999, &n);
+    *out = int(n);
     return bad;
 }
 
@@ -253,6 +251,14 @@ OptionsOutcome optionsParse(int argc, const char* const* argv, AppOptions& o) {
 }
 
 std::string optionsCheckTargets(const AppOptions& o) {
+    const struct {
+        const char* option;
+        int level;
+    } levels[] = {{"--level", o.level}, {"--level-preview", o.levelPreview}, {"--level-run", o.levelRun}};
+    for (const auto& l : levels)
+        if (l.level > 0 && !fileExists(Game::levelFileName(l.level)))
+            return std::string(l.option) + " " + std::to_string(l.level) + ": there is no level file " +
+                   Game::levelFileName(l.level);
     if (o.layoutPreviewFile.empty())
         return "";
     const char* file = o.layoutPreviewFile.c_str();

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: one table of options, each with the check of its value, then the checks
-// of what the options say together. What the options name in the game folder (a layout
-// file and its section) is checked once the game's files are open.
+// of what the options say together. What the options name in the game folder (a level, a
+// layout file and its section) is checked once the game's files are open.
 #include "app/app_state.h"
 
 #include <string>

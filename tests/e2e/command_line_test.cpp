@@ -25,9 +25,10 @@ TEST(CommandLine, MistakesStopWithStatusTwoAndSayWhatIsWrong) {
         std::vector<std::string> args;
         const char* told;
     } cases[] = {
-        {{"--level", "31"}, "--level 31: '31' is not a whole number from 1 to 30"},
-        {{"--level-preview", "99"}, "the game's levels are 1 to 30"},
-        {{"--level-run", "31"}, "--level-run 31"},
+        {{"--level", "31"}, "--level 31: there is no level file data/maps/map31.ini"},
+        {{"--level-preview", "99"}, "--level-preview 99: there is no level file data/maps/map99.ini"},
+        {{"--level-run", "31"}, "--level-run 31: there is no level file"},
+        {{"--level", "1000"}, "'1000' is not a whole number from 1 to 999"},
         {{"--level", "1", "--level", "2"}, "--level is given more than once"},
         {{"--effect-preview", "NoSuchEffect"}, "'NoSuchEffect' is no effect of the catalogue"},
         {{"--layout-preview", "missing.ini"}, "there is no layout file missing.ini"},
