@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -35,6 +37,42 @@ void stopDrawing() {
     plat::videoDone();
 }
 
+std::filesystem::path g_memoryFolder;
+
+void leaveMemoryFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(g_memoryFolder.parent_path(), ec);
+    std::filesystem::remove_all(g_memoryFolder, ec); // links are removed, never followed
+}
+
+// The files a target writes go to a folder in memory (/dev/shm) when there is one: on the
+// build folder's disk, making and renaming a file for every input cost more than the input
+// itself (the filesystem looks for a free inode among the ones just deleted). The folder
+// holds links to the game folder's data entries; it is removed at exit. A crash leaves it,
+// with the crash input, unless -artifact_prefix names another folder (ctest's runs name
+// the game folder). TT_FUZZ_IN_PLACE=1 keeps the writes in the current folder.
+void enterMemoryFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (std::getenv("TT_FUZZ_IN_PLACE") || !fs::is_directory("/dev/shm", ec) || !fs::is_directory("data", ec))
+        return;
+    std::string pattern = "/dev/shm/tt-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return;
+    const fs::path folder = pattern;
+    fs::create_directory(folder / "data", ec);
+    for (const auto& entry : fs::directory_iterator("data", ec))
+        fs::create_symlink(fs::canonical(entry.path(), ec), folder / "data" / entry.path().filename(), ec);
+    for (const char* file : {"game.ini"})
+        if (fs::is_regular_file(file, ec))
+            fs::copy_file(file, folder / file, ec);
+    fs::current_path(folder, ec);
+    if (ec)
+        return;
+    g_memoryFolder = folder;
+    std::atexit(leaveMemoryFolder);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -48,6 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!plat::isFile("data/animations.xml"))
         std::fprintf(stderr, "fuzz: no data/animations.xml in the current folder; run from the game folder that "
                              "ctest prepares (build-asan/fuzz-work/<target>) to reach the shipped data\n");
+    enterMemoryFolder();
     return 0;
 }
 

@@ -56,6 +56,7 @@ TEST(CommandLine, MistakesStopWithStatusTwoAndSayWhatIsWrong) {
 TEST(CommandLine, AFileThatCannotBeWrittenEndsTheRunWithStatusThree) {
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Output Test\r\nxs=64\r\nys=64\r\n");
+    game.writeFile("data/maps/map1.ini", "[Goals]\r\ngifts=1\r\n"); // no elf comes: lost when the time is up
     const std::string nowhere = game.path() + "/no such folder/shot.png";
     const struct {
         std::vector<std::string> args;
@@ -63,10 +64,13 @@ TEST(CommandLine, AFileThatCannotBeWrittenEndsTheRunWithStatusThree) {
     } cases[] = {
         {{"--screenshot", "1:" + nowhere}, "could not be saved"},
         {{"--record", "/dev/full"}, "recording: cannot be written in full"},
+        {{"--autoplay", "--level", "1", "--autoplay-limit", "1", "--steps-per-frame", "50", "--autoplay-report",
+          "/dev/full"},
+         "autoplay: the report cannot be written to /dev/full"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--frames", "3"});
+        args.insert(args.end(), {"--frames", "6"});
         auto result = game.run(args, 60);
         EXPECT_EQ(result.exitCode, 3) << c.told << "\n" << result.output;
         EXPECT_NE(result.output.find(c.told), std::string::npos) << result.output;
