@@ -6,6 +6,7 @@
 #include "fx/catalogue.h"
 #include "fx/random.h"
 #include "platform/fs.h"
+#include "support/fuzz_game.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* section : sections) {
         std::unique_ptr<cSimpleEffect> e(fxPrototype(section)->Clone()); // the kind the catalogue makes
         e->Load(ini.c_str(), section);
+        fuzz::keepShippedPictures(); // decoded once per process, not once per input
         exercise(*e);
     }
     cSnow snow;
