@@ -9,6 +9,8 @@ struct sLevelResult {
     int bonusScore = 0;   // the part of it that bonuses and secrets earned
     int secretsFound = 0; // secrets of the level found, earlier plays included
     int secretGoal = 0;   // secrets the level has
+    // After a loss: the section of the results layout whose text says what ended the level.
+    const char* lostBecause = nullptr;
 };
 
 } // namespace Game

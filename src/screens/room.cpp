@@ -224,6 +224,7 @@ int UIRoom::Render() {
 
 void showRoom(int mode, bool afterLevel) {
     replaceScreen(new UIRoom(progressPerfectLevels(currentProgress()), afterLevel, mode));
+    musicPlayIfKnown("workshop", 1);
 }
 
 } // namespace Game

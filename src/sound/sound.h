@@ -82,6 +82,10 @@ void musicStop(int fade);
 void musicStop();
 void musicRelease();
 bool musicIsPlaying();
+// Plays the music of a place (a section of the music script: a file or variants) with fade
+// mode 0, and says whether the script has it; without the section the current music is
+// left as it is, so that a data set without the place keeps its older music.
+bool musicPlayIfKnown(const char* name, int loop);
 
 // --- game side -------------------------------------------------------------------------
 // Pan for a screen x: -1 at the left edge, 0 in the middle, 1 at the right (squared,
@@ -89,3 +93,7 @@ bool musicIsPlaying();
 float soundPanForX(int x);
 // An x of INT_MIN plays without a position.
 void playSoundAt(int x, const char* name);
+// As playSoundAt, a little different each time (footsteps that do not tick): the entry
+// volume is drawn from 1 - volumeJitter ... 1 and the playback rate from 1 - pitchJitter ...
+// 1 + pitchJitter, by a generator of their own. Jitters of 0 play as playSoundAt does.
+sSoundEntry* playSoundAtVaried(int x, const char* name, float volumeJitter, float pitchJitter);
