@@ -1,12 +1,16 @@
 // The start-up logos from arbitrary bytes: the input is "data/logo/logo.ini", and every logo
-// it names is made, run through its fades and drawn, then skipped with a key. This target's
-// data/logo is a folder of its own holding links to the shipped logo pictures, so its writes
-// reach no other target's data.
+// it names is made, run through its fades and sequence and drawn while it has a picture. A
+// logo that ends hands over to the next screen, which the screen flow puts under a root
+// window of the harness until the input is done; pictures stay decoded for the next input. This
+// target's data/logo is a folder of its own holding links to the shipped logo pictures, so
+// its writes reach no other target's data.
 #include "screens/logo.h"
 #include "files/ini.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
+#include "screens/screen_flow.h"
 #include "support/fuzz_game.h"
+#include "ui/UIWnd.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +35,8 @@ void ownLogoFolder() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (ownLogoFolder(), fuzz::startDrawing(), true);
+    static UIWnd root;
+    static bool ready = (ownLogoFolder(), fuzz::startDrawing(), Game::screenFlowSetRoot(&root), true);
     (void)ready;
     if (!fuzz::writeFile("data/logo/logo.ini", std::string(reinterpret_cast<const char*>(data), size)))
         return 0;
@@ -41,12 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::keepShippedPictures();
         for (int step = 0; step < 12; ++step) {
             logo.Update(step < 6 ? 25 : 1000 << step);
+            // A logo without its picture hands over to the loading screen, which is the
+            // screen flow's work, not the logo file's: it is drawn only with a picture.
+            if (!logo.Picture())
+                break;
             grFrameStart();
             logo.Render();
             grFlip();
+            fuzz::keepShippedPictures();
         }
-        logo.OnKeyDown(27, 0);
     }
+    Game::replaceScreen(nullptr); // nothing of this input stays under the root
     iniReleaseAll();
     return 0;
 }
