@@ -84,7 +84,7 @@ bool instanceClaim(const std::string& name, const std::string& playerDataFolder,
         return true;
     int c = callName(name, playerDataFolder);
     if (c < 0)
-        return true; // the holder has just gone
+        return false; // the name is held but takes no call: as before, this copy steps back
     if (!sameUser(c)) {
         if (why)
             *why = "the single-copy name of this player data is held by a process of user " +
