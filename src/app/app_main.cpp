@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,15 +24,23 @@ constexpr int kExitOutputFailed = 3;
 // The game reads "game.ini" and "data/" from its folder. Started from elsewhere, it looks
 // beside the executable, one folder up (a build folder inside the game folder) and in
 // ../share/tinsel-trails (an installed game).
+// When none of them has one, the folders looked in are kept for the message that the
+// window cannot be made.
 void enterGameFolder() {
     if (plat::isFile("game.ini"))
         return;
+    std::vector<std::string>& searched = app().gameIniSearched;
+    searched.push_back(plat::currentDirectory());
     std::string exe = plat::executableDirectory();
     for (const std::string& dir : {exe, exe + "../", exe + "../share/tinsel-trails/"}) {
-        if (!dir.empty() && plat::isFile(dir + "game.ini")) {
+        if (dir.empty())
+            continue;
+        if (plat::isFile(dir + "game.ini")) {
             plat::setCurrentDirectory(dir);
+            searched.clear();
             return;
         }
+        searched.push_back(dir);
     }
 }
 
@@ -75,6 +84,8 @@ int appMain(int argc, char** argv) {
     case 1:
         return 0; // another copy runs; it has been brought to the front
     case 2:
+        return 1; // no game.ini: the player has been told where the game looked
+    case 3:
         return 2; // the command line names what the game folder lacks
     default:
         break;
@@ -82,7 +93,8 @@ int appMain(int argc, char** argv) {
     appInit();
     if (a.options.autoplay)
         autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,
-                                 a.options.autoplayLimitSeconds, a.options.autoplayReport});
+                                 a.options.autoplayLimitSeconds, a.options.autoplayReport,
+                                 a.options.autoplayNovice ? autoplay::NOVICE : autoplay::EXPERT});
     if (!appStartPreview())
         Game::showLogo();
     a.inputReady = true;

@@ -108,6 +108,14 @@ const Option kOptions[] = {
          o.screenshots.push_back({int(n), fromHere(colon + 1)});
          return std::string();
      }},
+    {"--paced", nullptr,
+     "pace the frames to the display, as a player's run does, even with\n"
+     "--frames, --frame-ms, --steps-per-frame, --input or --autoplay",
+     false,
+     [](const char*, AppOptions& o) {
+         o.paced = true;
+         return std::string();
+     }},
     {"--layout-preview", "FILE[:SECTION]", "show the controls of a layout file as the only screen", false,
      [](const char* v, AppOptions& o) {
          if (std::string bad = nonEmpty(v); !bad.empty())
@@ -150,6 +158,12 @@ const Option kOptions[] = {
          o.autoplayReport = fromHere(v);
          return std::string();
      }},
+    {"--autoplay-skill", "S", "with --autoplay: expert (the default) or novice, a slower, less steady hand", false,
+     [](const char* v, AppOptions& o) {
+         const std::string skill = v ? v : "";
+         o.autoplayNovice = skill == "novice";
+         return skill == "novice" || skill == "expert" ? std::string() : "'" + skill + "' is neither expert nor novice";
+     }},
     {"--effect-preview", "NAME", "show the named effect at the middle of the screen, again and again", false,
      [](const char* v, AppOptions& o) {
          if (std::string bad = nonEmpty(v); !bad.empty())
@@ -186,7 +200,8 @@ std::string checkTogether(const AppOptions& o, const std::set<std::string>& give
     } pairs[] = {{"--waves", "--level-run N", o.levelRun > 0},
                  {"--bounds", "--level-preview N", o.levelPreview > 0},
                  {"--autoplay-limit", "--autoplay", o.autoplay},
-                 {"--autoplay-report", "--autoplay", o.autoplay}};
+                 {"--autoplay-report", "--autoplay", o.autoplay},
+                 {"--autoplay-skill", "--autoplay", o.autoplay}};
     for (const auto& p : pairs)
         if (given.count(p.option) && !p.met)
             return std::string(p.option) + " means something only with " + p.needs;

@@ -775,7 +775,6 @@ void iniSetPlayerDataFolder(const char* folder) {
     Hold hold(g_lock);
     g_playerFolder = folder ? folder : "";
 }
-const char* iniPlayerDataFolder() { return g_playerFolder.c_str(); }
 const char* profileCurrentPlayer() { return g_player.c_str(); }
 
 namespace {

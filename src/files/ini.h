@@ -58,7 +58,6 @@ void iniSetDebug(int debug);
 
 // --- player data: "profile.ini" and "profgame.ini" in the player-data folder ----------
 void iniSetPlayerDataFolder(const char* folder);
-const char* iniPlayerDataFolder();
 
 // The current player's section of "profile.ini"; with no current player these do nothing.
 // Keys are prefix + "_" + name (prefix + "_" when name is null). A stored value outside

@@ -11,6 +11,7 @@
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "platform/input.h"
 #include "shared/game_random.h"
 #include "sound/sound.h"
 
@@ -23,8 +24,6 @@ namespace Game {
 namespace {
 
 bool isType(const cObject* o, const char* name) { return sameNoCase(o->type, name); }
-
-BonusKindQuery g_bonusKind = bonusKindOf;
 
 bool running(const CAnimTimer& t) { return !(t.flags & CAnimTimer::FINISHED); }
 
@@ -58,12 +57,26 @@ void lookUp(const char* id, CAnimState* out) {
 
 void copyName(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
+// The bonus bar, the ice of a frozen elf and the glow of one under a bonus.
+void lookUpSigns(const char* file, const char* section, CAnimState& barEmpty, CAnimState& barFull, CAnimState (&ice)[3],
+                 CAnimState& glow) {
+    char barName[256];
+    copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
+    lookUp("BonusBar_Empty", &barEmpty);
+    if (barName[0])
+        lookUp(barName, &barFull);
+    else
+        barFull = CAnimState{};
+    lookUp("Dwarf_Frozen3", &ice[0]);
+    lookUp("Dwarf_Frozen2", &ice[1]);
+    lookUp("Dwarf_Frozen1", &ice[2]);
+    lookUp("Dwarf_Glow", &glow);
+}
+
 // The frame height of what the elf shows now (its bar and head signs sit above it).
 int frameHeight(const CAnimState& s) { return s.sprite ? s.sprite->Height() : 0; }
 
 } // namespace
-
-void dwarfSetBonusKindQuery(BonusKindQuery query) { g_bonusKind = query ? query : bonusKindOf; }
 
 cDwarf::cDwarf() {
     flags = uint8_t((flags | OBJ_COLLIDES | OBJ_PROXIMITY) & ~OBJ_LISTED);
@@ -102,17 +115,13 @@ void cDwarf::Load(const char* file, const char* section) {
     startTimer(stepTimer, iniGetInt(file, section, "stepSoundPeriod", 0));
     stepVolumeJitter = iniGetFloat(file, section, "stepVolumeJitter", 0.0f);
     stepPitchJitter = iniGetFloat(file, section, "stepPitchJitter", 0.0f);
-    char barName[256];
-    copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
-    lookUp("BonusBar_Empty", &barEmpty);
-    if (barName[0])
-        lookUp(barName, &barFull);
-    else
-        barFull = CAnimState{};
-    lookUp("Dwarf_Frozen3", &ice[0]);
-    lookUp("Dwarf_Frozen2", &ice[1]);
-    lookUp("Dwarf_Frozen1", &ice[2]);
-    lookUp("Dwarf_Glow", &glow);
+    lookUpSigns(file, section, barEmpty, barFull, ice, glow);
+}
+
+void dwarfLoadPictures(const char* section) {
+    objectLoadAnimations(kDwarfFile, section);
+    CAnimState barEmpty, barFull, ice[3], glow;
+    lookUpSigns(kDwarfFile, section, barEmpty, barFull, ice, glow);
 }
 
 int cDwarf::DirectionIndex(sVec2 v) {
@@ -389,7 +398,7 @@ void cDwarf::ElfCollision(cDwarf* other) {
 }
 
 void cDwarf::PickUpBonus(cObject* bonusObject) {
-    elfApplyBonus(g_bonusKind(bonusObject));
+    elfApplyBonus(bonusKindOf(bonusObject)); // 9 for anything that is no bonus
     if (cPlayHost* host = playHost())
         host->gameBonusTaken(this, bonusObject);
     if (FxManager::fxEffectsOn())
@@ -574,6 +583,7 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
         return false;
     if (picked) {
         grabbed = true;
+        pointer = plat::messagePointer();
         pressPoint = lastMouse = {px, py};
         playShowPathCursor(true);
         Play("elf_on_finger");
@@ -581,6 +591,7 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
     }
     if (!path.finished && extendable && !intoSledge && insideEndBox(path, px, py)) {
         drawing = true;
+        pointer = plat::messagePointer();
         playShowPathCursor(true);
         lastMouse = {px, py};
         return true;
@@ -589,6 +600,8 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
 }
 
 void cDwarf::OnMouseUp(int px, int py, bool picked) {
+    if (heldByAnotherPointer())
+        return;
     if (picked) {
         grabbed = drawing = false;
         playShowPathCursor(false);
@@ -636,7 +649,11 @@ bool cDwarf::Sweep(sPoint a, sPoint* b, bool* reachedSledge, sPoint* entry) {
     return false;
 }
 
+bool cDwarf::heldByAnotherPointer() const { return (grabbed || drawing) && pointer != plat::messagePointer(); }
+
 bool cDwarf::OnMouseMove(int px, int py) {
+    if (heldByAnotherPointer())
+        return false; // another finger draws this elf's path
     if (emerging || !Has(OBJ_COLLIDES)) {
         grabbed = false;
         playShowPathCursor(false);

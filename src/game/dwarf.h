@@ -38,11 +38,9 @@ constexpr int kDwarfLeaveMs = 500;
 constexpr int kDwarfSoundLen = 63;
 constexpr const char* kDwarfFile = "data/dwarfs/dwarfs.ini";
 
-// The kind of a bonus object an elf has picked up: by default the bonus's own kind
-// (bonusKindOf; 9 for anything that is no bonus). Tests put a query of their own in its
-// place; a null query puts the default back.
-using BonusKindQuery = int (*)(cObject* bonus);
-void dwarfSetBonusKindQuery(BonusKindQuery query);
+// Loads the pictures an elf of this kind (a section of kDwarfFile) shows, so that the first
+// one to come does not load them in the middle of play.
+void dwarfLoadPictures(const char* section);
 
 class cDwarf : public cObject {
 public:
@@ -56,6 +54,8 @@ public:
     bool OnMouseDown(int px, int py, bool picked) override;
     void OnMouseUp(int px, int py, bool picked) override;
     bool OnMouseMove(int px, int py) override;
+    // Grabbed or drawn by another finger than the message's (two fingers, two paths).
+    bool heldByAnotherPointer() const;
     bool HitTest(int px, int py, float* distance) override;
     void SetAlarm(bool nearOther, bool otherNotAlarmed) override;
     bool IsAlarmed() override;
@@ -89,6 +89,7 @@ public:
     bool freezing = false;
     sPath path;
     bool extendable = true, grabbed = false, drawing = false, trimmed = false;
+    int pointer = 0; // the pointer that grabbed the elf or draws its path (plat::messagePointer)
     int mouseBoundXS = 0, mouseBoundYS = 0;
     sPoint pressPoint, lastMouse;
     bool alarmed = false;

@@ -57,6 +57,12 @@ void startTimer(CAnimTimer& timer, int period) {
 
 bool running(const CAnimTimer& timer) { return !(timer.flags & CAnimTimer::FINISHED); }
 
+// Each look has music of its own; a data set without it plays the one level music.
+const char* levelMusic(int stage) {
+    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
+    return musicIsKnown(kLookMusic[stage]) ? kLookMusic[stage] : "gameplay";
+}
+
 // The ambient loop of a level by its stage: levels 1-10, 11-20, the rest.
 int stageOfLevel(int level) { return level <= 10 ? 0 : level <= 20 ? 1 : 2; }
 
@@ -97,7 +103,10 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
-    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+    // A level may name the page that introduces what it brings; the others draw one.
+    firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
+    snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
+    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     loadLevel(*this, file.c_str());
 
@@ -111,6 +120,7 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (ambient_)
         sndStart(ambient_, 1);
     alarm_ = sndGet("alarm", 0);
+    musicPrepare(levelMusic(gameStage)); // started when the hint closes
 
     speedFactor = 1.0f;
     collisionWave.reset();
@@ -128,22 +138,12 @@ void cGame::Load(const char* layoutPath, const char* section) {
 }
 
 void cGame::StartSnow() {
+    if (!snowFalls_ && testSwitches.Game_Snow == 0)
+        return;
     snow = std::make_unique<FxManager::cSnowManager>();
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
     snow->Reset();
-}
-
-int cGame::ClientWidth() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return w > 0 ? w : 1024;
-}
-
-int cGame::ClientHeight() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return h > 0 ? h : 768;
 }
 
 // --- hints ------------------------------------------------------------------------------
@@ -156,6 +156,8 @@ void cGame::OpenHint(int page) {
     hintRecordShown(page, currentProgress());
 }
 
+int cGame::LevelHintPage() { return firstHintPage_ > 0 ? firstHintPage_ : hintChoosePage(currentProgress()); }
+
 void cGame::CloseHint() {
     if (UIWnd* hint = FindChild("Hint"))
         RemoveChild(hint);
@@ -164,14 +166,11 @@ void cGame::CloseHint() {
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
     if (level == 1 && hintsShown == 1) {
-        OpenHint(hintChoosePage(currentProgress()));
+        OpenHint(LevelHintPage());
         return;
     }
     playSoundUnplaced("sledge_appear0");
-    // Each look has music of its own; a data set without it plays the one level music.
-    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
-    if (!musicPlayIfKnown(kLookMusic[gameStage], 1))
-        musicPlay("gameplay", 0, 1, nullptr);
+    musicPlay(levelMusic(gameStage), 0, 1, nullptr);
 }
 
 void cGame::SetHudButtonsState(int newState) {
@@ -201,7 +200,7 @@ void cGame::ShowButton(const char* name, bool shown) {
 void cGame::gameGiftDelivered(cDwarf* elf) {
     giftsDelivered += elf->gifts;
     score += elf->gifts * balance.iScoreForGift;
-    if (giftsDelivered >= giftGoal && state == GAME_PLAYING)
+    if (giftsDelivered >= giftGoal && gameState == GAME_PLAYING)
         gameWon();
     playSoundAtX(elf->x, "GiftInSledge");
 }
@@ -231,11 +230,6 @@ void cGame::gameSecretFound(cObject* secret) {
     result.bonusScore += balance.iScoreForSecret;
     foundThisTime.emplace_back(secret->sectionName);
     playSoundAtX(secret->x, "SecretFound");
-}
-
-void cGame::AddMark(float x, float y, int mirror, float rotation) {
-    if (FxManager::fxEffectsOn())
-        FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
 }
 
 void cGame::gameShowHintArrow(sPoint at, float angle) {
@@ -272,7 +266,7 @@ void cGame::gameWon() {
         }
     }
     score += balance.iScoreForLevel;
-    state = GAME_WON;
+    gameState = GAME_WON;
     startTimer(endTimer, kWonResultsDelay);
     hintArrow.timer.flags |= CAnimTimer::FINISHED; // the arrow fades out
     for (cObject* o : objects.Items())
@@ -284,9 +278,9 @@ void cGame::gameWon() {
 }
 
 void cGame::gameLost(cDwarf* a, cDwarf* b) {
-    if (state == GAME_LOST || testSwitches.Game_NoGameOver)
+    if (gameState == GAME_LOST || testSwitches.Game_NoGameOver)
         return;
-    state = GAME_LOST;
+    gameState = GAME_LOST;
     startTimer(endTimer, kLostResultsDelay);
     bumped_[0] = a;
     bumped_[1] = b;
@@ -325,7 +319,7 @@ void cGame::ShowResults(bool won) {
     results_ = AddChild(new UIStatistics(result, won));
     if (results_)
         Select(FindChildIndex(results_->name), 1);
-    state = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
+    gameState = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
     if (won) {
         if (level >= 1 && level <= PROGRESS_LEVELS)
             progress.levelScores[level - 1] = result.total;
@@ -380,6 +374,9 @@ void cGame::Unpause() {
     if (UIWnd* menu = FindChild("GameMenu"))
         RemoveChild(menu);
     paused = false;
+    // The buttons come back in their normal state, whatever the press that paused left
+    // them in, so that the next press on one answers at once.
+    SetHudButtonsState(UI_NORMAL);
     ShowButton("Pause", true);
     const bool normal = std::fabs(speedFactor - 1.0f) < 0.1f;
     ShowButton("SpeedX2", normal);
@@ -412,10 +409,15 @@ cObject* cGame::PickedObject(int px, int py) {
 int cGame::OnKeyDown(int code, int32_t param) {
     if (ObjectsTakeInput() && !paused) {
         const int px = packedX(param), py = packedY(param);
-        if (code == VK_ESCAPE) {
+        if (code == VK_ESCAPE || code == kPauseKey) {
             Pause();
             return 1;
         }
+        // The speed key presses whichever speed button is shown.
+        if (code == kSpeedKey)
+            for (const char* name : {"SpeedX2", "SpeedNormal"})
+                if (UIWnd* button = FindChild(name); button && !button->IsHidden())
+                    return OnCommand(button);
         if (code == VK_LBUTTON) {
             cObject* picked = PickedObject(px, py);
             for (cObject* o : objects.Items())
@@ -433,6 +435,10 @@ int cGame::OnKeyDown(int code, int32_t param) {
     // A dialog over the level takes the keys and buttons.
     if (UIWnd* popup = Popup())
         return popup->OnKeyDown(code, param);
+    // A press picks the button under it even when the pointer has not moved since a
+    // dialog closed.
+    if (code == VK_LBUTTON)
+        HoverSelect(packedX(param), packedY(param));
     return UIWnd::OnKeyDown(code, param);
 }
 
@@ -472,7 +478,7 @@ int cGame::OnMouseMove(int buttons, int32_t position) {
 int cGame::OnChar(int code, int32_t) {
     std::memmove(typed_, typed_ + 1, 2);
     typed_[2] = char((code & 0xFF) | 0x20); // ASCII letters in lower case
-    if (std::strcmp(typed_, "win") == 0 && (state == GAME_PLAYING || state == GAME_LOST))
+    if (std::strcmp(typed_, "win") == 0 && (gameState == GAME_PLAYING || gameState == GAME_LOST))
         gameWon();
     return 1;
 }
@@ -482,23 +488,23 @@ int cGame::OnCommand(UIWnd* source) {
         CloseHint();
         return 1;
     }
-    if (named(source, "Pause") && state == GAME_PLAYING) {
+    if (named(source, "Pause") && gameState == GAME_PLAYING) {
         Pause();
-    } else if (named(source, "SpeedX2") && state == GAME_PLAYING) {
+    } else if (named(source, "SpeedX2") && gameState == GAME_PLAYING) {
         SwapSpeedButton("SpeedX2", "SpeedNormal");
         SetSpeed(2.0f);
-    } else if (named(source, "SpeedNormal") && state == GAME_PLAYING) {
+    } else if (named(source, "SpeedNormal") && gameState == GAME_PLAYING) {
         SwapSpeedButton("SpeedNormal", "SpeedX2");
         SetSpeed(1.0f);
     } else if (named(source, "Next")) {
         leaveAction = LEAVE_GO_ON;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "Restart")) {
         leaveAction = LEAVE_RESTART;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "Menu")) {
         leaveAction = LEAVE_MAIN_MENU;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "GameResume")) {
         Unpause();
         progressSetSoundOn(soundOn != 0);
@@ -518,7 +524,7 @@ int cGame::Update(int ms) {
     if (testSwitches.Game_Slow && ++slowSteps_ % kSlowStepsPerRun != 0)
         return 0;
     if (!paused && !hintOpen) {
-        switch (state) {
+        switch (gameState) {
         case GAME_LEAVING:
             switch (leaveAction) {
             case LEAVE_RESTART:
@@ -560,7 +566,7 @@ int cGame::Update(int ms) {
         default:
             break;
         }
-        if (state == GAME_PLAYING || state == GAME_WON || state == GAME_LOST)
+        if (gameState == GAME_PLAYING || gameState == GAME_WON || gameState == GAME_LOST)
             UpdatePlay(ms);
         UpdateEffects(ms);
     }
@@ -569,8 +575,8 @@ int cGame::Update(int ms) {
 
 void cGame::UpdatePlay(int ms) {
     const int near = objectPass(objects, ms);
-    SetAlarm(state == GAME_PLAYING && near > 0);
-    if (state != GAME_PLAYING)
+    SetAlarm(gameState == GAME_PLAYING && near > 0);
+    if (gameState != GAME_PLAYING)
         return;
     // The level's clocks run at the game speed; the end of the level does not.
     const int m = int(speedFactor * float(ms));
@@ -656,7 +662,7 @@ int cGame::Render() {
         deer.trail->Render();
     if (snow)
         snow->Render();
-    if (state == GAME_LOST)
+    if (gameState == GAME_LOST)
         RenderLossFocus();
     RenderHud();
     if (hintArrow.alpha > 0)

@@ -32,6 +32,11 @@ enum eGameState {
     GAME_LOST_RESULTS = 5,
 };
 
+// Keys of the level beside the mouse: P pauses (as Escape does), F presses the speed
+// button shown (double speed, or back to normal).
+constexpr int kPauseKey = 'P';
+constexpr int kSpeedKey = 'F';
+
 // What leaving the level does.
 enum eLeaveAction {
     LEAVE_RESTART = 0,
@@ -44,11 +49,10 @@ constexpr int kWonResultsDelay = 5500;
 constexpr int kWonDeerDelay = 3500;
 constexpr int kLostResultsDelay = 3000;
 constexpr int kShakeTime = 1000;
-constexpr int kHintArrowTime = 2000;
 // The first hint of level 1: the tutorial page.
 constexpr int kTutorialHintPage = 31;
 
-class cGame : public UIWnd, public cLevel, public cPlayHost {
+class cGame : public UIWnd, public cLevel, public cScreenPlayHost {
 public:
     explicit cGame(int level);
     ~cGame() override;
@@ -64,15 +68,12 @@ public:
 
     // What the objects ask of the running level.
     cObjectList& Objects() override { return objects; }
-    int ClientWidth() override;
-    int ClientHeight() override;
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void gameSecretFound(cObject* secret) override;
     void gameGiftStolen() override;
     void gameAddScore(int points) override;
-    void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
     void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
     float* SpeedFactor() override { return &speedFactor; }
@@ -104,7 +105,12 @@ public:
         std::unique_ptr<FxManager::cSimpleEffect> trail;
     };
 
-    int state = GAME_PLAYING;
+    int gameState = GAME_PLAYING;
+    // Not the game's state: that is gameState. Code written for the play screen that still
+    // says `state` would otherwise reach the control's (UIWnd::state) without a word; this
+    // makes it a compile error instead (the control's is UIWnd::state here).
+    struct sUseGameState {};
+    static constexpr sUseGameState state{};
     int leaveAction = LEAVE_MAIN_MENU;
     bool paused = false;
     bool hintOpen = false;
@@ -131,6 +137,9 @@ protected:
 private:
     void OpenHint(int page);
     void CloseHint();
+    // The page the level names in its file (key "firstHint" of section "Play"), else one
+    // drawn from the hint list.
+    int LevelHintPage();
     void SetHudButtonsState(int newState);
     void SetSpeed(float factor);
     void ResetSpeed();
@@ -142,7 +151,7 @@ private:
     void RenderHud();
     void RenderLossFocus();
     cObject* PickedObject(int px, int py);
-    bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
+    bool ObjectsTakeInput() const { return gameState == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
     void SwapSpeedButton(const char* pressed, const char* other);
     void SetAlarm(bool on);
@@ -155,8 +164,10 @@ private:
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
     bool alarmOn_ = false;
-    int slowSteps_ = 0;  // with Game_Slow, steps since the last one that ran
-    char typed_[4] = {}; // the last three characters typed, for the word that wins
+    int slowSteps_ = 0;     // with Game_Slow, steps since the last one that ran
+    char typed_[4] = {};    // the last three characters typed, for the word that wins
+    int firstHintPage_ = 0; // the level file's own first page; 0: drawn from the hint list
+    bool snowFalls_ = true; // the level file's "snow" key of section "Play"
 };
 
 // The running level's screen as the screen flow makes it: the global time factor back at 1,

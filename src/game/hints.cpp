@@ -12,7 +12,6 @@ namespace Game {
 namespace {
 int g_page[kHintLevels + 1];
 bool g_onlyOnce[kHintLevels + 1];
-bool inRange(int level) { return level >= 1 && level <= kHintLevels; }
 bool shown(const std::vector<int32_t>& list, int page) {
     return std::find(list.begin(), list.end(), page) != list.end();
 }
@@ -25,9 +24,6 @@ void hintsLoad(const char* file) {
         g_onlyOnce[level] = iniGetInt(file, section.c_str(), "isOnlyOnce", 0) != 0;
     }
 }
-
-int hintPage(int level) { return inRange(level) ? g_page[level] : 0; }
-bool hintOnlyOnce(int level) { return inRange(level) && g_onlyOnce[level]; }
 
 int hintChoosePage(const std::vector<int32_t>& shownToPlayer) {
     std::vector<int> pages;

@@ -76,11 +76,13 @@ int UIGameMenu::OnCommand(UIWnd* source) {
         toggle(soundOn_, FindChild("SoundOff"));
     } else if (isNamed(source, "GameExit")) {
         question_.reset(new UIDialog(this));
+        overlay = question_.get();
     } else if (isNamed(source, "DialogYes")) {
         exitChosen_ = true; // the level is left at the end of this update
         return 1;
     } else if (isNamed(source, "DialogNo")) {
         answered_ = std::move(question_);
+        overlay = nullptr;
     }
     // The play screen hears the rest; it may delete this menu ("GameResume").
     return UIWnd::OnCommand(source);

@@ -55,11 +55,24 @@ void UIMainMenu::OpenPopup(UIWnd* window) {
     ClosePopup();
     popup_ = window;
     popup_->parent = this; // its commands reach the menu; it is drawn and fed by the menu
+    overlay = popup_;
 }
 
 void UIMainMenu::ClosePopup() {
+    if (popup_)
+        LetGoOfTheOpener();
     closed_.reset(popup_);
     popup_ = nullptr;
+    overlay = nullptr;
+}
+
+// The button that opened the window was lit when it was pressed and the window took the
+// pointer from then on: it goes back to normal (the pointer lights it again when it comes).
+void UIMainMenu::LetGoOfTheOpener() {
+    UIWnd* opener = SelectedChild();
+    if (opener && (opener->state == UI_ACTIVE || opener->state == UI_PRESS))
+        opener->SetState(UI_NORMAL);
+    selected = -1;
 }
 
 template <typename Handler> int UIMainMenu::ToPopup(Handler handler) {
