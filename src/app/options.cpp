@@ -254,11 +254,11 @@ OptionsOutcome optionsParse(int argc, const char* const* argv, AppOptions& o) {
         const char* value = nullptr;
         if (option->value) {
             if (i + 1 >= argc)
-                return bad(arg + " needs its value " + option->value);
+                return bad("bad option '" + arg + "': it needs its value " + option->value);
             value = argv[++i];
         }
         if (std::string wrong = option->take(value, o); !wrong.empty())
-            return bad(arg + " " + (value ? value : "") + ": " + wrong);
+            return bad("bad option '" + arg + "': " + wrong);
     }
     if (std::string wrong = checkTogether(o, given); !wrong.empty())
         return bad(wrong);

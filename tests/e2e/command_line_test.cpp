@@ -38,7 +38,7 @@ TEST(CommandLine, MistakesStopWithStatusTwoAndSayWhatIsWrong) {
         {{"--waves"}, "--waves means something only with --level-run N"},
         {{"--bounds", "--level", "2"}, "--bounds means something only with --level-preview N"},
         {{"--autoplay-limit", "5"}, "--autoplay-limit means something only with --autoplay"},
-        {{"--frames"}, "--frames needs its value N"},
+        {{"--frames"}, "bad option '--frames': it needs its value N"},
         {{"--screenshot", "x.png"}, "is not a frame number, a ':' and a file name"},
     };
     for (const auto& c : cases) {
