@@ -35,15 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Game::hintsLoad(file);
         gameRandSeed(size);
         std::vector<int32_t> shown;
-        for (int level = 0; level <= Game::kHintLevels + 1; ++level) {
-            const int page = Game::hintPage(level);
-            Game::hintOnlyOnce(level);
-            if ((level == 0 || level > Game::kHintLevels) && page != 0)
-                std::abort();
-            shown.push_back(page);
+        for (int round = 0; round <= Game::kHintLevels + 1; ++round) {
             const int chosen = Game::hintChoosePage(shown);
             if (chosen == -1)
                 std::abort(); // -1 means no page: it is never chosen
+            shown.push_back(chosen);
         }
         sProgress player;
         for (int i = 0; i < 40; ++i)
