@@ -6,6 +6,7 @@
 #include "fx/catalogue.h"
 #include "fx/random.h"
 #include "platform/fs.h"
+#include "support/fuzz_game.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +33,14 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     }
 }
 
-// Runs an effect for two seconds of 25 ms steps, drawing nothing (there is no device).
+// Runs an effect for two seconds, drawing nothing (there is no device): a few 25 ms steps,
+// then steps of 100 ms (each step costs a pass over the particles, whatever its length).
 void exercise(cSimpleEffect& e) {
     e.Start(512, 384);
     e.BoostEmission(2, 0.5f);
     e.BoostSize(2, 0.25f);
-    for (int i = 0; i < 80; ++i) {
-        e.Advance(0.025f);
+    for (int i = 0; i < 24; ++i) {
+        e.Advance(i < 4 ? 0.025f : 0.095f);
         if (e.emitter && (e.emitter->alive < 0 || e.emitter->alive > cParticleEmitter::kMaxParticles))
             std::abort();
     }
@@ -79,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* section : sections) {
         std::unique_ptr<cSimpleEffect> e(fxPrototype(section)->Clone()); // the kind the catalogue makes
         e->Load(ini.c_str(), section);
+        fuzz::keepShippedPictures(); // decoded once per process, not once per input
         exercise(*e);
     }
     cSnow snow;
@@ -86,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cSnowManager manager(&snow);
     manager.LoadSettings(ini.c_str());
     manager.Reset();
-    for (int i = 0; i < 200; ++i)
-        manager.Update(25);
+    for (int i = 0; i < 50; ++i)
+        manager.Update(100);
     cFadingObjectsManager marks;
     marks.LoadSettings(ini.c_str(), "FootPrint");
     marks.AddMark(1, 2, 1, 0);

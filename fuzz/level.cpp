@@ -2,7 +2,7 @@
 // include as "inc.ini"), which is loaded and then run through a few object passes and the
 // drawing walks, so every loaded bound meets every other one. The elf schedule runs for a
 // while on a level that wants eight gifts. Sections of type "dwarf" also become elves (read
-// as elf kinds are), which draw paths through the level towards every object; every
+// as elf kinds are), which draw paths through the level towards its objects; every
 // object's section is also read as a path (as the gift thief reads his) and walked both ways.
 // The bonus schedule runs long enough to fill every bonus place, the elves pick up what
 // they walk into, and the gift thief is given time for his rounds and is chased once.
@@ -94,15 +94,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             elf->emerging = false;
             elf->state = Game::DWARF_WALKING;
             elf->OnMouseDown(Game::roundToInt(elf->x), Game::roundToInt(elf->y), true);
-            for (Game::cObject* target : level.objects.Items())
-                elf->OnMouseMove(Game::roundToInt(target->x), Game::roundToInt(target->y));
+            // Towards objects spread over the list (at most 16: each stroke sweeps the elf's
+            // bound along it against every object).
+            const int n = level.objects.Count(), every = n > 16 ? n / 16 : 1;
+            for (int i = 0; i < n; i += every)
+                elf->OnMouseMove(Game::roundToInt(level.objects[i]->x), Game::roundToInt(level.objects[i]->y));
             elf->OnMouseUp(0, 0, false);
         }
         for (int step = 0; step < 20; ++step)
             Game::objectPass(level.objects, 25, 100);
-        // Long steps bring the gift thief out whatever his wait; then one chase each.
-        for (int step = 0; step < 8; ++step)
+        // Long steps bring the gift thief out whatever his wait; then one chase each. The elves
+        // stop before the longest: a step of hours would sweep their bounds across the level
+        // pixel by pixel, which the game's 25 ms steps never ask for.
+        for (int step = 0; step < 8; ++step) {
+            if (step == 4)
+                for (Game::cObject* o : level.objects.Items())
+                    if (auto* elf = dynamic_cast<Game::cDwarf*>(o))
+                        elf->speed = 0;
             Game::objectPass(level.objects, 1 << (3 * step), 100);
+        }
         for (Game::cObject* o : level.objects.Items())
             if (auto* grinch = dynamic_cast<Game::cGrinch*>(o))
                 grinch->Chase(Game::roundToInt(grinch->x), Game::roundToInt(grinch->y));

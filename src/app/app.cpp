@@ -6,6 +6,7 @@
 #include "app/cursor.h"
 #include "app/frame_pacer.h"
 #include "app/joystick.h"
+#include "app/options.h"
 #include "app/preview.h"
 #include "app/wndproc.h"
 #include "files/file.h"
@@ -187,6 +188,10 @@ int appCreateWindow() {
     // 100 pages are 25 MB); it is faulted in while the window is being made.
     plat::heapWarmupBegin(kStartHeapBytes);
     packOpen(iniGetString(kGameIni, "main", "pack", ""));
+    if (std::string missing = optionsCheckTargets(a.options); !missing.empty()) {
+        std::fprintf(stderr, "tinsel-trails: %s\n", missing.c_str());
+        return 3;
+    }
     timerInit();
     setUpPlayerDataFolder();
     // The log and crash reports go where the player may write: an installed game's own
@@ -246,8 +251,11 @@ int appCreateWindow() {
     a.windowX = windowPlacement(a.windowX, screenW, a.clientWidth);
     a.windowY = windowPlacement(a.windowY, screenH, a.clientHeight);
 
-    if (!plat::instanceClaim(a.windowName, a.playerDataFolder))
+    std::string notAlone;
+    if (!plat::instanceClaim(a.windowName, a.playerDataFolder, &notAlone))
         return 1;
+    if (!notAlone.empty())
+        logWrite("%s\n", notAlone.c_str());
     appLoadPreviewAhead(); // pictures and sounds load while the window is made
 
     plat::WindowDesc desc;
@@ -328,8 +336,10 @@ int appFrame() {
     // Screenshots are read before the picture is presented: a window's back buffer holds
     // nothing once it is shown.
     for (const auto& shot : a.options.screenshots)
-        if (shot.frame == a.framesRun && !grSaveScreenshot(shot.path.c_str()))
+        if (shot.frame == a.framesRun && !grSaveScreenshot(shot.path.c_str())) {
             std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", a.framesRun, shot.path.c_str());
+            a.outputFailed = true;
+        }
     if (!a.options.lastScreenshot.empty())
         grReadBackBuffer(a.lastPicture, &a.lastPictureWidth, &a.lastPictureHeight);
     if (a.screenshotRequested) {
@@ -350,8 +360,10 @@ int appFrame() {
 void appDone() {
     AppState& a = g_app;
     if (!a.options.lastScreenshot.empty() &&
-        !grSavePicture(a.options.lastScreenshot.c_str(), a.lastPicture, a.lastPictureWidth, a.lastPictureHeight))
+        !grSavePicture(a.options.lastScreenshot.c_str(), a.lastPicture, a.lastPictureWidth, a.lastPictureHeight)) {
         std::fprintf(stderr, "the last picture could not be saved to %s\n", a.options.lastScreenshot.c_str());
+        a.outputFailed = true;
+    }
     if (GameCursor* cursor = gameCursor()) {
         cursor->hidden = true;
         appShowSystemCursor(true);

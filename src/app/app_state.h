@@ -39,7 +39,8 @@ struct AppOptions {
 
 struct AppState {
     bool windowMade = false;
-    std::string windowName; // from "name", at most 255 characters
+    bool outputFailed = false; // a screenshot the command line asked for could not be saved
+    std::string windowName;    // from "name", at most 255 characters
     int windowX = 0, windowY = 0;
     int clientWidth = 0, clientHeight = 0;   // the window's client size ("xs", "ys")
     int pictureWidth = 0, pictureHeight = 0; // the game's picture: game.ini's size, scaled into the window
@@ -73,7 +74,8 @@ struct AppState {
 AppState& app();
 
 // Early start-up and the window; 1 when another copy of the game already runs, 2 when no
-// game.ini was found (the player has been told which folders were searched).
+// game.ini was found (the player has been told which folders were searched), 3 when the
+// command line names a level, layout file or section the game's files lack (said on stderr).
 int appCreateWindow();
 // Graphics, the root window, the random seed and the first screen.
 void appInit();

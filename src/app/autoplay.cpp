@@ -407,6 +407,7 @@ struct sSession {
     long lastClick = -kClickSteps;
     bool closed = false;
     int levelsWon = 0, levelsLost = 0;
+    bool reportFailed = false;
 } g_session;
 
 // Every message goes into the window's queue and, when the run is recorded (--record), into
@@ -493,11 +494,11 @@ void report(eOutcome outcome, long stepsRun) {
     std::fflush(stdout);
     if (s.settings.reportFile.empty())
         return;
-    if (std::FILE* f = std::fopen(s.settings.reportFile.c_str(), "a")) {
-        std::fputs(line, f);
-        std::fclose(f);
-    } else {
+    std::FILE* f = std::fopen(s.settings.reportFile.c_str(), "a");
+    const bool put = f && std::fputs(line, f) >= 0;
+    if (!(f && std::fclose(f) == 0 && put)) { // a full disk fails only when the line leaves the buffer
         std::fprintf(stderr, "autoplay: the report cannot be written to %s\n", s.settings.reportFile.c_str());
+        g_session.reportFailed = true;
     }
 }
 
@@ -580,6 +581,8 @@ void autoplayFrame(long stepsRun) {
     }
     clickWayOn(stepsRun);
 }
+
+bool autoplayReportFailed() { return g_session.reportFailed; }
 
 int autoplayExitCode() { return g_session.levelsWon > 0 && g_session.levelsLost == 0 ? 0 : 1; }
 

@@ -113,6 +113,8 @@ void autoplayBegin(const sAutoplaySettings& settings);
 void autoplayFrame(long stepsRun);
 // 0 when every level played was won (at least one), 1 otherwise.
 int autoplayExitCode();
+// True when a report line could not be written to the report file.
+bool autoplayReportFailed();
 // The default time limit of a level: a minute, and half a minute per gift of its goal.
 int autoplayTimeLimitSeconds(int giftGoal);
 

@@ -54,7 +54,10 @@ struct PendingEdits {
         std::unordered_map<std::string, size_t> byKey; // folded key -> line
     };
     std::map<int, Replacement> replaced; // by the old value's position
-    std::map<int, NewKeys> added;        // by the section's position
+    // By where they go: the line under the header line. One header line can name several
+    // sections ("[s][]" is the header of "s" and of "s]["), and a key written under one of
+    // them is found first by all of them, as the writes one by one put it there for all.
+    std::map<int, NewKeys> added;
     bool empty() const { return replaced.empty() && added.empty(); }
 };
 
@@ -270,7 +273,7 @@ void applyPending(CIniDocument& d) {
         replacedUpTo.insert(r.end);
         edits.push_back({at, r.end, std::move(r.value)});
     }
-    for (auto& [section, k] : d.pending.added) {
+    for (auto& [at, k] : d.pending.added) {
         // The text's last line lacked its line end when the key was held back; a value written
         // on that line since has brought one.
         bool lineEnd = k.lineEnd && !replacedUpTo.count(k.at);
@@ -468,19 +471,26 @@ bool deferSet(CIniDocument& d, const char* section, const char* key, const std::
     if (sec < 0)
         return false;
     Scan<Narrow> scan{Narrow{d.units()}, d.chars()};
-    int v = findKeyFrom(d, sec, key);
-    if (v >= 0) {
-        // A key of the text: its first line in the section (new keys never stand in the text).
+    const int at = scan.nextLine(sec);
+    const int v = findKeyFrom(d, sec, key);
+    // A new value on the header line changes the line, and so which sections it names.
+    if (v >= 0 && v < at)
+        return false;
+    const std::string folded = foldedKey(key);
+    auto held = d.pending.added.find(at);
+    // The key scan meets the new keys under the header before the text's.
+    const bool heldFirst = held != d.pending.added.end() && held->second.byKey.count(folded);
+    if (v >= 0 && !heldFirst) {
+        // A key of the text: its first line in the section.
         d.pending.replaced[v] = {scan.nextLine(v), value.substr(0, kLineSize - 1 - 2) + "\r\n"};
     } else {
-        auto [it, fresh] = d.pending.added.try_emplace(sec);
+        auto [it, fresh] = d.pending.added.try_emplace(at);
         PendingEdits::NewKeys& k = it->second;
         if (fresh) {
-            k.at = scan.nextLine(sec);
+            k.at = at;
             unsigned last = lastUnit(d);
             k.lineEnd = k.at == d.chars() && last != '\r' && last != '\n';
         }
-        std::string folded = foldedKey(key);
         auto line = k.byKey.find(folded);
         size_t keyLen = std::strlen(key);
         if (line == k.byKey.end()) {

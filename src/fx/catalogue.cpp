@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace FxManager {
@@ -62,6 +63,12 @@ cSimpleEffect* prototypeOf(sEffectCatalogue& c, const char* section) {
     return nullptr;
 }
 
+// The effects and marks of the catalogue, in the order they are read.
+const char* const kEffectSections[] = {"BonusAppear",     "FootPrint",   "Path",           "Danger",
+                                       "Confusion",       "SecretFound", "Gift",           "SecretFoundStar",
+                                       "SledgeDisappear", "SledgeFly",   "RoomItemAppear", "snow",
+                                       "LoseWave",        "RocketDeer",  "HouseAppear"};
+
 CAnimState pictureRecord(const char* file, const char* section) {
     CAnimState state;
     state.sprite = GetSprite(iniGetString(file, section, "sprite", ""));
@@ -76,6 +83,22 @@ int alphaOf(float opacity) {
 } // namespace
 
 // --- the catalogue -------------------------------------------------------------------------
+
+const std::vector<const char*>& fxCatalogueNames() {
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> all = {"Heel", "DestPoint", "Cross"};
+        all.insert(all.end(), std::begin(kEffectSections), std::end(kEffectSections));
+        return all;
+    }();
+    return names;
+}
+
+bool fxIsCatalogueName(const char* name) {
+    for (const char* known : fxCatalogueNames())
+        if (name && plat::equalsNoCase(known, name))
+            return true;
+    return false;
+}
 
 sEffectCatalogue& fxCatalogue() {
     makeEntries(g_catalogue);
@@ -93,11 +116,7 @@ void fxCatalogueBuild(const char* file) {
     c.heel = pictureRecord(file, "Heel");
     c.destPoint = pictureRecord(file, "DestPoint");
     c.cross = pictureRecord(file, "Cross");
-    const char* const order[] = {"BonusAppear",     "FootPrint",   "Path",           "Danger",
-                                 "Confusion",       "SecretFound", "Gift",           "SecretFoundStar",
-                                 "SledgeDisappear", "SledgeFly",   "RoomItemAppear", "snow",
-                                 "LoseWave",        "RocketDeer",  "HouseAppear"};
-    for (const char* section : order) {
+    for (const char* section : kEffectSections) {
         if (cSimpleEffect* e = prototypeOf(c, section))
             e->Load(file, section);
         else

@@ -83,6 +83,10 @@ bool fxCatalogueBuilt();
 // the accessors never give null.
 sEffectCatalogue& fxCatalogue();
 cFadingObjectsManager& fxFadingMarks();
+// The names of the catalogue's entries: its three pictures, its effects and marks.
+const std::vector<const char*>& fxCatalogueNames();
+// Whether the name is one of them (any case).
+bool fxIsCatalogueName(const char* name);
 // The prototype of a section name of the catalogue (any case), or null.
 cSimpleEffect* fxPrototype(const char* section);
 

@@ -1,6 +1,7 @@
 #include "game/balance.h"
 
 #include "files/ini.h"
+#include "game/geometry.h"
 
 namespace Game {
 
@@ -14,7 +15,7 @@ constexpr const char* kBalanceSection = "Main";
 constexpr const char* kTestSection = "main";
 
 int readInt(const char* file, const char* key) { return iniGetInt(file, kBalanceSection, key, 0); }
-int readSeconds(const char* file, const char* key) { return readInt(file, key) * 1000; }
+int readSeconds(const char* file, const char* key) { return secondsToMs(readInt(file, key)); }
 float readFloat(const char* file, const char* key) { return iniGetFloat(file, kBalanceSection, key, 0.0f); }
 
 } // namespace

@@ -37,7 +37,9 @@ void startTimer(CAnimTimer& t, int period) {
 // lo + round(v / 32767 * (hi - lo)) for a fresh draw v.
 int randomBetween(int lo, int hi) {
     const float r = float(gameRand()) / 32767.0f;
-    return lo + roundToInt(r * float(hi - lo));
+    // Worked out wide: the ends may be anywhere in the int range.
+    const int64_t v = int64_t(lo) + roundToInt(r * float(int64_t(hi) - lo));
+    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
 // The copy of a picked-up bonus: it rises a little, then flies over to the score, shrinking
@@ -146,8 +148,8 @@ cBonusManager::cBonusManager() = default;
 
 void cBonusManager::Load(const char* file, int level) {
     stage = bonusStageOf(level);
-    periodMin = iniGetInt(file, "Bonuses", "periodMin", 0) * 1000;
-    periodMax = iniGetInt(file, "Bonuses", "periodMax", 0) * 1000;
+    periodMin = secondsToMs(iniGetInt(file, "Bonuses", "periodMin", 0));
+    periodMax = secondsToMs(iniGetInt(file, "Bonuses", "periodMax", 0));
     table.clear();
     for (int i = 1; i <= kBonusTableMax; ++i) {
         char key[24];

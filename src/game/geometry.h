@@ -1,6 +1,6 @@
 #pragma once
-// Small geometry shared by the gameplay code: rounding floats to pixels, distances between
-// integer points, angles, segment crossings and 2-D vectors.
+// Small geometry shared by the gameplay code: rounding floats to pixels, whole seconds to
+// milliseconds, distances between integer points, angles, segment crossings and 2-D vectors.
 //
 // Positions are floats; bounds, distances and drawing work on positions rounded to the
 // nearest pixel (halves away from zero). Distances are truncated to whole pixels. Angles
@@ -37,6 +37,13 @@ inline int truncToInt(double v) {
 inline int roundToInt(float v) {
     double d = double(v);
     return truncToInt(d < 0 ? d - 0.5 : d + 0.5);
+}
+
+// Whole seconds as read from a data file into milliseconds, worked out wide and kept inside
+// the int range: every reader of a time in seconds goes through here.
+inline int secondsToMs(int seconds) {
+    const int64_t ms = int64_t(seconds) * 1000;
+    return ms > 2147483647 ? 2147483647 : ms < -2147483647 - 1 ? -2147483647 - 1 : int(ms);
 }
 
 // sqrt(dx * dx + dy * dy), truncated (computed wide, so far-apart points do not overflow).

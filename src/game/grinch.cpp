@@ -25,7 +25,7 @@ void cGrinch::Load(const char* file, const char* section) {
     pathLoad(path, file, section);
     speed = iniGetFloat(file, section, "speed", 0.0f);
     // Seconds into milliseconds, kept within a day so the sums cannot overflow.
-    const auto ms = [](int seconds) { return int(std::clamp<int64_t>(int64_t(seconds) * 1000, 0, 86400000)); };
+    const auto ms = [](int seconds) { return std::clamp(secondsToMs(seconds), 0, 86400000); };
     waitMin = ms(iniGetInt(file, section, "periodMin", 0));
     waitMax = ms(iniGetInt(file, section, "periodMax", 0));
     wait.period = WaitLength();

@@ -27,7 +27,6 @@ constexpr int kShuffles = 10;
 // Numbers from the level file can be anything: products are worked out wide and kept
 // inside the int range.
 int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-int secondsToMs(int seconds) { return clampToInt(int64_t(seconds) * 1000); }
 
 sVec2 turned(sVec2 v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);

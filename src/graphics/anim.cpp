@@ -3,6 +3,7 @@
 #include "graphics/sprite.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 int TimerAdvance(CAnimTimer& t, int ms) {
@@ -44,6 +45,13 @@ void TimerStartAt(CAnimTimer& t, int ms) {
     t.flags &= uint8_t(~CAnimTimer::FINISHED);
 }
 
+// A difference of times worked out wide and kept inside the int range: periods come from
+// data files and may be anything.
+static int clampedDifference(int64_t a, int64_t b) {
+    const int64_t v = a - b;
+    return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : int(v);
+}
+
 // rint of a float into an int without leaving the int range.
 static int rintClamped(double v) {
     if (!(v == v))
@@ -62,7 +70,7 @@ int AnimFrameTime(const CAnimState& s) {
     if (s.drawFlags & ANIM_REVERSE) {
         if (finished)
             return 0;
-        return tm.value == 0 ? tm.period - 1 : tm.period - tm.value;
+        return clampedDifference(tm.period, tm.value == 0 ? 1 : tm.value);
     }
     int t = finished ? 0 : tm.value;
     // A timer period of 0 has nothing to rescale by: the time stays as it is.
@@ -82,7 +90,7 @@ int AnimTimeForFrame(const CAnimState& s, int frame) {
     if (frame == -1)
         return AnimFrameTime(s);
     if (frame == s.frames)
-        return s.timer.period - 10;
+        return clampedDifference(s.timer.period, 10);
     if (s.frames == 0)
         return 0;
     return rintClamped(double(float(frame) / float(s.frames)) * s.timer.period);

@@ -658,10 +658,15 @@ void inputRecordFrameTime(float ms) {
     std::fflush(g_record); // a run that ends in a fault keeps its recording
 }
 
-void inputRecordStop() {
-    if (g_record)
-        std::fclose(g_record);
+bool inputRecordStop() {
+    if (!g_record)
+        return true;
+    const bool written = !std::ferror(g_record); // a failed write leaves the stream's error set
+    const bool closed = std::fclose(g_record) == 0;
     g_record = nullptr;
+    if (!(written && closed))
+        std::fprintf(stderr, "recording: cannot be written in full\n");
+    return written && closed;
 }
 
 } // namespace plat

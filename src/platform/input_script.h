@@ -69,6 +69,7 @@ void inputRecordFrameTime(float ms);
 // line that makes the same message when the recording is replayed.
 struct Msg;
 void inputRecordMessage(const Msg& m);
-void inputRecordStop();
+// Ends the recording; false when it could not be written in full (a full disk).
+bool inputRecordStop();
 
 } // namespace plat

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -40,9 +41,34 @@ socklen_t addressFor(const std::string& name, const std::string& folder, sockadd
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
+// The user at the other end of a connected socket, or -1 when the system does not say.
+long peerUser(int fd) {
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof cred)
+        return -1;
+    return long(cred.uid);
+}
+
+// Abstract socket names have no permissions: anyone may bind or call one. Only a process of
+// the same user counts as a copy of the game, on either end.
+bool sameUser(int fd) { return peerUser(fd) == long(::geteuid()); }
+
+// A connection to the name, or -1 when nobody listens there.
+int callName(const std::string& name, const std::string& playerDataFolder) {
+    sockaddr_un addr;
+    socklen_t len = addressFor(name, playerDataFolder, addr);
+    int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (c >= 0 && ::connect(c, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        ::close(c);
+        c = -1;
+    }
+    return c;
+}
+
 } // namespace
 
-bool instanceClaim(const std::string& name, const std::string& playerDataFolder) {
+bool instanceClaim(const std::string& name, const std::string& playerDataFolder, std::string* why) {
     sockaddr_un addr;
     socklen_t len = addressFor(name, playerDataFolder, addr);
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -56,37 +82,44 @@ bool instanceClaim(const std::string& name, const std::string& playerDataFolder)
     ::close(fd);
     if (!taken)
         return true;
-    int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (c >= 0) {
-        if (::connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
-            // The first copy may take the call and hang up before this is sent: without
-            // MSG_NOSIGNAL that would end this copy with SIGPIPE instead of a quiet exit.
-            const char msg[] = "RAISE\n";
-            ssize_t ignored = ::send(c, msg, sizeof msg - 1, MSG_NOSIGNAL);
-            (void)ignored;
-        }
+    int c = callName(name, playerDataFolder);
+    if (c < 0)
+        return false; // the name is held but takes no call: as before, this copy steps back
+    if (!sameUser(c)) {
+        if (why)
+            *why = "the single-copy name of this player data is held by a process of user " +
+                   std::to_string(peerUser(c)) + "; running without the single-copy check";
         ::close(c);
+        return true;
     }
+    // The first copy may take the call and hang up before this is sent: without
+    // MSG_NOSIGNAL that would end this copy with SIGPIPE instead of a quiet exit.
+    const char msg[] = "RAISE\n";
+    ssize_t ignored = ::send(c, msg, sizeof msg - 1, MSG_NOSIGNAL);
+    (void)ignored;
+    ::close(c);
     return false;
 }
 
 bool instanceRaiseRequested() {
     if (g_listener < 0)
         return false;
-    int c = ::accept4(g_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (c < 0)
-        return false;
-    ::close(c);
-    return true;
+    for (;;) {
+        int c = ::accept4(g_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0)
+            return false;
+        const bool ours = sameUser(c);
+        ::close(c);
+        if (ours)
+            return true; // a call of another user is hung up on and asks for nothing
+    }
 }
 
 bool instanceRunning(const std::string& name, const std::string& playerDataFolder) {
-    sockaddr_un addr;
-    socklen_t len = addressFor(name, playerDataFolder, addr);
-    int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int c = callName(name, playerDataFolder);
     if (c < 0)
         return false;
-    bool up = ::connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0;
+    const bool up = sameUser(c);
     ::close(c);
     return up;
 }

@@ -156,6 +156,7 @@ TEST(WholeProgram, PlayersOfOneRunAreThereInTheNext) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(game.readPlayerFile("Roster Test", "profgame.ini").find("player2=Jack"), std::string::npos);
     // ...and one that played saves them again, with the current player's progress.
+    game.writeFile("data/maps/map1.ini", "[Goals]\r\ngifts=1\r\n");
     result = game.run({"--level", "1", "--frames", "120"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::string profgame = game.readPlayerFile("Roster Test", "profgame.ini");

@@ -120,6 +120,23 @@ TEST_F(BalanceFiles, AMissingFileZeroesEverything) {
         EXPECT_EQ(Game::bonusDurationOf(kind), 0) << "kind " << kind;
 }
 
+// Seconds become milliseconds without leaving the int range, whichever key holds them.
+TEST_F(BalanceFiles, SecondsBeyondTheIntRangeOfMillisecondsAreClamped) {
+    const struct {
+        const char* seconds;
+        int ms;
+    } cases[] = {{"2147483", 2147483000},   {"2147484", 2147483647},       {"2147483647", 2147483647},
+                 {"-2147483", -2147483000}, {"-2147484", -2147483647 - 1}, {"-2147483648", -2147483647 - 1}};
+    for (const auto& c : cases) {
+        Game::balanceLoad(write("balance.ini", std::string("[Main]\r\ntBonusFreezePeriod=") + c.seconds +
+                                                   "\r\ntFirstHintDialogTimeout=" + c.seconds + "\r\n")
+                              .c_str());
+        EXPECT_EQ(balance.tBonusFreezePeriod, c.ms) << c.seconds;
+        EXPECT_EQ(balance.tFirstHintDialogTimeout, c.ms) << c.seconds;
+        EXPECT_EQ(Game::bonusDurationOf(Game::BONUS_FREEZE), c.ms) << c.seconds;
+    }
+}
+
 TEST_F(BalanceFiles, ValuesInAnotherSectionAreNotRead) {
     Game::balanceLoad(write("balance.ini", "[Other]\r\niScoreForGift=5\r\n[main]\r\niScoreForLevel=9\r\n").c_str());
     EXPECT_EQ(balance.iScoreForGift, 0);

@@ -112,6 +112,29 @@ TEST_F(BonusTest, TheTableEndsAtTheFirstEmptyOrUnknownKind) {
     EXPECT_TRUE(bonuses().empty()) << "an empty table never shows a bonus";
 }
 
+// Seconds from the level file become milliseconds without leaving the int range, and the
+// interval drawn between such ends stays between them.
+TEST_F(BonusTest, PeriodsAtTheEndsOfTheIntRangeAreClamped) {
+    constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+    const struct {
+        const char *min, *max;
+        int wantMin, wantMax;
+    } cases[] = {{"-2147483647", "2147483647", kMin, kMax},
+                 {"2147483", "2147484", 2147483000, kMax},
+                 {"-2147484", "-2147483", kMin, -2147483000}};
+    for (const auto& c : cases) {
+        load(kPlaces,
+             std::string("periodMin=") + c.min + "\nperiodMax=" + c.max + "\ntype1=BonusScore\n" + "probability1=1\n");
+        EXPECT_EQ(manager().periodMin, c.wantMin) << c.min;
+        EXPECT_EQ(manager().periodMax, c.wantMax) << c.max;
+        for (int i = 0; i < 50; ++i) {
+            const int interval = manager().Interval();
+            EXPECT_GE(interval, c.wantMin) << c.min;
+            EXPECT_LE(interval, c.wantMax) << c.max;
+        }
+    }
+}
+
 TEST_F(BonusTest, TheFirstBonusComesAfterTheDrawnIntervalOnAFreePlace) {
     load(kPlaces, "periodMin=5\nperiodMax=9\ntype1=BonusScore\nprobability1=1\n", 11);
     const int expected = manager().timer.period;

@@ -155,4 +155,19 @@ TEST(AnimTimeForFrame, FrameArgument) {
     EXPECT_EQ(AnimTimeForFrame(s, 2), 0) << "no division by zero frames";
 }
 
+// Periods come from animations.xml and may be anywhere in the int range: the times worked
+// out from them stay inside it.
+TEST(AnimTimeForFrame, PeriodsAtTheEndsOfTheIntRange) {
+    constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+    CAnimState s;
+    s.frames = 4;
+    s.timer = timer(0, kMin, 0);
+    EXPECT_EQ(AnimTimeForFrame(s, 4), kMin) << "the last frame of the most negative period";
+    EXPECT_EQ(AnimTimeForFrame(s, 2), kMin / 2);
+    s.drawFlags |= ANIM_REVERSE;
+    EXPECT_EQ(AnimFrameTime(s), kMin);
+    s.timer = timer(-5, kMax, 0);
+    EXPECT_EQ(AnimFrameTime(s), kMax) << "a reversed time past the largest one";
+}
+
 } // namespace

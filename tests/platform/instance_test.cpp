@@ -1,4 +1,5 @@
 #include "platform/instance.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,32 @@ TEST_F(SingleInstance, ACopyWithItsOwnPlayerDataOrAnotherNameRuns) {
     EXPECT_TRUE(claimInAnotherProcess(name, others));
     EXPECT_TRUE(claimInAnotherProcess(name + " 2", players));
     EXPECT_FALSE(plat::instanceRaiseRequested()) << "nobody asked the first copy to come to the front";
+}
+
+// Abstract socket names have no permissions: a process of another user that binds the name
+// first must not keep the game from starting, nor may its calls raise the game's window.
+TEST_F(SingleInstance, AnotherUsersProcessOnTheNameIsNotACopy) {
+    using tt::test::OtherUser;
+    if (std::string why = OtherUser::whyUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_EQ(std::system(("chmod 755 '" + root + "' '" + players + "'").c_str()), 0);
+    {
+        OtherUser holder;
+        ASSERT_TRUE(holder.start(OtherUser::Act::Hold, name, players));
+        EXPECT_FALSE(plat::instanceRunning(name, players)) << "another user's listener is no running copy";
+        std::string why;
+        EXPECT_TRUE(plat::instanceClaim(name, players, &why)) << "the game runs";
+        EXPECT_NE(why.find("held by a process of user"), std::string::npos) << why;
+        EXPECT_FALSE(plat::instanceRaiseRequested());
+    }
+    plat::instanceRelease();
+
+    ASSERT_TRUE(plat::instanceClaim(name, players));
+    OtherUser caller;
+    ASSERT_TRUE(caller.start(OtherUser::Act::Call, name, players));
+    EXPECT_FALSE(plat::instanceRaiseRequested()) << "another user's call asks for nothing";
+    EXPECT_FALSE(claimInAnotherProcess(name, players)) << "the same user's second copy still sees the first";
+    EXPECT_TRUE(plat::instanceRaiseRequested());
 }
 
 } // namespace
