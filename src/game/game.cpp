@@ -91,7 +91,9 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
-    OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+    // The hints belong to a level's first play in a run; a retry goes straight to play.
+    if (hintFirstPlayOfRun(level))
+        OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
 
     loadLevel(*this, file.c_str());
 
@@ -157,10 +159,12 @@ void cGame::CloseHint() {
     ++hintsShown;
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
-    if (level == 1 && hintsShown == 1) {
+    if (level == 1 && hintsShown == 1)
         OpenHint(hintChoosePage(currentProgress()));
-        return;
-    }
+}
+
+void cGame::BeginPlay() {
+    playBegun_ = true;
     playSoundUnplaced("sledge_appear0");
     musicPlay("gameplay", 0, 1, nullptr);
 }
@@ -504,6 +508,8 @@ int cGame::OnCommand(UIWnd* source) {
 int cGame::Update(int ms) {
     if (testSwitches.Game_Slow && ++slowSteps_ % kSlowStepsPerRun != 0)
         return 0;
+    if (!playBegun_ && !hintOpen)
+        BeginPlay(); // the hints are closed, or there were none: after the screen flow's silence
     if (!paused && !hintOpen) {
         switch (state) {
         case GAME_LEAVING:

@@ -131,6 +131,9 @@ protected:
 private:
     void OpenHint(int page);
     void CloseHint();
+    // The sledge appears and the level's music starts: play begins, once the hints are closed.
+    void BeginPlay();
+    bool playBegun_ = false;
     void SetHudButtonsState(int newState);
     void SetSpeed(float factor);
     void ResetSpeed();
