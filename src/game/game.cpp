@@ -7,6 +7,7 @@
 #include "game/dwarf.h"
 #include "game/hints.h"
 #include "game/names.h"
+#include "game/stars.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
@@ -313,6 +314,10 @@ void cGame::ShowResults(bool won) {
     result.total = score + earlier;
     result.secretsFound = secretsFound;
     result.secretGoal = secretGoal;
+    const int plainWin = giftGoal * balance.iScoreForGift + balance.iScoreForLevel;
+    result.stars = starsEarned(won, score, plainWin, starThresholds(level));
+    if (won)
+        progressSetStars(level, result.stars, progress);
     results_ = AddChild(new UIStatistics(result, won));
     if (results_)
         Select(FindChildIndex(results_->name), 1);
