@@ -137,8 +137,10 @@ std::vector<int> roomSilhouettes(const char* layoutPath, const std::vector<int>&
 
 UIRoom::UIRoom(int itemCount, bool newItem, int returnFlag, const sRoomLevels* levels)
     : itemCount_(std::clamp(itemCount, 0, kItems)), newItem_(newItem), returnFlag_(returnFlag) {
-    if (levels)
+    if (levels) {
         levels_ = *levels;
+        levelsGiven_ = true;
+    }
     if (testSwitches.Game_Test_Room) {
         newItem_ = true;
         g_testRoomCount = std::min(g_testRoomCount + 1, kItems);
@@ -147,6 +149,7 @@ UIRoom::UIRoom(int itemCount, bool newItem, int returnFlag, const sRoomLevels* l
         for (int item = 0; item < itemCount_; ++item)
             levels_.perfect[item] = 1;
         levels_.newest = itemCount_;
+        levelsGiven_ = true;
     }
     Load("data/menu/room.ini", "Main");
 }
@@ -203,9 +206,10 @@ void UIRoom::Load(const char* layoutPath, const char* section) {
 
     CreateControl(layoutPath, "Caption", this, false);
 
-    // With "itemsByLevel" every level has its own decoration (Item0 for level 1 ...), owned
-    // once its secrets were all found; otherwise the player owns the first itemCount.
-    byLevel_ = iniGetInt(layoutPath, section, "itemsByLevel", 0) != 0;
+    // With "itemsByLevel" and the levels given, every level has its own decoration (Item0 for
+    // level 1 ...), owned once its secrets were all found; otherwise the player owns the first
+    // itemCount.
+    byLevel_ = levelsGiven_ && iniGetInt(layoutPath, section, "itemsByLevel", 0) != 0;
     const std::vector<int> owned = OwnedItems();
     // The newest item first: children drawn later lie underneath.
     const std::vector<int> items = roomShownItems(layoutPath, owned);

@@ -42,9 +42,9 @@ struct sRoomLevels {
 class UIRoom : public UIWnd {
 public:
     // itemCount: the player owns items 0..itemCount-1; newItem: the last of them was just
-    // earned; returnFlag: handed back to the screen flow on leaving (the room's mode). A
-    // layout with "itemsByLevel" takes the owned items from levels instead, and shows the
-    // others as silhouettes with the level that earns each.
+    // earned; returnFlag: handed back to the screen flow on leaving (the room's mode). With
+    // levels given, a layout with "itemsByLevel" takes the owned items from them instead, and
+    // shows the others as silhouettes with the level that earns each.
     UIRoom(int itemCount, bool newItem, int returnFlag, const sRoomLevels* levels = nullptr);
     ~UIRoom() override;
 
@@ -88,6 +88,7 @@ private:
     int elapsed_ = 0; // ms since the room opened
     bool leaving_ = false;
     bool byLevel_ = false;
+    bool levelsGiven_ = false;
     sRoomLevels levels_;
     std::vector<UIWnd*> silhouettes_;
 };

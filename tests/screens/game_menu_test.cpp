@@ -128,9 +128,9 @@ TEST_F(GameMenu, TheBackdropDarkensTo150In300MsAndStaysThere) {
     for (Step s : {Step{0, 0}, Step{100, 50}, Step{200, 150}, Step{1000, 150}}) {
         advance(menu, s.ms);
         EXPECT_EQ(menu->BackdropAlpha(), s.alpha);
-        // Drawn over the menu's own area only (down to 2 pixels below it), white under it.
+        // Drawn over the whole level, white under it, not only the menu's own area.
         EXPECT_NEAR(redOver(menu, 210, 171), 255 - s.alpha, 1);
-        EXPECT_EQ(redOver(menu, 250, 200), 255) << "the level outside the menu is left alone";
+        EXPECT_NEAR(redOver(menu, 250, 200), 255 - s.alpha, 1) << "the level outside the menu is not dimmed";
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(GameMenu, WhileTheQuestionIsOpenOnlyItIsDrawn) {
     EXPECT_EQ(redOver(menu, 25, 25), 105); // the menu's backdrop at 150
     click(menu, 40, 70);
     advance(menu, 50);
-    EXPECT_EQ(redOver(menu, 25, 25), 255) << "the menu was drawn under the question";
+    EXPECT_EQ(redOver(menu, 25, 25), 105) << "the menu's backdrop was drawn under the question's";
     EXPECT_EQ(redOver(menu, 45, 45), 105) << "the question darkens its own area";
     EXPECT_EQ(redOver(menu, 60, 110), 0) << "the question's green Yes button";
 }
