@@ -178,7 +178,7 @@ void UIRoom::AddSilhouettes(const char* layoutPath, const std::vector<int>& owne
             continue;
         }
         shadow->SetColour(shade);
-        shadow->SetName("Silhouette");
+        shadow->SetName(("Shadow" + std::to_string(item)).c_str());
         silhouettes_.push_back(shadow);
         if (!tag)
             continue;

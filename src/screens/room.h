@@ -67,7 +67,7 @@ public:
     UIAnim* FlickeringDecoration() const { return flickering_; }
     // The exit was chosen: the room leaves at its next update step.
     bool Leaving() const { return leaving_; }
-    // The shadows of the decorations not earned yet (children named "Silhouette").
+    // The shadows of the decorations not earned yet (children "Shadow<item>").
     const std::vector<UIWnd*>& Silhouettes() const { return silhouettes_; }
 
 private:
