@@ -188,6 +188,7 @@ void UIRoom::AddSilhouettes(const char* layoutPath, const std::vector<int>& owne
             text.replace(at, 2, std::u16string(level.begin(), level.end()));
         }
         tag->SetTextW(text.c_str());
+        tag->SetHidden(false); // the layout's template may hide itself (from the layout preview)
         // Under the middle of the shadow's foot, kept on the screen.
         const int tagX = std::clamp(shadow->x + shadow->xs / 2 - tag->xs / 2, 0, std::max(0, xs - tag->xs));
         const int tagY = std::clamp(shadow->y + shadow->ys - tag->ys, 0, std::max(0, ys - tag->ys));
