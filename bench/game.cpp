@@ -4,12 +4,12 @@
 // and one frame (Render) with the scripted drawing backend, which only notes the calls, so
 // the GL driver's work is not in the figures.
 #include "game/game.h"
-#include "game/names.h"
 #include "anim/animations.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
+#include "game/names.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
 #include "screens/screen_flow.h"

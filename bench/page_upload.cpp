@@ -118,7 +118,12 @@ void BM_NewPages(benchmark::State& state) {
 }
 // Fresh heap first: the warm-up leaves the allocator keeping the memory it frees.
 BENCHMARK(BM_NewPages)
-    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({0, 1})->Args({1, 1})->Args({2, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Iterations(kNewPagesIterations)
     ->Unit(benchmark::kMicrosecond);
 

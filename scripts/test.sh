@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the g++ build with all unit, rendering and whole-program
-# tests and the check of the source layers; the whole suite again under ThreadSanitizer;
+# Checks that the project's C++ files are formatted as .clang-format says, then builds and
+# runs every test: the g++ build with all unit, rendering and whole-program tests and the
+# check of the source layers; the whole suite again under ThreadSanitizer;
 # then a clang build with AddressSanitizer + UndefinedBehaviorSanitizer that runs the same
 # tests again and every fuzz target for a bounded time. Every build treats warnings as
 # errors. At the end it checks that the runs left the working tree as they found it.
@@ -38,6 +39,15 @@ step() {
     failed+=("$name")
   fi
 }
+
+echo "== formatting (clang-format, the repository's .clang-format)"
+# Every C++ file in the repository is the project's own: nothing vendored to leave out.
+if [ "$check_tree" = 1 ]; then
+  mapfile -t cxx_files < <(git ls-files '*.cpp' '*.h')
+else
+  mapfile -t cxx_files < <(find src tests bench fuzz tools -name '*.cpp' -o -name '*.h')
+fi
+step "formatting" clang-format --dry-run -Werror "${cxx_files[@]}"
 
 echo "== g++ build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DTT_WERROR=ON >/dev/null

@@ -11,7 +11,7 @@ namespace FxManager {
 
 namespace {
 constexpr float kNeverMoveOn = 100000; // seconds: a sub-effect without a delay holds the cascade
-constexpr int kMaxSubEffects = 100; // a damaged file cannot make thousands of emitters
+constexpr int kMaxSubEffects = 100;    // a damaged file cannot make thousands of emitters
 } // namespace
 
 cSimpleEffect* makeSubEffect(const char* type) {

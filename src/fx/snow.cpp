@@ -1,10 +1,10 @@
 #include "fx/snow.h"
 
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
+#include "shared/game_random.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "fx/trajectory.h"
 
-#include "shared/game_random.h"
 #include "files/ini.h"
 #include "graphics/device.h"
+#include "shared/game_random.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "game/dwarf.h"
 
 #include "files/ini.h"
-#include "game/bonus.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/bonus.h"
 #include "game/names.h"
 #include "game/object_list.h"
 #include "game/play_host.h"
