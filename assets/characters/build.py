@@ -88,6 +88,9 @@ def write_dwarfs_ini(ini):
         lines.append("gifts=%d" % elves.KINDS[section]["gifts"])
         lines.append("stepSound=elf_step")
         lines.append("stepSoundPeriod=%d" % (period // 2))
+        # every step a little softer or louder, higher or lower, so that a walk does not tick
+        lines.append("stepVolumeJitter=0.5")
+        lines.append("stepPitchJitter=0.12")
         lines.append("hitSledgeSound=elf_oof")
         lines.append("joySound=elf_joy")
         lines.append("alarmSound=elf_alarm")

@@ -114,10 +114,50 @@ def sledge_frame(step):
     # snow on the rim
     out += path("M22,56 q8,-5 16,-1 q6,-3 10,1 L46,58 Z", P.SNOW, sw=2)
     out += path("M150,54 q5,-4 10,-1 L160,57 Z", P.SNOW, sw=2)
-    # the open side (door) on the left: a low wooden step where the elves climb in
-    out += path("M6,104 L20,86 L28,88 L18,106 Z", P.WOOD, sw=3)
-    out += line(11, 99, 22, 90, P.BARK, 2)
-    out += path("M20,86 L24,94", "none", stroke=P.GOLD, sw=2)
+    # the open side (door) is drawn by the game beside the picture (door_ramp), on whichever
+    # side the level turns it to
+    return out
+
+
+# ---------------------------------------------------------------- the door
+# Drawn by the sledge on the snow outside its open side and turned with it: the picture's
+# +x points into the sledge, its height runs along the door.
+DW, DH = 56, 104
+
+
+def door_ramp():
+    """A wooden ramp with a red runner and gold chevrons pointing in, between two lanterns
+    seen from above; reads the same at any heading."""
+    out = rect(8, 14, 44, 76, P.NIGHT, stroke=None, rx=8, extra=SHADOW)
+    out += rect(6, 12, 44, 76, P.WOOD, sw=3, rx=7)
+    for y in (31, 50, 69):
+        out += line(9, y, 47, y, P.BARK, 2)
+    out += rect(14, 30, 28, 40, P.HOLLY, sw=2.5, rx=3)
+    for x in (18, 30):
+        out += path("M%d,39 L%d,50 L%d,61" % (x, x + 9, x), "none", stroke=P.INK, sw=6.5)
+        out += path("M%d,39 L%d,50 L%d,61" % (x, x + 9, x), "none", stroke=P.GOLD, sw=3.5)
+    # the two lanterns at the ends of the doorway: a warm light round a gold lamp
+    for y in (9, 95):
+        out += circle(44, y, 8.5, P.SHINE, stroke=None, extra='fill-opacity="0.55"')
+        out += circle(44, y, 5.5, P.GOLD, sw=2.5) + circle(43, y - 1, 2, P.SNOW, stroke=None)
+    return out
+
+
+def door_glow():
+    """The doorway lit up while a path is being drawn: a warm halo round the ramp (pulsing)."""
+    defs = ('<radialGradient id="dgl" cx="0.5" cy="0.5" r="0.5">'
+            '<stop offset="0" stop-color="%s" stop-opacity="0.95"/>'
+            '<stop offset="0.6" stop-color="%s" stop-opacity="0.75"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (P.SHINE, P.GOLD, P.GOLD))
+    return defs, ellipse(56, 72, 54, 70, "url(#dgl)", stroke=None)
+
+
+def enter_mark():
+    """The end of a path that goes in through the door: a green badge with an arrow in."""
+    out = circle(20, 21, 16, P.NIGHT, stroke=None, extra=SHADOW)
+    out += circle(19, 19, 15, P.PINE, sw=3) + circle(19, 19, 11, P.SPROUT, stroke=None, extra='fill-opacity="0.45"')
+    out += path("M9,19 L26,19 M20,12 L27,19 L20,26", "none", stroke=P.INK, sw=6)
+    out += path("M9,19 L26,19 M20,12 L27,19 L20,26", "none", stroke=P.SNOW, sw=3)
     return out
 
 
@@ -185,6 +225,12 @@ def ease(u):
     return math.sin(math.pi * u) ** 2
 
 
+def facing_left(frame):
+    """The standing reindeer face left in their pictures: a level's isFlip turns them round
+    to face away from the sledge, in front of its nose, as a team that pulls it."""
+    return group(frame, "translate(%d 0) scale(-1 1)" % RW)
+
+
 def reindeer_idles():
     n = 8
     # 0: lowers its head to nibble the snow and looks up again
@@ -195,7 +241,7 @@ def reindeer_idles():
     # 2: paws the snow with a front hoof
     st = [reindeer(hoof=abs(math.sin(2 * math.pi * i / (n - 1.0))), head_rot=-8 * ease(i / (n - 1.0)))
           for i in range(n)]
-    return nib, sh, st
+    return [facing_left(fr) for fr in nib], [facing_left(fr) for fr in sh], [facing_left(fr) for fr in st]
 
 
 def deer_flight(n=6):
@@ -288,6 +334,14 @@ def build(r, anims):
         rel = "sledge/sledge%d.png" % step
         r.sheet(rel, SW, SH, [sledge_frame(step)])
         anims.append(anim_line("Sledge_%d" % step, "data/" + rel))
+    # the door beside the sledge, its glow while a path is drawn, the mark of a path going in
+    r.sheet("sledge/door.png", DW, DH, [door_ramp()])
+    anims.append(anim_line("Sledge_Door", "data/sledge/door.png"))
+    defs, body = door_glow()
+    r.sheet("sledge/door_glow.png", 112, 144, [body], defs)
+    anims.append(anim_line("Sledge_DoorGlow", "data/sledge/door_glow.png"))
+    r.sheet("sledge/enter_mark.png", 40, 40, [enter_mark()])
+    anims.append(anim_line("Sledge_Enter", "data/sledge/enter_mark.png"))
     # reindeer: three idle one-shots ending on the rest pose
     for name, frames, period in zip(("Nibble", "Shake", "Stamp"), reindeer_idles(), (1600, 1200, 1400)):
         rel = "sledge/reindeer_%s.png" % name.lower()

@@ -338,9 +338,12 @@ class Level:
         self.section("Sledge", [("type", "sledge"), ("x", sx), ("y", sy), ("layer", 10), ("isCircle", 0), ("boundX", 4),
                                 ("boundY", 14), ("boundXS", 78), ("boundYS", 34), ("boundAngle", 0)] +
                      [("anim%d" % i, "Sledge_%d" % i) for i in range(5)] +
-                     [("gift", "Gift")] + [("dwarf%d" % (i + 1), k) for i, k in enumerate((E, F, FAT))])
+                     [("gift", "Gift"), ("door", "Sledge_Door"), ("doorGlow", "Sledge_DoorGlow"),
+                      ("enterMark", "Sledge_Enter")] + [("dwarf%d" % (i + 1), k) for i, k in enumerate((E, F, FAT))])
         self.field.add(("rect", cx, cy, hx, hy))
-        # the reindeer stand right of the sledge, turned to face it
+        # the reindeer stand in front of the sledge's nose; their pictures face left, so that
+        # isFlip turns them away from the sledge as if they pulled it, and its back, where the
+        # door is, reads at once
         rx = sx + 175
         self.section("Reindeer", [("type", "deers"), ("x", rx), ("y", sy), ("layer", 10), ("isCircle", 0),
                                   ("boundXS", 56), ("boundYS", 30), ("boundAngle", 1.57), ("anim0", "Reindeer_Nibble"),

@@ -299,10 +299,14 @@ def separator():
 
 def tutorial():
     out = rect(2, 2, 548, 176, P.PARCHMENT, stroke=P.BRASS, sw=2, rx=16)
-    trail = "M90,150 C170,80 260,190 340,130 S430,70 440,110"
+    # the sledge with its door as the level shows it: the ramp outside its open back, where the
+    # trail ends
+    k, sx, sy = 0.85, 380, 40
+    out += place(sledge.door_ramp(), sx + (2 - sledge.DW / 2) * k, sy + (78 - sledge.DH / 2) * k, k)
+    out += place(sledge.sledge_frame(1), sx, sy, k)
+    trail = "M90,150 C170,80 240,190 300,130 S340,104 370,106"
     out += path(trail, "none", stroke=P.HOLLY, sw=6, extra='stroke-dasharray="16 10"')
     out += place(elves.elf("Elf", 90, 0.25), 40, 50, 1.6)
-    out += place(sledge.sledge_frame(1), 380, 40, 0.85)
     # the red pointer pressing on the elf
     out += group(path("M0,0 l10,28 l6,-8 l12,14 l6,-6 l-12,-14 l10,-4 z", P.HOLLY, sw=3),
                  "translate(104 110)")

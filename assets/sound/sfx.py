@@ -299,7 +299,8 @@ def button_click():
 # ------------------------------------------------------------------ elves
 
 def elf_step(seed):
-    return lambda: snow_crunch(200 + seed, 0.12, 1500 + 120 * seed)
+    # a soft, low crunch: a bright one ticks when it comes every few tenths of a second
+    return lambda: sox(snow_crunch(200 + seed, 0.12, 700 + 90 * seed), "lowpass 2400 fade q 0.01 0.12 0.05")
 
 
 def elf_joy(k):
@@ -316,6 +317,13 @@ def elf_oof(k):
     shapes = ((480, 300, [(0, "o"), (1, "u")], 0.2), (520, 340, [(0, "a"), (0.6, "u"), (1, "u")], 0.22))
     f0, f1, v, d = shapes[k]
     return lambda: mix((0, elf(f0, f1, v, d, 400 + k)), (0, 0.5 * snow_crunch(410 + k, 0.12, 1200)))
+
+
+def snow_start():
+    """A snowfall begins: a soft gust of wind rising and dying away, with a few ice tinkles."""
+    dur = 2.2
+    gust = sox(noise(dur, 611, "pink"), "bandpass 500 0.8q lowpass 1800") * env_ad(dur, 0.9, 1.2)
+    return mix((0, gust), (0.5, 0.25 * tinkles(1.5, 5, 612, tau=0.3)))
 
 
 def elf_alarm():
@@ -366,6 +374,7 @@ ONE_SHOTS = [
     ("button_hover", button_hover, {"pan": 0, "maxvolume": 0.6}),
     ("button_click", button_click, {"pan": 0}),
     ("elf_alarm", elf_alarm, {"once": 1}),
+    ("snow_start", snow_start, {"pan": 0, "once": 1, "maxvolume": 0.6}),
 ]
 
 # Loops written as WAV: (section, recipe, keys). Not trimmed; their length is one pass.
@@ -375,7 +384,7 @@ LOOPS = [
 
 # Entries with variants: (section, [(variant file, recipe)], keys of the entry).
 VARIANTS = [
-    ("elf_step", [("elf_step%d" % i, elf_step(i)) for i in range(4)], {"maxvolume": 0.45}),
+    ("elf_step", [("elf_step%d" % i, elf_step(i)) for i in range(4)], {"maxvolume": 0.3}),
     ("elf_joy", [("elf_joy%d" % i, elf_joy(i)) for i in range(3)], {}),
     ("elf_oof", [("elf_oof%d" % i, elf_oof(i)) for i in range(2)], {}),
 ]

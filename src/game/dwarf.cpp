@@ -12,6 +12,7 @@
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
 #include "shared/game_random.h"
+#include "sound/sound.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,6 +100,8 @@ void cDwarf::Load(const char* file, const char* section) {
     copyName(joySound, sizeof joySound, iniGetString(file, section, "joySound", ""));
     copyName(alarmSound, sizeof alarmSound, iniGetString(file, section, "alarmSound", ""));
     startTimer(stepTimer, iniGetInt(file, section, "stepSoundPeriod", 0));
+    stepVolumeJitter = iniGetFloat(file, section, "stepVolumeJitter", 0.0f);
+    stepPitchJitter = iniGetFloat(file, section, "stepPitchJitter", 0.0f);
     char barName[256];
     copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
     lookUp("BonusBar_Empty", &barEmpty);
@@ -280,7 +283,7 @@ bool cDwarf::Update(int elapsed) {
     if (state == DWARF_WALKING) {
         if (!running(stepTimer)) {
             TimerStart(stepTimer);
-            Play(stepSound);
+            playSoundAtVaried(roundToInt(x), stepSound, stepVolumeJitter, stepPitchJitter);
         }
         TimerAdvance(stepTimer, roundToInt(float(ms) * gameTimeFactor * speedFactor));
     }

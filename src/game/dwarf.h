@@ -107,6 +107,9 @@ public:
     char joySound[kDwarfSoundLen + 1] = {};
     char alarmSound[kDwarfSoundLen + 1] = {};
     CAnimTimer stepTimer;
+    // How much each step's sound varies: volume share and playback rate (keys
+    // "stepVolumeJitter", "stepPitchJitter"; 0 plays every step alike).
+    float stepVolumeJitter = 0, stepPitchJitter = 0;
     CAnimState glow;
     float glowAlpha = 0;
     // Signs over the head: 0 the alarm ("Danger"), 1 after a bump ("Confusion").

@@ -38,6 +38,12 @@ constexpr int kSlowStepsPerRun = 4;
 constexpr int kHintArrowFadePerStep = 12;
 constexpr int kLostSpawnerSleep = 100000;
 constexpr float kPickDistance = 400;
+// After a bump the level dims around the two elves and their ring, so that the player sees
+// what happened until the results open.
+constexpr int kLossDimMs = 300;
+constexpr int kLossDimAlpha = 150;
+constexpr float kLossRingMargin = 1.6f; // the ring's width over the elves' distance
+constexpr const char* kLostBumpText = "LostBump";
 
 int packedX(int32_t p) { return int16_t(uint32_t(p) & 0xFFFF); }
 int packedY(int32_t p) { return int16_t(uint32_t(p) >> 16); }
@@ -284,6 +290,9 @@ void cGame::gameLost(cDwarf* a, cDwarf* b) {
         return;
     state = GAME_LOST;
     startTimer(endTimer, kLostResultsDelay);
+    bumped_[0] = a;
+    bumped_[1] = b;
+    result.lostBecause = kLostBumpText;
     if (a)
         playSoundAtX(a->x, "DwarfHit");
     if (a && b) {
@@ -314,6 +323,7 @@ void cGame::ShowResults(bool won) {
     result.total = score + earlier;
     result.secretsFound = secretsFound;
     result.secretGoal = secretGoal;
+    bumped_[0] = bumped_[1] = nullptr;
     const int plainWin = giftGoal * balance.iScoreForGift + balance.iScoreForLevel;
     result.stars = starsEarned(won, score, plainWin, starThresholds(level));
     if (won)
@@ -583,8 +593,13 @@ void cGame::UpdatePlay(int ms) {
 void cGame::UpdateEffects(int ms) {
     UpdateHintArrow(ms);
     UpdateDeer(ms);
-    if (snow)
+    if (snow) {
+        // A snowfall is announced by a gust of wind as its flakes begin to fall.
+        const bool wasSnowing = snow->Snowing();
         snow->Update(ms);
+        if (!wasSnowing && snow->Snowing())
+            playSoundUnplaced("snow_start");
+    }
     if (FxManager::fxEffectsOn())
         FxManager::fxFadingMarks().Update(float(ms) / 1000.0f);
     if (collisionWave)
@@ -649,6 +664,8 @@ int cGame::Render() {
         deer.trail->Render();
     if (snow)
         snow->Render();
+    if (state == GAME_LOST)
+        RenderLossFocus();
     RenderHud();
     if (hintArrow.alpha > 0)
         DrawAnimPivot(hintArrow.scaleX, hintArrow.scaleY, hintArrow.animation, roundToInt(hintArrow.x),
@@ -674,6 +691,29 @@ int cGame::Render() {
                 DrawRect(gx, gy, gx + kGridCell, gy + kGridCell, kGridColour);
     }
     return 0;
+}
+
+// The rest of the level dims; the two elves are drawn again over it inside a red ring.
+void cGame::RenderLossFocus() {
+    const int dim = std::min(endTimer.value, kLossDimMs) * kLossDimAlpha / kLossDimMs;
+    FillRect(0, 0, ClientWidth(), ClientHeight(), uint32_t(dim) << 24);
+    std::vector<cObject*> shown;
+    for (cDwarf* elf : bumped_)
+        if (elf && std::find(objects.Items().begin(), objects.Items().end(), elf) != objects.Items().end())
+            shown.push_back(elf);
+    if (shown.empty())
+        return;
+    const float midX = (shown.front()->x + shown.back()->x) / 2, midY = (shown.front()->y + shown.back()->y) / 2;
+    if (collisionWave && collisionWave->anim.sprite) {
+        const float apart = std::hypot(shown.front()->x - shown.back()->x, shown.front()->y - shown.back()->y);
+        const float pulse = 1 + 0.06f * std::sin(float(endTimer.value) * 0.006f);
+        const float size = float(std::max(1, collisionWave->anim.sprite->Width()));
+        const float scale = std::max(1.0f, (apart + 60) * kLossRingMargin / size) * pulse;
+        DrawAnimScaled(roundToInt(midX), roundToInt(midY) + 12, collisionWave->anim, 220, scale, -1);
+    }
+    for (int pass : {0, 1})
+        for (cObject* elf : shown)
+            elf->Draw(pass);
 }
 
 void cGame::RenderHud() {

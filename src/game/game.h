@@ -143,6 +143,7 @@ private:
     void UpdateDeer(int ms);
     void UpdateHintArrow(int ms);
     void RenderHud();
+    void RenderLossFocus();
     cObject* PickedObject(int px, int py);
     bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
@@ -153,6 +154,7 @@ private:
     UIWnd* Popup() const;
 
     UIWnd* results_ = nullptr; // a child once shown
+    cDwarf* bumped_[2] = {};   // the two elves that ended the level, while it shakes
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
     bool alarmOn_ = false;

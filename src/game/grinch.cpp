@@ -57,8 +57,8 @@ bool cGrinch::Update(int ms) {
             SetPosition(at.x, at.y);
         if (path.Count() > 0 && pathAdvance(path, ms)) {
             if (!path.reverse) {
-                // At the sledge: one delivered gift goes with him.
-                if (cPlayHost* host = playHost())
+                // At the sledge: one delivered gift goes with him, unless the level is won.
+                if (cPlayHost* host = playHost(); host && !levelWon)
                     host->gameGiftStolen();
                 pathStart(path, true);
                 path.step = speed;
@@ -117,6 +117,8 @@ bool cGrinch::HitTest(int px, int py, float* distance) {
         *distance = float(intDistance({roundToInt(x), roundToInt(y)}, {px, py}));
     return true;
 }
+
+void cGrinch::OnLevelWon() { levelWon = true; }
 
 bool cGrinch::OnMouseDown(int px, int py, bool picked) { return picked && Chase(px, py); }
 

@@ -26,6 +26,8 @@ public:
     bool HitTest(int px, int py, float* distance) override;
     // A click that picked him chases him off; the click starts no path.
     bool OnMouseDown(int px, int py, bool picked) override;
+    // Once the level is won the gifts are Santa's: he still walks his way, but takes nothing.
+    void OnLevelWon() override;
 
     // Whether a click at the point finds him: inside his bound, or inside his picture when
     // the level gives him no bound.
@@ -44,6 +46,7 @@ public:
     CAnimTimer wait;
     int waitMin = 0, waitMax = 0; // ms
     bool walking = false;
+    bool levelWon = false;
 };
 
 } // namespace Game

@@ -10,6 +10,8 @@ struct sLevelResult {
     int secretsFound = 0; // secrets of the level found, earlier plays included
     int secretGoal = 0;   // secrets the level has
     int stars = 0;        // the stars this result earned, 0 to 3
+    // After a loss: the section of the results layout whose text says what ended the level.
+    const char* lostBecause = nullptr;
 };
 
 } // namespace Game

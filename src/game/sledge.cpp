@@ -3,15 +3,20 @@
 #include "files/ini.h"
 #include "fx/catalogue.h"
 #include "game/balance.h"
+#include "game/dwarf.h"
 #include "game/fx_attachment.h"
 #include "game/names.h"
+#include "game/object_list.h"
+#include "game/play_host.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
 #include "shared/game_random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace Game {
 
@@ -85,6 +90,13 @@ void cSledge::Load(const char* file, const char* section) {
     giftAnim = CAnimState{};
     if (giftName[0] && !objectAnimationLookup()(giftName, &giftAnim))
         giftAnim = CAnimState{};
+    for (auto [key, record] : {std::pair{"door", &doorAnim}, {"doorGlow", &doorGlowAnim}, {"enterMark", &enterAnim}}) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s", iniGetString(file, section, key, ""));
+        *record = CAnimState{};
+        if (name[0] && !objectAnimationLookup()(name, record))
+            *record = CAnimState{};
+    }
     opacity = 0;
     state = SLEDGE_APPEARING;
 }
@@ -164,9 +176,33 @@ sVec2 cSledge::FlightPoint(float u) const {
     return {a * flightFrom.x + b * p1.x + c * p2.x, a * flightFrom.y + b * p1.y + c * p2.y};
 }
 
+namespace {
+constexpr float kDoorGlowPerMs = 1.2f; // lit in about 0.2 s, dark again in the same time
+constexpr int kDoorDepth = 20;         // the door picture's centre, outside the open side
+} // namespace
+
+void cSledge::WatchPaths(int ms) {
+    bool drawn = false;
+    elfOnItsWayIn_ = false;
+    if (cPlayHost* host = playHost()) {
+        for (cObject* o : host->Objects().Items()) {
+            auto* elf = dynamic_cast<cDwarf*>(o);
+            if (!elf || !sledgeAccepts(elf->sectionName))
+                continue;
+            drawn = drawn || elf->drawing || elf->grabbed;
+            elfOnItsWayIn_ = elfOnItsWayIn_ || (elf->intoSledge && !elf->path.finished &&
+                                                (elf->state == DWARF_WALKING || elf->state == DWARF_TURNING));
+        }
+    }
+    const float step = kDoorGlowPerMs * float(ms);
+    doorGlow_ = drawn ? std::min(255.0f, doorGlow_ + step) : std::max(0.0f, doorGlow_ - step);
+    doorClock_ = (doorClock_ + ms) % 100000;
+}
+
 bool cSledge::Update(int ms) {
     TimerAdvance(shakeTimer, ms);
     TimerAdvance(leaveTimer, ms);
+    WatchPaths(ms);
     if (state == SLEDGE_APPEARING) {
         opacity += 3;
         if (opacity >= 255) {
@@ -243,8 +279,12 @@ void cSledge::Draw(int pass) {
             py += ((gameRand() * 6) >> 15) - 3;
         }
         const bool settled = state == SLEDGE_STANDING || state == SLEDGE_GONE;
+        if (state != SLEDGE_GONE)
+            DrawDoor(settled ? 255 : opacity, settled ? 1.0f : scaleX);
         DrawAnimPivot(scaleX, scaleY, CurrentAnim(), px, py, heading, settled ? stepX : 0, settled ? stepY : 0, 0,
                       settled ? 255 : opacity);
+        if (state == SLEDGE_STANDING && elfOnItsWayIn_)
+            DrawEnterMark(255);
         if (state == SLEDGE_GONE && !(flightTimer.flags & CAnimTimer::FINISHED)) {
             // The flight: the sledge, smaller, along its arc, with fading copies behind it.
             const float u = float(flightTimer.value) / float(flightTimer.period);
@@ -260,6 +300,43 @@ void cSledge::Draw(int pass) {
     }
     if (effect)
         effect->Render();
+}
+
+// The door picture's +x points into the sledge; it lies on the snow just outside the open
+// side, so it reads at any heading although the sledge's own picture is never turned.
+void cSledge::DoorPlace(float* cx, float* cy, float* turn) const {
+    sPoint d0, d1;
+    sledgeDoor(&d0, &d1);
+    const float angle = heading - kRightAngle;
+    const sVec2 in{std::cos(angle), -std::sin(angle)};
+    *cx = float(d0.x + d1.x) / 2 - in.x * kDoorDepth;
+    *cy = float(d0.y + d1.y) / 2 - in.y * kDoorDepth;
+    *turn = std::atan2(in.y, in.x);
+}
+
+void cSledge::DrawDoor(int alpha, float scale) {
+    if (!doorAnim.sprite)
+        return;
+    float doorX = 0, doorY = 0, turn = 0;
+    DoorPlace(&doorX, &doorY, &turn);
+    // While the sledge grows in or shrinks away, the door does so with it, about its centre.
+    const float cx = x + (doorX - x) * scale, cy = y + (doorY - y) * scale;
+    if (doorGlowAnim.sprite && doorGlow_ > 0) {
+        const float pulse = 0.8f + 0.2f * std::sin(float(doorClock_) * 0.008f);
+        DrawAnimRotated(cx, cy, scale, scale, int(doorGlow_ * pulse) * alpha / 255, doorGlowAnim, turn);
+    }
+    DrawAnimRotated(cx, cy, scale, scale, alpha, doorAnim, turn);
+}
+
+void cSledge::DrawEnterMark(int alpha) {
+    if (!enterAnim.sprite)
+        return;
+    sPoint entry, approach;
+    sledgeFinalTurn(&entry, &approach);
+    const float angle = heading - kRightAngle;
+    const float scale = 1 + 0.12f * std::sin(float(doorClock_) * 0.01f);
+    DrawAnimRotated(float(approach.x), float(approach.y), scale, scale, alpha, enterAnim,
+                    std::atan2(-std::sin(angle), std::cos(angle)));
 }
 
 void cSledge::DrawBound() {

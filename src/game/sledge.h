@@ -52,6 +52,13 @@ public:
     void sledgeWobble();
     // Where the flying sledge is, u from 0 (where it stood) to 1 (off the screen).
     sVec2 FlightPoint(float u) const;
+    // Where the door picture lies (its centre, outside the open side) and how it is turned
+    // (its +x into the sledge), for a sledge standing at full size.
+    void DoorPlace(float* cx, float* cy, float* turn) const;
+    // 0..255: how brightly the door is lit (it lights up while an elf's path is drawn).
+    float DoorGlow() const { return doorGlow_; }
+    // Whether some elf's path ends in the sledge and is still being walked.
+    bool ElfOnItsWayIn() const { return elfOnItsWayIn_; }
 
     char kinds[kSledgeKinds][kSledgeKindLen + 1] = {};
     float heading = 0;
@@ -67,13 +74,27 @@ public:
     float effectScale = 1;
     CAnimTimer flightTimer;
     sVec2 flightFrom{0, 0};
+    // The pictures of the door (keys "door", "doorGlow", "enterMark"); none when the level
+    // names none.
+    CAnimState doorAnim, doorGlowAnim, enterAnim;
 
 private:
     void UpdateHeading();
+    // Looks at the elves: whether a path is being drawn, and whether one leads in.
+    void WatchPaths(int ms);
+    // The door on the snow outside the open side, turned with the sledge, and its glow, at
+    // the sledge's scale.
+    void DrawDoor(int alpha, float scale);
+    // The mark at the start of the final run in, while a path leads in.
+    void DrawEnterMark(int alpha);
     // The sparkles around the leaving sledge (its attached effect), or none.
     FxManager::cMultiEffect* Trail();
     // The particle trail that follows the sledge's flight, handed to the effect list.
     void StartFlightTrail();
+
+    float doorGlow_ = 0;
+    bool elfOnItsWayIn_ = false;
+    int doorClock_ = 0; // ms, for the pulse of the glow and of the mark
 };
 
 // The facing step of a heading: (1, 0), (1, -1), (0, -1), ... in 45-degree sectors.

@@ -50,6 +50,8 @@ UIStatistics::UIStatistics(const sLevelResult& result, bool won) : won_(won) {
     setText(paper_.get(), "BonusScoresNum", "%d", result.bonusScore);
     setText(paper_.get(), "SecretsNum", "%d / %d", result.secretsFound, result.secretGoal);
     starsEarned_ = won ? std::clamp(result.stars, 0, kStarSlots) : 0;
+    if (!won && result.lostBecause && paper_)
+        CreateControl(layoutPath, result.lostBecause, paper_.get(), false);
 }
 
 UIStatistics::~UIStatistics() = default;

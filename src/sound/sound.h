@@ -89,3 +89,7 @@ bool musicIsPlaying();
 float soundPanForX(int x);
 // An x of INT_MIN plays without a position.
 void playSoundAt(int x, const char* name);
+// As playSoundAt, a little different each time (footsteps that do not tick): the entry
+// volume is drawn from 1 - volumeJitter ... 1 and the playback rate from 1 - pitchJitter ...
+// 1 + pitchJitter, by a generator of their own. Jitters of 0 play as playSoundAt does.
+sSoundEntry* playSoundAtVaried(int x, const char* name, float volumeJitter, float pitchJitter);

@@ -24,6 +24,7 @@ std::vector<sSoundEntry*> g_lib;
 float g_channelVolume[4] = {1, 1, 1, 1};
 int g_fadePeriod = 1000;
 uint32_t g_random = 125423;
+uint32_t g_jitterRandom = 125423; // the jitter of varied plays, apart from the choice of variants
 std::vector<sSoundEntry*> g_pinned;
 int g_walking = 0; // > 0 while a loop walks the library by index
 bool g_panRead = false;
@@ -309,6 +310,7 @@ void resetServiceState() {
         v = 1.0f;
     g_fadePeriod = 1000;
     g_random = 125423;
+    g_jitterRandom = 125423;
     g_panRead = false;
     g_unchecked.clear();
 }
@@ -647,6 +649,21 @@ float soundPanForX(int x) {
     float b = float(x - half) / float(half) / factor;
     b = std::clamp(b, -1.0f, 1.0f);
     return b < 0 ? -b * b : b * b;
+}
+
+sSoundEntry* playSoundAtVaried(int x, const char* name, float volumeJitter, float pitchJitter) {
+    if (!name || !*name)
+        return nullptr;
+    auto unit = [] {
+        g_jitterRandom = g_jitterRandom * 214013u + 2531011u;
+        return float((g_jitterRandom >> 16) & 0x7FFF) / 32767.0f;
+    };
+    volumeJitter = std::clamp(volumeJitter, 0.0f, 1.0f);
+    pitchJitter = std::clamp(pitchJitter, 0.0f, 0.9f);
+    const float volume = volumeJitter > 0 ? 1 - volumeJitter * unit() : -1.0f;
+    const float rate = pitchJitter > 0 ? 1 + pitchJitter * (2 * unit() - 1) : -1.0f;
+    const float pan = x == INT_MIN ? 0.0f : soundPanForX(x);
+    return sndPlayEx(name, 0, volume, pan, rate);
 }
 
 void playSoundAt(int x, const char* name) {

@@ -381,6 +381,12 @@ const Case kCases[] = {
          g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Santa]\ntype=Sledge\ndwarf1=Elf\ndwarf2=FatElf\n");
      },
      "data/maps/map1.ini [Santa] dwarf2: elf kind \"FatElf\" not in data/dwarfs/dwarfs.ini"},
+    {"LevelSledgeDoorPictureUnknown",
+     [](const GameFolder& g) {
+         g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\n");
+         g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Santa]\ntype=sledge\ndwarf1=Elf\ndoor=Sledge_NoDoor\n");
+     },
+     "data/maps/map1.ini [Santa] door: animation \"Sledge_NoDoor\" not in data/animations.xml"},
     {"LevelScheduleNamesUnknownElf",
      [](const GameFolder& g) {
          g.write("data/dwarfs/dwarfs.ini", "[Elf]\ntype=dwarf\n");

@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Level 1 in play: both hints clicked away, the first elf led into the
         // sledge, the HUD counting its gift and the score.
         Golden{"level1_play", {"--level", "1", "--seed", "1"}, 1100, nullptr, "level1_play"},
-        // The level lost: two elves met in the middle, the red wave of their collision, the
-        // pause and speed buttons gone.
-        Golden{"level_lost", {"--level", "1", "--seed", "1"}, 540, nullptr, "level_lost", "level_lost.ini"},
+        // The level lost: two elves met in the middle; the level dims round them and the red
+        // ring of their collision; the pause and speed buttons gone.
+        Golden{"level_lost", {"--level", "1", "--seed", "1"}, 600, nullptr, "level_lost", "level_lost.ini"},
         Golden{"effect_secret", effect("SecretFound"), 12, nullptr, "effect_secret"},
         Golden{"effect_star", effect("SecretFoundStar"), 20, nullptr, "effect_star"},
         Golden{"effect_snow", effect("snow"), 500, nullptr, "effect_snow"},
@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"map", {}, 190, nullptr, "map"},
         // A new player's first level won: the results with the stamp and buttons.
         Golden{"results_won", {"--seed", "1"}, 880, nullptr, "results_won"},
-        // Level 1 lost when two elves ran into each other: the lost stamp, "Menu" and "Play again".
+        // Level 1 lost when two elves ran into each other: the lost stamp, what ended the
+        // level under the rows, "Menu" and "Play again".
         Golden{
             "results_lost", {"--level", "1", "--seed", "1", "--steps-per-frame", "4"}, 1230, nullptr, "results_lost"},
         // The device is lost in the middle: a reset keeps every picture...

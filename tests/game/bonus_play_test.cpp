@@ -1,6 +1,7 @@
 // Bonuses and the Grinch on the real level play screen: the screen runs the bonus schedule
 // and scores a pick-up, a theft takes a delivered gift off its count and brings one more
-// elf, and a click on the walking Grinch chases him off for points.
+// elf, and a click on the walking Grinch chases him off for points. Once the level is won
+// he still walks his way but takes nothing.
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/bonus.h"
@@ -119,6 +120,26 @@ TEST_F(BonusPlay, ATheftLowersTheCountsAndAClickChasesTheGrinchOff) {
     EXPECT_TRUE(thief->Has(OBJ_HIDDEN));
     EXPECT_EQ(g.score, scoreBefore + 70);
     EXPECT_EQ(g.giftsDelivered, 1) << "the stolen gift stays stolen";
+}
+
+// Won while he waits: he comes out and walks to the sledge and back, and the count that won
+// the level stays where it is.
+TEST_F(BonusPlay, AfterAWinTheGrinchStealsNothing) {
+    cGame& g = *game_;
+    cGrinch* thief = grinch();
+    ASSERT_NE(thief, nullptr);
+    g.giftsDelivered = g.giftGoal;
+    g.gameWon();
+    bool cameOut = false;
+    int k = 0;
+    while (!(cameOut && !thief->walking) && k++ < 200) {
+        steps(1);
+        cameOut = cameOut || thief->walking;
+    }
+    ASSERT_TRUE(cameOut) << "he came out during the win";
+    EXPECT_FALSE(thief->walking) << "and went home again";
+    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.giftsDelivered, g.giftGoal);
 }
 
 } // namespace

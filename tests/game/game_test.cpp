@@ -1,7 +1,7 @@
 // The level play screen on a small level in a scratch game folder: two spawning points that
 // face each other across an open field, so that the elves they send walk into each other.
 // Scoring and winning, losing with the shake, double speed, the level-wide bonuses, pause,
-// the first-time secrets and the hint page choice.
+// the first-time secrets, the sound that announces a snowfall and the hint page choice.
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/bonus.h"
@@ -11,6 +11,9 @@
 #include "profile/progress.h"
 #include "screens/screen_flow.h"
 #include "shared/game_random.h"
+#include "sound/mixer.h"
+#include "sound/sound_internal.h"
+#include "sound/sound_test_util.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +136,37 @@ TEST_F(GameTest, LoadReadsTheGoalsBuildsTheHudAndOpensTheHint) {
     EXPECT_EQ(g.FindChild("Pause")->state, UI_NORMAL);
 }
 
+// A snowfall is announced by its sound as it begins, on a hand-driven mixer: the first pause
+// of the level is two seconds.
+TEST_F(GameTest, ASnowfallIsAnnouncedAsItBegins) {
+    const auto& f = folder_.folder();
+    f.write("data/fx/effects.ini", "[snowManager]\nperiod=10\nstartPeriodMin=2\nstartPeriodMax=2\n");
+    const std::vector<uint8_t> gust = sndtest::wavBytes(sndtest::pcm16(std::vector<int16_t>(4000, 1000)));
+    f.write("data/snd/gust.wav", std::string(gust.begin(), gust.end()));
+    f.write("data/snd/sounds.ini", "[snow_start]\nname=data/snd/gust.wav\nmaxvolume=1\n");
+    iniReleaseAll();
+    snd::Mixer mixer{1024};
+    snd::initWithMixer(&mixer, false);
+    sndLoadScript("data/snd/sounds.ini");
+    auto announced = [] {
+        return std::count_if(snd::library().begin(), snd::library().end(), [](const sSoundEntry* e) {
+            return e && std::string(e->name) == "snow_start" && (e->flags & snd::kIsPlay);
+        });
+    };
+    cGame& g = play();
+    ASSERT_NE(g.snow, nullptr);
+    steps(2 * kStepsPerSecond - 2);
+    EXPECT_FALSE(g.snow->Snowing());
+    EXPECT_EQ(announced(), 0);
+    steps(3);
+    EXPECT_TRUE(g.snow->Snowing());
+    EXPECT_EQ(announced(), 1) << "one gust as the snowfall begins";
+    steps(kStepsPerSecond);
+    EXPECT_EQ(announced(), 1) << "and none while it lasts";
+    game_.reset();
+    sndDone();
+}
+
 TEST_F(GameTest, LevelOneShowsTheTutorialPageThenASecondHint) {
     game_.reset(makeGame(1));
     EXPECT_TRUE(game_->hintOpen);
@@ -212,6 +246,8 @@ TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
         ++step;
     }
     ASSERT_EQ(g.state, GAME_LOST) << "after " << step << " steps";
+    ASSERT_NE(g.result.lostBecause, nullptr);
+    EXPECT_STREQ(g.result.lostBecause, "LostBump") << "the results will say that two elves bumped";
     EXPECT_FALSE(g.AlarmOn()) << "the alarm stops with the loss";
     ASSERT_GE(elves().size(), 2u);
     EXPECT_TRUE(g.collisionWave != nullptr);

@@ -1,17 +1,22 @@
 // Santa's sledge and the reindeer: facing, the door and the way in, gifts, wobble and
-// shake, the fade-in, the departure and its flight, and where the two reindeer stand.
+// shake, the fade-in, the departure and its flight, the door's picture and its glow, and where
+// the two reindeer stand.
 #include "files/ini.h"
 #include "game/balance.h"
+#include "game/dwarf.h"
 #include "game/level.h"
+#include "game/play_host.h"
 #include "game/sledge.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "shared/game_random.h"
+#include "support/play_host_double.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,71 @@ TEST_F(SledgeTest, TheDoorIsTheLongOpenSideAndOnlyLetsInFromOutside) {
     up.sledgeFinalTurn(&entry, &approach);
     EXPECT_EQ(entry.x, 500);
     EXPECT_EQ(entry.y, 222);
+}
+
+// At every heading the door's picture lies outside the open side, 20 pixels out from its
+// middle, and is turned to point into the sledge.
+TEST_F(SledgeTest, TheDoorPictureLiesOutsideTheOpenSideAtEveryHeading) {
+    for (float angle : {0.0f, 1.57f, 3.14f, -1.57f, 0.785f, 2.4f}) {
+        cSledge s;
+        loadSledge(s, angle);
+        float cx = 0, cy = 0, turn = 0;
+        s.DoorPlace(&cx, &cy, &turn);
+        sPoint d0, d1;
+        s.sledgeDoor(&d0, &d1);
+        const float mx = float(d0.x + d1.x) / 2, my = float(d0.y + d1.y) / 2;
+        const float inX = std::cos(turn), inY = std::sin(turn);
+        SCOPED_TRACE(testing::Message() << "boundAngle " << angle);
+        EXPECT_NEAR((mx - cx) * inX + (my - cy) * inY, 20.0f, 1.0f) << "20 pixels out, straight in front";
+        EXPECT_NEAR(std::fabs((mx - cx) * inY - (my - cy) * inX), 0.0f, 1.0f);
+        const float toCentre = (float(s.bound.centre.x) - cx) * inX + (float(s.bound.centre.y) - cy) * inY;
+        EXPECT_GT(toCentre, 20.0f) << "the picture points into the sledge";
+        // A path step along the picture's +x through the door goes in.
+        const sPoint from{int(std::lround(cx - 60 * inX)), int(std::lround(cy - 60 * inY))};
+        const sPoint to{int(std::lround(cx + 10 * inX)), int(std::lround(cy + 10 * inY))};
+        EXPECT_TRUE(s.sledgeCanEnter(to, from));
+    }
+}
+
+// The door lights up while an elf the sledge takes has its path drawn and goes dark again; a
+// path that leads in is marked while it is walked; an elf of another kind changes nothing.
+TEST_F(SledgeTest, TheDoorGlowsWhileAPathIsDrawnAndMarksAPathThatGoesIn) {
+    tt::test::PlayHostDouble host;
+    playSetHost(&host);
+    auto* sledge = new cSledge;
+    loadSledge(*sledge, 0);
+    auto* elf = new cDwarf;
+    std::snprintf(elf->sectionName, sizeof elf->sectionName, "Elf");
+    auto* stranger = new cDwarf;
+    std::snprintf(stranger->sectionName, sizeof stranger->sectionName, "Gnome");
+    host.objects.Add(sledge);
+    host.objects.Add(elf);
+    host.objects.Add(stranger);
+    elf->state = stranger->state = DWARF_WALKING;
+    auto run = [&](int ms) {
+        for (int t = 0; t < ms; t += 25)
+            sledge->Update(25);
+    };
+    stranger->drawing = true;
+    run(500);
+    EXPECT_EQ(sledge->DoorGlow(), 0.0f) << "a kind it does not take";
+    elf->drawing = true;
+    run(100);
+    const float rising = sledge->DoorGlow();
+    EXPECT_GT(rising, 0.0f);
+    run(400);
+    EXPECT_EQ(sledge->DoorGlow(), 255.0f);
+    EXPECT_FALSE(sledge->ElfOnItsWayIn());
+    elf->drawing = false;
+    elf->intoSledge = true;
+    elf->path.finished = false;
+    run(500);
+    EXPECT_EQ(sledge->DoorGlow(), 0.0f);
+    EXPECT_TRUE(sledge->ElfOnItsWayIn());
+    elf->state = DWARF_ENTERING;
+    run(25);
+    EXPECT_FALSE(sledge->ElfOnItsWayIn()) << "in the sledge: the mark goes";
+    playSetHost(nullptr);
 }
 
 TEST_F(SledgeTest, AcceptsItsListedKindsOnly) {

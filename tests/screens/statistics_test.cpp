@@ -54,7 +54,8 @@ const char* const kLayout = "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
                             "[LevelScoresNum]\ntype=text\nx=110\ny=70\nxs=80\nys=8\nname=x\n"
                             "[BonusScoresNum]\ntype=text\nx=110\ny=80\nxs=80\nys=8\nname=x\n"
                             "[SecretsNum]\ntype=text\nx=110\ny=90\nxs=80\nys=8\nname=x\n"
-                            "[TotalScoresNum]\ntype=text\nx=110\ny=100\nxs=80\nys=8\nname=x\n";
+                            "[TotalScoresNum]\ntype=text\nx=110\ny=100\nxs=80\nys=8\nname=x\n"
+                            "[LostBump]\ntype=text\nx=110\ny=102\nxs=80\nys=8\nname=Two elves bumped\n";
 
 class Results : public tt::test::GlSceneTest {
 protected:
@@ -204,6 +205,31 @@ TEST_F(Results, ALossShowsTheLostStampSwapsTheButtonsAndStartsNoMusic) {
     stepTo(s, done, 100);
     EXPECT_EQ(g_sounds, (std::vector<std::string>{"scroll_open@0", "stamp_start@0", "stamp_stop@0"}));
     EXPECT_TRUE(s->MusicClock().flags & CAnimTimer::FINISHED) << "the music clock never ran";
+}
+
+// What ended a lost level is written on the paper, from the layout section the play screen
+// names; a won level, a loss that names none and a name the layout lacks add nothing.
+TEST_F(Results, ALostLevelSaysWhatEndedIt) {
+    struct Case {
+        bool won;
+        const char* because;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, "LostBump", true}, Case{true, "LostBump", false}, Case{false, nullptr, false},
+                          Case{false, "LostNothing", false}}) {
+        Game::sLevelResult result;
+        result.lostBecause = c.because;
+        UIStatistics* s = open(c.won, result);
+        ASSERT_NE(s->Paper(), nullptr);
+        UIWnd* why = s->Paper()->FindChild("LostBump");
+        SCOPED_TRACE(testing::Message() << "won " << c.won << ", " << (c.because ? c.because : "none"));
+        EXPECT_EQ(why != nullptr, c.shown);
+        if (why) {
+            EXPECT_EQ(narrow(why->text), "Two elves bumped");
+        }
+        EXPECT_EQ(s->Paper()->FindChild("LostNothing"), nullptr);
+        play_.RemoveChild(s);
+    }
 }
 
 TEST_F(Results, ALayoutWithoutNextLeavesOnlyRestart) {

@@ -123,6 +123,36 @@ TEST_F(SoundScript, VolumeMapsOntoTheScriptRangeTimesTheChannel) {
     EXPECT_EQ(e->current().buffer.frequency(), 200000u);
 }
 
+// Varied plays (footsteps): each copy's volume and rate lie inside the jitter and differ
+// from play to play; no jitter plays every copy at the entry's own volume and rate.
+TEST_F(SoundScript, VariedPlaysStayInsideTheirJitterAndDiffer) {
+    writeText(script, "[s]\nname=" + wav("a.wav", 10000) + "\n");
+    sndLoadScript(script.c_str());
+    struct Case {
+        float volumeJitter, pitchJitter;
+    };
+    for (Case c : {Case{0, 0}, Case{0.4f, 0}, Case{0, 0.1f}, Case{0.4f, 0.1f}}) {
+        float lowVolume = 2, highVolume = -1;
+        uint32_t lowRate = ~0u, highRate = 0;
+        for (int i = 0; i < 40; ++i) {
+            sSoundEntry* e = playSoundAtVaried(512, "s", c.volumeJitter, c.pitchJitter);
+            ASSERT_NE(e, nullptr);
+            lowVolume = std::min(lowVolume, sndGetVolume(e));
+            highVolume = std::max(highVolume, sndGetVolume(e));
+            lowRate = std::min(lowRate, e->current().buffer.frequency());
+            highRate = std::max(highRate, e->current().buffer.frequency());
+            sndStop(e);
+        }
+        SCOPED_TRACE(testing::Message() << "jitter " << c.volumeJitter << ", " << c.pitchJitter);
+        EXPECT_GE(lowVolume, 1 - c.volumeJitter - 1e-6f);
+        EXPECT_LE(highVolume, 1.0f);
+        EXPECT_EQ(highVolume - lowVolume > 0.2f * c.volumeJitter, c.volumeJitter > 0);
+        EXPECT_GE(lowRate, uint32_t(44100 * (1 - c.pitchJitter)) - 1);
+        EXPECT_LE(highRate, uint32_t(44100 * (1 + c.pitchJitter)) + 1);
+        EXPECT_EQ(highRate - lowRate > uint32_t(44100 * c.pitchJitter * 0.2f), c.pitchJitter > 0);
+    }
+}
+
 TEST_F(SoundScript, VariantsComeFromTheirOwnSectionsAndEachCopyPicksOne) {
     std::string a = wav("a.wav", 111), b = wav("b.wav", 222);
     writeText(script, "[main]\nmaxvolume=1\n[Two]\nname0=VA\nname1=VB\nname3=VA\n"

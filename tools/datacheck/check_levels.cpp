@@ -75,9 +75,10 @@ void cChecker::checkLevel(const std::string& file) {
     checkSchedules(file);
 }
 
-// The sledge's gift animation and the elf kinds it lets out.
+// The sledge's gift and door animations and the elf kinds it lets out.
 void cChecker::checkSledge(const std::string& file, const std::string& s) {
-    checkAnimation(where(file, s, "gift"), value(file, s, "gift"));
+    for (const char* key : {"gift", "door", "doorGlow", "enterMark"})
+        checkAnimation(where(file, s, key), value(file, s, key));
     for (int i = 1; i <= 5; ++i) {
         std::string key = "dwarf" + std::to_string(i);
         std::string kind = value(file, s, key);

@@ -84,7 +84,7 @@ const std::vector<sExpected>& expectedNames() {
          "deer_flight BonusAppear BonusPick bonus_slow_time bonus_slow_time_stop bonus_freezex_start "
          "bonus_no_elves bonus_freeze1_start bonus_freeze1_on bonus_freezex_on bonus_freeze_hit "
          "bonus_freeze_dec bonus_freeze1_off SecretFound GrinchChased scroll_open stamp_start stamp_stop "
-         "stamp_stop_win",
+         "stamp_stop_win snow_start",
          nullptr},
         {F::Music, N::NonZero, "data/snd/music.ini", "main", "maxvolume", nullptr},
         {F::Music, N::Sound, "data/snd/music.ini", nullptr, "menu gameplay", nullptr},
@@ -156,6 +156,8 @@ const std::vector<sExpected>& expectedNames() {
         {F::Results, N::Glyphs, "data/menu/statistics.ini", nullptr, "LevelScoresNum BonusScoresNum TotalScoresNum",
          kDigits},
         {F::Results, N::Glyphs, "data/menu/statistics.ini", nullptr, "SecretsNum", kFraction},
+        // What ended a lost level, named by the play screen.
+        {F::Results, N::Section, "data/menu/statistics.ini", nullptr, "LostBump", nullptr},
 
         {F::Room, N::Section, "data/menu/room.ini", nullptr, "Main Continue Return Menu Item0..29 Back", nullptr},
 
