@@ -22,9 +22,10 @@ using tt::test::GameFolder;
 using tt::test::Picture;
 
 // Where the controls stand: the HUD's pause (856, 0) and speed (936, 0) buttons, 72 x 72; the
-// in-game menu's "Restart level" (472, 284) to (728, 356); the question's "Yes" (284, 454) to
+// in-game menu's panel, and its "Restart level" (472, 284) to (728, 356); the question's "Yes" (284, 454) to
 // (500, 526); the middle of the field, where no elf has come yet.
 constexpr int kSpeed[] = {936, 0, 1008, 72};
+constexpr int kPanel[] = {152, 114, 872, 654};
 constexpr int kRestart[] = {472, 284, 728, 356};
 constexpr int kQuestion[] = {232, 204, 792, 564};
 constexpr int kMiddle[] = {300, 250, 700, 450};
@@ -44,6 +45,18 @@ public:
         return tt::test::loadPng(file);
     }
     static void pause(int ms) { usleep(useconds_t(ms) * 1000); }
+    // The screen once the area (x0, y0, x1, y1) differs from `before` in more than `pixels`
+    // pixels, looked at every 100 ms for up to 30 s (a sanitizer build draws slowly).
+    Picture changed(const std::string& name, const Picture& before, const int (&area)[4], size_t pixels) const {
+        Picture now;
+        for (int waited = 0; waited < 30000; waited += 100) {
+            pause(100);
+            now = shot(name);
+            if (now.width == before.width && differingIn(before, now, area[0], area[1], area[2], area[3]) > pixels)
+                break;
+        }
+        return now;
+    }
 
 private:
     std::string display_, folder_;
@@ -83,32 +96,27 @@ TEST(RestartLevelOnARealDisplay, ItLightsAsksAndStartsTheLevelAgainWithoutItsHin
     ASSERT_GT(differingIn(hint, playing, kMiddle[0], kMiddle[1], kMiddle[2], kMiddle[3]), 50000) << "no hint page";
 
     ASSERT_TRUE(screen.pointer("mousemove 972 36 click 1")); // double speed
-    screen.pause(300);
-    const Picture fast = screen.shot("fast");
-    EXPECT_GT(differingIn(playing, fast, kSpeed[0], kSpeed[1], kSpeed[2], kSpeed[3]), 500) << "the speed stayed";
+    const Picture fast = screen.changed("fast", playing, kSpeed, 500);
 
     ASSERT_TRUE(screen.pointer("mousemove 892 36 click 1 mousemove 300 600")); // pause, the pointer off the buttons
-    screen.pause(500);
-    const Picture menu = screen.shot("menu");
+    Picture menu = screen.changed("menu", fast, kPanel, 50000);
+    screen.pause(500); // the level's darkening ends
+    menu = screen.shot("menu");
     ASSERT_TRUE(screen.pointer("mousemove 600 320"));
-    screen.pause(300);
-    const Picture hover = screen.shot("hover");
+    const Picture hover = screen.changed("hover", menu, kRestart, 2000);
     ASSERT_TRUE(screen.pointer("mousedown 1"));
-    screen.pause(300);
-    const Picture pressed = screen.shot("pressed");
+    const Picture pressed = screen.changed("pressed", hover, kRestart, 2000);
     ASSERT_TRUE(screen.pointer("mouseup 1 mousemove 600 600"));
-    screen.pause(400);
-    const Picture question = screen.shot("question");
-    const int hovering = differingIn(menu, hover, kRestart[0], kRestart[1], kRestart[2], kRestart[3]);
-    EXPECT_GT(hovering, 2000) << "the button does not light under the pointer";
+    const Picture question = screen.changed("question", menu, kQuestion, 50000);
+    EXPECT_GT(differingIn(menu, hover, kRestart[0], kRestart[1], kRestart[2], kRestart[3]), 2000)
+        << "the button does not light under the pointer";
     EXPECT_GT(differingIn(hover, pressed, kRestart[0], kRestart[1], kRestart[2], kRestart[3]), 2000)
         << "the button does not show its press";
     EXPECT_GT(differingIn(menu, question, kQuestion[0], kQuestion[1], kQuestion[2], kQuestion[3]), 50000)
         << "no question";
 
     ASSERT_TRUE(screen.pointer("mousemove 392 490 click 1 mousemove 600 740")); // "Yes"
-    screen.pause(700);
-    const Picture again = screen.shot("again");
+    const Picture again = screen.changed("again", question, kQuestion, 50000);
     kill(pid, SIGTERM);
     game.wait(pid, 20);
     ASSERT_EQ(again.width, 1024);
