@@ -7,6 +7,8 @@
 #                                      checksums with the committed data/
 #   scripts/build-assets.sh --only ui|anim|sound|music|fonts|art|screens|levels|icon|fx   one step only
 #
+# The music and sounds are then held to their loudness targets and their loops checked for
+# seams (tools/assets/check_audio.py; the figures are in docs/ART.md).
 # The tools come from scripts/install-asset-tools.sh. The output is deterministic: the
 # same sources give byte-identical files.
 set -euo pipefail
@@ -71,6 +73,11 @@ fi
 if step music; then
   echo "== music"
   "$py" "$repo/tools/assets/build_music.py" "$repo" "$out" "$work"
+fi
+
+if step sound || step music; then
+  echo "== loudness and loops of the music and sounds"
+  "$py" "$repo/tools/assets/check_audio.py" "$out"
 fi
 
 if step fx; then

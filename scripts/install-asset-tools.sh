@@ -7,5 +7,5 @@ set -euo pipefail
 
 ensure_packages \
   librsvg2-bin imagemagick python3 python3-pil python3-mido python3-numpy \
-  fluidsynth fluid-soundfont-gm vorbis-tools sox libsox-fmt-all \
+  fluidsynth fluid-soundfont-gm vorbis-tools sox libsox-fmt-all ffmpeg \
   fonts-dejavu-core fonts-lobster fonts-comfortaa fonts-sil-andika

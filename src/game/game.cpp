@@ -173,7 +173,10 @@ void cGame::CloseHint() {
 void cGame::BeginPlay() {
     playBegun_ = true;
     playSoundUnplaced("sledge_appear0");
-    musicPlay("gameplay", 0, 1, nullptr);
+    // Each look has music of its own; a data set without it plays the one level music.
+    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
+    if (!musicPlayIfKnown(kLookMusic[gameStage], 1))
+        musicPlay("gameplay", 0, 1, nullptr);
 }
 
 void cGame::SetHudButtonsState(int newState) {

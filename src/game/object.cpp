@@ -88,15 +88,18 @@ struct sSpan {
 
 int project(sVec2 u, float px, float py) { return truncToInt(double(u.x * px + u.y * py)); }
 
-// A bound with its absolute corners worked out once for all the axes.
+// A bound with its absolute corners worked out once for all the axes (a circle has none).
 struct sShape {
     const sBound& b;
+    sPoint corner[4];
     float cx[4], cy[4];
     explicit sShape(const sBound& bound) : b(bound) {
+        if (bound.isCircle)
+            return;
         for (int k = 0; k < 4; ++k) {
-            sPoint c = boundCorner(bound, k);
-            cx[k] = float(c.x);
-            cy[k] = float(c.y);
+            corner[k] = boundCorner(bound, k);
+            cx[k] = float(corner[k].x);
+            cy[k] = float(corner[k].y);
         }
     }
 };
@@ -141,8 +144,12 @@ double boundOuterRadius(const sBound& b) {
 }
 
 bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact) {
+    return boundsOverlap(a, boundOuterRadius(a), b, boundOuterRadius(b), push, contact);
+}
+
+bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2* push, sVec2* contact) {
     // Most pairs of a level stand far apart: the quick answer spares them the axis tests.
-    if (boundsSurelyApart(a, boundOuterRadius(a), b, boundOuterRadius(b)))
+    if (boundsSurelyApart(a, ra, b, rb))
         return false;
     if (a.isCircle && b.isCircle) {
         int dist = intDistance(a.centre, b.centre);
@@ -159,24 +166,24 @@ bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact
         return true;
     }
 
+    const sShape sa0(a), sb0(b);
     sAxis axes[4];
     int n = 0;
-    auto edges = [&](const sBound& r) {
-        axes[n++] = {axisBetween(boundCorner(r, 0), boundCorner(r, 1)), false};
-        axes[n++] = {axisBetween(boundCorner(r, 1), boundCorner(r, 2)), false};
+    auto edges = [&](const sShape& r) {
+        axes[n++] = {axisBetween(r.corner[0], r.corner[1]), false};
+        axes[n++] = {axisBetween(r.corner[1], r.corner[2]), false};
     };
     if (!a.isCircle && !b.isCircle) {
-        edges(a);
-        edges(b);
+        edges(sa0);
+        edges(sb0);
     } else if (!a.isCircle) {
-        edges(a);
+        edges(sa0);
         axes[n++] = {axisBetween(a.centre, b.centre), true};
     } else {
-        edges(b);
+        edges(sb0);
         axes[n++] = {axisBetween(b.centre, a.centre), true};
     }
 
-    const sShape sa0(a), sb0(b);
     bool found = false;
     int best = 0;
     sVec2 bestAxis{0, 0};

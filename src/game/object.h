@@ -54,16 +54,18 @@ double boundOuterRadius(const sBound& b);
 // Shapes whose outer circles (radii ra and rb) lie this far apart cannot overlap, whatever
 // the rounding of boundsOverlap's projections does (it moves a span's ends by less than a
 // pixel each): boundsOverlap answers false for them at once.
+constexpr double kBoundsSurelyApart = 8;
 inline bool boundsSurelyApart(const sBound& a, double ra, const sBound& b, double rb) {
-    constexpr double kSurelyApart = 8;
     const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
-    const double reach = ra + rb + kSurelyApart;
+    const double reach = ra + rb + kBoundsSurelyApart;
     return dx * dx + dy * dy > reach * reach;
 }
 // Separating-axis test of a against b. When they overlap: push moves a out of b, contact
 // points from a's centre towards b by half a's extent along the chosen axis. Ties between
 // axes go to the earlier axis.
 bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact);
+// The same, with the outer radii of a and b (boundOuterRadius) already at hand.
+bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2* push, sVec2* contact);
 // The debug outline: white edges or circle, red corner 0, blue corner 3, green centre.
 void boundDraw(const sBound& b);
 

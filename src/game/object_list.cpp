@@ -3,6 +3,7 @@
 #include "game/balance.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <tuple>
 
@@ -59,55 +60,296 @@ void objectSort(cObjectList& list) {
         items[i] = keyed[i].object;
 }
 
-int objectCollide(cObjectList& list, int proximityAlarm) {
+namespace {
+
+// Where the objects of one collision walk reach, as boxes over a uniform grid of square
+// cells, so that a look-up reads only the objects near a box instead of the whole list.
+// Each cell holds the set of objects whose box covers it, one bit per list position, so a
+// look-up's union comes out in list order. Cells beyond the edges take everything past
+// them (the clamping keeps the answers complete).
+class cReachGrid {
+public:
+    // Square cells of 2^cellBits pixels.
+    explicit cReachGrid(int cellBits) : cellBits_(cellBits), columns_(kWidth >> cellBits), rows_(kHeight >> cellBits) {}
+    void Reset(int objects) {
+        words_ = (size_t(objects) + 63) / 64;
+        bits_.assign(words_ * size_t(columns_ * rows_), 0);
+        boxes_.assign(size_t(objects), sBox{});
+    }
+    // Object k now reaches over the box (corners included).
+    void Place(int k, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const sBox box = boxOf(x0, y0, x1, y1);
+        sBox& was = boxes_[size_t(k)];
+        if (box == was)
+            return;
+        const size_t word = size_t(k) / 64;
+        const uint64_t bit = uint64_t(1) << (k % 64);
+        forCells(was, [&](size_t cell) { bits_[cell * words_ + word] &= ~bit; });
+        forCells(box, [&](size_t cell) { bits_[cell * words_ + word] |= bit; });
+        was = box;
+    }
+    // Every object whose box meets the given one, and perhaps some whose box lies near it,
+    // in list order.
+    void Gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1, std::vector<int>& out) {
+        out.clear();
+        union_.assign(words_, 0);
+        forCells(boxOf(x0, y0, x1, y1), [&](size_t cell) {
+            const uint64_t* bits = &bits_[cell * words_];
+            for (size_t w = 0; w < words_; ++w)
+                union_[w] |= bits[w];
+        });
+        for (size_t w = 0; w < words_; ++w)
+            for (uint64_t bits = union_[w]; bits; bits &= bits - 1)
+                out.push_back(int(w * 64) + __builtin_ctzll(bits));
+    }
+
+private:
+    // The cells cover the screen and a margin around it, where elves come in.
+    static constexpr int kOrigin = -256, kWidth = 1536, kHeight = 1280;
+    struct sBox {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // none
+        bool operator==(const sBox& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+    };
+    int cellOf(int64_t v, int count) const {
+        if (v < kOrigin)
+            return 0;
+        const int64_t c = (v - kOrigin) >> cellBits_;
+        return c >= count - 1 ? count - 1 : int(c);
+    }
+    sBox boxOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return {cellOf(x0, columns_), cellOf(y0, rows_), cellOf(x1, columns_), cellOf(y1, rows_)};
+    }
+    template <class F> void forCells(const sBox& box, F f) const {
+        for (int cy = box.y0; cy <= box.y1; ++cy)
+            for (int cx = box.x0; cx <= box.x1; ++cx)
+                f(size_t(cy * columns_ + cx));
+    }
+    const int cellBits_, columns_, rows_;
+    size_t words_ = 0;
+    std::vector<uint64_t> bits_; // words_ per cell
+    std::vector<sBox> boxes_;
+    std::vector<uint64_t> union_;
+};
+
+// What the reach of an object was worked out from.
+struct sSeen {
+    sPoint corners[4], centre;
+    int32_t size = 0;
+    uint8_t isCircle = 0;
+    float x = 0, y = 0;
+    bool Same(const cObject& o) const {
+        const sBound& b = o.bound;
+        for (int k = 0; k < 4; ++k)
+            if (corners[k].x != b.corners[k].x || corners[k].y != b.corners[k].y)
+                return false;
+        return centre.x == b.centre.x && centre.y == b.centre.y && size == b.boundXS && isCircle == b.isCircle &&
+               x == o.x && y == o.y;
+    }
+    void Note(const cObject& o) {
+        const sBound& b = o.bound;
+        std::copy(std::begin(b.corners), std::end(b.corners), corners);
+        centre = b.centre;
+        size = b.boundXS;
+        isCircle = b.isCircle;
+        x = o.x;
+        y = o.y;
+    }
+};
+
+} // namespace
+
+// What the grid walk knows of every object: the outer radius of its bound for the quick
+// test of a pair, and where its bound and its position reach. The list keeps it from walk
+// to walk, so that only what changed in between is worked out again.
+struct cObjectList::sWalkMemory {
+    std::vector<double> radius;
+    std::vector<sSeen> seen;
+    std::vector<int> near; // the objects a look-up found
+    // Cells of about an elf's reach for the bounds, and of about the alarm distance for the
+    // positions.
+    cReachGrid bounds{6}, positions{7};
+};
+
+cObjectList::cObjectList() : walkMemory_(std::make_unique<sWalkMemory>()) {}
+cObjectList::~cObjectList() { Clear(); }
+
+namespace {
+
+// Trying every pair: the outer radius of each bound for the quick test of a pair, worked
+// out once per walk rather than twice per pair, and again after whatever may turn or grow a
+// bound (OnCollide may touch both objects).
+class cEveryPair {
+public:
+    static constexpr bool kGrid = false;
+    explicit cEveryPair(const cObjectList& list) : list_(list), radius_(list.Items().size()) {
+        for (int k = 0; k < list_.Count(); ++k)
+            Refresh(k);
+    }
+    double Radius(int k) const { return radius_[size_t(k)]; }
+    void Refresh(int k) { radius_[size_t(k)] = boundOuterRadius(list_[k]->bound); }
+    void RefreshPair(int, int) {
+        for (int k = 0; k < list_.Count(); ++k)
+            Refresh(k);
+    }
+
+private:
+    const cObjectList& list_;
+    std::vector<double> radius_;
+};
+
+// The grid search: where each bound and each position reaches, kept by the list from walk
+// to walk, so that only what changed in between is worked out again.
+class cReach {
+public:
+    static constexpr bool kGrid = true;
+    cReach(const cObjectList& list, int proximityAlarm, cObjectList::sWalkMemory& memory)
+        : list_(list), n_(list.Count()), alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius),
+          seen_(memory.seen), near_(memory.near), bounds_(memory.bounds), positions_(memory.positions) {
+        if (seen_.size() == size_t(n_)) {
+            // The same objects at the same places of the list mostly, since the last walk.
+            for (int k = 0; k < n_; ++k)
+                Refresh(k);
+            return;
+        }
+        radius_.resize(size_t(n_));
+        seen_.assign(size_t(n_), sSeen{});
+        bounds_.Reset(n_);
+        positions_.Reset(n_);
+        for (int k = 0; k < n_; ++k)
+            measure(k);
+    }
+    double Radius(int k) const { return radius_[size_t(k)]; }
+    // Object k's shape or position may have changed.
+    void Refresh(int k) {
+        if (!seen_[size_t(k)].Same(*list_[k]))
+            measure(k);
+    }
+    // After i.OnCollide(j).
+    void RefreshPair(int i, int j) {
+        Refresh(i);
+        Refresh(j);
+    }
+    // The objects whose bounds may overlap i's, in list order (i among them); valid until
+    // the next look-up.
+    const std::vector<int>& BoundsNear(int i) {
+        const cObject* o = list_[i];
+        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(Radius(i));
+        bounds_.Gather(cx - reach, cy - reach, cx + reach, cy + reach, near_);
+        return near_;
+    }
+    // The objects whose positions may lie within the alarm distance of i's, likewise.
+    const std::vector<int>& PositionsNear(int i) {
+        const cObject* o = list_[i];
+        const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
+        positions_.Gather(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_, near_);
+        return near_;
+    }
+
+private:
+    // Half the side of a box around a bound's centre that holds its outer circle widened by
+    // half the margin of the quick test, rounded up: where the boxes of two bounds do not
+    // meet, the quick test finds the bounds apart.
+    static int64_t boxReach(double radius) { return int64_t(radius + kBoundsSurelyApart / 2) + 1; }
+    void measure(int k) {
+        const cObject* o = list_[k];
+        seen_[size_t(k)].Note(*o);
+        const double r = boundOuterRadius(o->bound);
+        radius_[size_t(k)] = r;
+        // Two bounds reach each other only where both boxes meet.
+        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(r);
+        bounds_.Place(k, cx - reach, cy - reach, cx + reach, cy + reach);
+        const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
+        positions_.Place(k, px, py, px, py);
+    }
+    const cObjectList& list_;
+    const int n_;
+    const int64_t alarmBox_;
+    std::vector<double>& radius_;
+    std::vector<sSeen>& seen_;
+    std::vector<int>& near_;
+    cReachGrid &bounds_, &positions_;
+};
+
+template <class Search> int collideWalk(cObjectList& list, int proximityAlarm, Search& search) {
     int alarms = 0;
+    // Objects added during the walk wait for the next one.
     const int n = list.Count();
-    // The outer radii for the quick test of every pair, worked out once per pass rather
-    // than twice per pair. A shape (its turn, its sizes) changes only in what the walk
-    // calls on the objects: after OnCollide every radius is worked out again (it may touch
-    // both objects), after the calls on the object itself its own one.
-    std::vector<double> radius(list.Items().size());
-    auto measure = [&](int k) { radius[size_t(k)] = boundOuterRadius(list[k]->bound); };
-    for (int k = 0; k < n; ++k)
-        measure(k);
     for (int i = 0; i < n; ++i) {
         cObject* a = list[i];
         if (!a->Has(OBJ_COLLIDES))
             continue;
         bool stopped = false;
-        for (int j = 0; j < n && !stopped; ++j) {
+        // i.OnCollide(j) when their bounds overlap; answers whether it was called.
+        auto meet = [&](int j) {
             cObject* b = list[j];
             if (j == i || !b->Has(OBJ_COLLIDES) ||
-                boundsSurelyApart(a->bound, radius[size_t(i)], b->bound, radius[size_t(j)]) ||
-                !boundsOverlap(a->bound, b->bound, nullptr, nullptr))
-                continue;
+                boundsSurelyApart(a->bound, search.Radius(i), b->bound, search.Radius(j)) ||
+                !boundsOverlap(a->bound, search.Radius(i), b->bound, search.Radius(j), nullptr, nullptr))
+                return false;
             stopped = a->OnCollide(b);
-            for (int k = 0; k < n; ++k)
-                measure(k);
+            search.RefreshPair(i, j);
+            return true;
+        };
+        if constexpr (Search::kGrid) {
+            const std::vector<int>* near = &search.BoundsNear(i);
+            for (size_t c = 0; c < near->size() && !stopped;) {
+                const int j = (*near)[c++];
+                if (!meet(j))
+                    continue;
+                // i may have moved: the rest of the walk looks up its neighbours again.
+                near = &search.BoundsNear(i);
+                c = size_t(std::upper_bound(near->begin(), near->end(), j) - near->begin());
+            }
+        } else {
+            for (int j = 0; j < n && !stopped; ++j)
+                meet(j);
         }
         if (!stopped) {
             a->AfterCollisions();
-            measure(i);
+            search.Refresh(i);
         }
         if (a->IsProximityExempt())
             continue;
-        cObject* nearOne = nullptr;
         const sPoint at{roundToInt(a->x), roundToInt(a->y)};
-        for (int j = 0; j < n; ++j) {
+        auto approached = [&](int j) {
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_PROXIMITY) || b->IsProximityExempt())
-                continue;
-            if (closerThan(at, {roundToInt(b->x), roundToInt(b->y)}, proximityAlarm)) {
-                nearOne = b;
-                break;
-            }
+            return j != i && b->Has(OBJ_PROXIMITY) && !b->IsProximityExempt() &&
+                   closerThan(at, {roundToInt(b->x), roundToInt(b->y)}, proximityAlarm);
+        };
+        int found = -1;
+        if constexpr (Search::kGrid) {
+            for (int j : search.PositionsNear(i))
+                if (approached(j)) {
+                    found = j;
+                    break;
+                }
+        } else {
+            for (int j = 0; j < n && found < 0; ++j)
+                if (approached(j))
+                    found = j;
         }
+        cObject* nearOne = found >= 0 ? list[found] : nullptr;
         if (nearOne)
             ++alarms;
         a->SetAlarm(nearOne != nullptr, nearOne ? !nearOne->IsAlarmed() : true);
-        measure(i);
+        search.Refresh(i);
     }
     return alarms;
+}
+
+} // namespace
+
+int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search) {
+    // On a short list trying every pair costs less than keeping the grid.
+    constexpr int kGridFrom = 32;
+    if (search == eCollideSearch::everyPair || list.Count() < kGridFrom) {
+        // The grid's memory no longer matches the list.
+        list.WalkMemory().seen.clear();
+        cEveryPair every(list);
+        return collideWalk(list, proximityAlarm, every);
+    }
+    cReach reach(list, proximityAlarm, list.WalkMemory());
+    return collideWalk(list, proximityAlarm, reach);
 }
 
 void objectUpdateAll(cObjectList& list, int ms) {

@@ -6,6 +6,7 @@
 #include "game/object.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Game {
@@ -14,10 +15,10 @@ namespace Game {
 // it goes, is deleted.
 class cObjectList {
 public:
-    cObjectList() = default;
+    cObjectList();
     cObjectList(const cObjectList&) = delete;
     cObjectList& operator=(const cObjectList&) = delete;
-    ~cObjectList() { Clear(); }
+    ~cObjectList();
 
     int Count() const { return int(items_.size()); }
     cObject* operator[](int i) const { return items_[size_t(i)]; }
@@ -31,8 +32,13 @@ public:
     std::vector<cObject*>& Items() { return items_; }
     const std::vector<cObject*>& Items() const { return items_; }
 
+    // What the collision walk keeps of the list from one walk to the next.
+    struct sWalkMemory;
+    sWalkMemory& WalkMemory() { return *walkMemory_; }
+
 private:
     std::vector<cObject*> items_;
+    std::unique_ptr<sWalkMemory> walkMemory_;
 };
 
 // Sorts the list into draw order (objectDrawsBefore).
@@ -44,7 +50,15 @@ void objectSort(cObjectList& list);
 // unless i is exempt, the first other object with OBJ_PROXIMITY, not exempt, whose rounded
 // position lies closer than proximityAlarm pixels is looked for and i.SetAlarm(found,
 // found ? !j.IsAlarmed() : true) is called. Answers how many objects found one near.
-int objectCollide(cObjectList& list, int proximityAlarm);
+//
+// The grid search reads only the objects near i, from a uniform grid of where the bounds
+// and positions reach, and gives the same calls in the same order as trying every pair,
+// as long as i.OnCollide(j) changes no shape or position but i's and j's, and
+// i.AfterCollisions() and i.SetAlarm() none but i's (every object of the game keeps to
+// that). Objects added during the walk take part from the next one. A list of fewer than
+// 32 objects is walked trying every pair, which costs less there.
+enum class eCollideSearch { grid, everyPair };
+int objectCollide(cObjectList& list, int proximityAlarm, eCollideSearch search = eCollideSearch::grid);
 
 // Every object gets one Update(ms); one that answers true or carries OBJ_REMOVE is deleted
 // and taken out, and the walk goes on with the object that followed it. Objects appended

@@ -319,6 +319,7 @@ void showRoom(int mode, bool afterLevel) {
     // After a level the flow has moved on to the next one: the decoration is the level's before.
     levels.newest = afterLevel ? currentLevel() - 1 : 0;
     replaceScreen(new UIRoom(progressPerfectLevels(progress), afterLevel, mode, &levels));
+    musicPlayIfKnown("workshop", 1);
 }
 
 } // namespace Game

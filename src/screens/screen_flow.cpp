@@ -118,7 +118,10 @@ void quitGame() {
     g_root = nullptr;
 }
 
-void showMap() { replaceScreen(new UIMap(currentProgress())); }
+void showMap() {
+    replaceScreen(new UIMap(currentProgress()));
+    musicPlayIfKnown("map", 1);
+}
 
 void showRoomFromMap() { showRoom(1, false); }
 
@@ -126,6 +129,7 @@ void playLevel(int n) {
     g_currentLevel = n;
     if (n == 1 && currentProgress().levelMax == 1) {
         replaceScreen(new UIComics(false)); // a new player's story begins
+        musicPlay("menu", 0, 1, nullptr);   // the comic pages have the menu's music, not the map's
         return;
     }
     replaceScreen(nullptr);

@@ -146,9 +146,24 @@ void UIStatistics::Land() {
     printAt_ = centreOf(print_.get(), printW_, printH_);
 }
 
+// A won level's jingle, then the menu music (at once where the data has no jingle); a lost
+// level's jingle where the data has one, else silence.
+void UIStatistics::StartResultsMusic() {
+    if (!won_)
+        musicPlayIfKnown("level_lost", 0);
+    else if (musicPlayIfKnown("level_won", 0))
+        menuAfterJingle_ = true;
+    else
+        musicPlay("menu", 0, 1, nullptr);
+}
+
 int UIStatistics::Update(int ms) {
     if (TimerAdvance(music_, ms))
+        StartResultsMusic();
+    if (menuAfterJingle_ && !musicIsPlaying()) {
+        menuAfterJingle_ = false;
         musicPlay("menu", 0, 1, nullptr);
+    }
     shakeX_ = shakeY_ = 0;
     if (!(dim_.flags & CAnimTimer::FINISHED)) {
         dimAlpha_ += 0.15f * float(ms);
@@ -171,11 +186,9 @@ int UIStatistics::Update(int ms) {
         const int full = paper_ ? paper_->ys : 0;
         unrolled_ = std::min(unrolled_ + kFadeStep, full);
         if (unrolled_ >= full) {
-            if (won_) {
-                music_ = {};
-                music_.period = kMusicDelayMs;
-                TimerStart(music_);
-            }
+            music_ = {};
+            music_.period = kMusicDelayMs;
+            TimerStart(music_);
             stage_ = STAMP;
             uiPlaySound("stamp_start", 0);
             counter_ = 0;

@@ -75,7 +75,9 @@ private:
     float stampProgress_ = 0;
     CAnimTimer shake_;
     float shakeX_ = 0, shakeY_ = 0;
-    CAnimTimer music_; // after a win, the menu music starts when it runs out
+    void StartResultsMusic();
+    CAnimTimer music_;             // the results' music starts when it runs out
+    bool menuAfterJingle_ = false; // the menu music follows the won jingle
     static constexpr int kStarSlots = 3;
     std::unique_ptr<UIWnd> stars_[kStarSlots]; // after a win only
     int starsEarned_ = 0, starsLanded_ = 0;

@@ -130,3 +130,10 @@ bool musicIsPlaying() {
     Guard g(snd::lock());
     return g_music && sndIsPlaying(g_music);
 }
+
+bool musicPlayIfKnown(const char* name, int loop) {
+    if (!snd::hasEntry(name, 1))
+        return false;
+    musicPlay(name, 0, loop, nullptr);
+    return true;
+}

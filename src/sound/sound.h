@@ -82,6 +82,10 @@ void musicStop(int fade);
 void musicStop();
 void musicRelease();
 bool musicIsPlaying();
+// Plays the music of a place (a section of the music script: a file or variants) with fade
+// mode 0, and says whether the script has it; without the section the current music is
+// left as it is, so that a data set without the place keeps its older music.
+bool musicPlayIfKnown(const char* name, int loop);
 
 // --- game side -------------------------------------------------------------------------
 // Pan for a screen x: -1 at the left edge, 0 in the middle, 1 at the right (squared,

@@ -53,6 +53,9 @@ struct sStreamSpan {
 // What a stream's ring was filled for: the loop flag, and the fades of every pass, which
 // are written into the samples as they are read so that they follow the track to the
 // sample wherever the update's ticks fall.
+// Whether the library holds an entry of that name (a script's section) on the channel.
+bool hasEntry(const char* name, int channel);
+
 struct sFillRule {
     bool loop = false;
     int passFades = 0; // kFadeInPass | kFadeOutPass
@@ -88,6 +91,7 @@ struct sSoundEntry {
     // next track's format differs, and the switch waits for the end of the pass.
     int nextVariant = -1;
     bool ringFollows = false;
+    bool unchecked = false;              // listed for the clean-up to look at
     std::vector<sSoundVariant> variants; // 1, or 8 for an entry built from "name%d"
 
     int channel() const { return int((flags & snd::kChannelMask) >> snd::kChannelShift); }

@@ -40,8 +40,10 @@ std::vector<sSoundEntry*> g_unchecked;
 std::vector<const void*> g_stopped; // the mixer's answer, kept for its memory
 
 void noteUnchecked(sSoundEntry* e) {
-    if ((e->flags & kAuto) && std::find(g_unchecked.begin(), g_unchecked.end(), e) == g_unchecked.end())
+    if ((e->flags & kAuto) && !e->unchecked) {
+        e->unchecked = true;
         g_unchecked.push_back(e);
+    }
 }
 
 // Sets bAuto: the clean-up frees the entry once it is found not playing.
@@ -263,7 +265,8 @@ void freeEntry(sSoundEntry* e) {
         v.stream.reset();
     }
     // Its buffers are gone: from here on nothing names it.
-    g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
+    if (e->unchecked)
+        g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
     if (mixer())
         mixer()->forgetOwner(e);
     delete e;
@@ -288,9 +291,11 @@ void cleanUp() {
     }
     std::vector<sSoundEntry*> waiting, done;
     waiting.swap(g_unchecked);
-    for (sSoundEntry* e : waiting)
+    for (sSoundEntry* e : waiting) {
+        e->unchecked = false;
         if (finished(e))
             done.push_back(e);
+    }
     if (done.empty())
         return;
     // One pass over the library takes all of them out.
@@ -313,6 +318,14 @@ void resetServiceState() {
     g_jitterRandom = 125423;
     g_panRead = false;
     g_unchecked.clear();
+}
+
+bool hasEntry(const char* name, int channel) {
+    Guard g(lock());
+    for (const sSoundEntry* e : g_lib)
+        if (e && e->channel() == channel && sameSoundName(e->name, name))
+            return true;
+    return false;
 }
 
 void setPanSettings(int width, float factor) {

@@ -225,12 +225,25 @@ TEST(SoundScripts, DefaultsMakeSoundAudible) {
     EXPECT_GT(std::stoi(key(m, "main", "fade_period")), 0);
 }
 
-TEST(SoundScripts, MusicTracksExist) {
-    for (const char* name : {"menu", "gameplay"}) {
-        std::string f = key(music(), name, "name");
-        ASSERT_FALSE(f.empty()) << name;
-        EXPECT_EQ(soundFault(repoRoot() / f), "") << name << ": " << f;
+TEST(SoundScripts, EveryPlaceHasPlayableMusic) {
+    auto expectPlayable = [](const std::string& section) {
+        std::string f = key(music(), section, "name");
+        ASSERT_FALSE(f.empty()) << section;
+        EXPECT_EQ(soundFault(repoRoot() / f), "") << section << ": " << f;
+    };
+    for (const char* name : {"menu", "gameplay", "map", "workshop", "level_won", "level_lost"})
+        expectPlayable(name);
+    // A look's music is one of several tracks, each a section of its own.
+    for (const char* look : {"gameplay_village", "gameplay_forest", "gameplay_northpole"}) {
+        std::string first = key(music(), look, "name0"), second = key(music(), look, "name1");
+        ASSERT_FALSE(first.empty()) << look;
+        EXPECT_FALSE(second.empty()) << look << ": a long level should not hear one track only";
+        for (const std::string& track : {first, second})
+            expectPlayable(track);
     }
+    // The jingles are played once.
+    for (const char* jingle : {"level_won", "level_lost"})
+        EXPECT_EQ(key(music(), jingle, "loop"), "0") << jingle;
 }
 
 TEST(SoundScripts, NoValueAboveOne) {

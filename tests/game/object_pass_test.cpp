@@ -209,6 +209,107 @@ TEST_F(ObjectPass, OnlyCollidingObjectsLookForOthersNearby) {
     EXPECT_EQ(logged('S'), (std::vector<std::string>{"S other near calm"}));
 }
 
+// A crowd that moves the way elves do: walkers step along their headings, a walker that
+// meets another bound steps back out of it and turns, sometimes grows or shrinks the
+// other's bound, and finds its alarm by the others near it. Every call is logged with
+// where the objects stood.
+class Walker : public cObject {
+public:
+    Walker(std::vector<std::string>& log, int id) : log_(log), id_(id) { flags |= OBJ_COLLIDES | OBJ_PROXIMITY; }
+    bool OnCollide(cObject* other) override {
+        auto* o = static_cast<Walker*>(other);
+        sVec2 push{0, 0};
+        boundsOverlap(bound, other->bound, &push, nullptr);
+        note("C", o);
+        SetPosition(x + push.x * 1.5f, y + push.y * 1.5f);
+        std::swap(dx, dy);
+        dx = -dx;
+        if (id_ % 7 == 0 && other->bound.isCircle)
+            other->bound.boundXS = other->bound.boundXS > 20 ? 8 : 30;
+        return id_ % 5 == 0;
+    }
+    void AfterCollisions() override { note("A", nullptr); }
+    void SetAlarm(bool nearOther, bool otherNotAlarmed) override {
+        alarmed = nearOther;
+        log_.push_back("S " + std::to_string(id_) + (nearOther ? " near" : " far") +
+                       (otherNotAlarmed ? "" : " alarmed"));
+    }
+    bool IsAlarmed() override { return alarmed; }
+    bool IsProximityExempt() override { return id_ % 6 == 0; }
+    bool Update(int ms) override {
+        SetPosition(x + dx, y + dy);
+        return cObject::Update(ms);
+    }
+    void note(const char* what, const Walker* other) {
+        log_.push_back(std::string(what) + " " + std::to_string(id_) + (other ? ">" + std::to_string(other->id_) : "") +
+                       " at " + std::to_string(bound.centre.x) + "," + std::to_string(bound.centre.y));
+    }
+    float dx = 0, dy = 0;
+    bool alarmed = false;
+
+private:
+    std::vector<std::string>& log_;
+    int id_;
+};
+
+// Two equal crowds, one walked with the grid and one trying every pair.
+void fillCrowd(cObjectList& list, std::vector<std::string>& log, int walkers, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * float(rng() % 10000) / 10000.0f; };
+    int id = 0;
+    // Obstacles, some reaching over many cells, some far outside the screen.
+    for (int i = 0; i < 24; ++i) {
+        auto* o = new Walker(log, id++);
+        o->flags &= uint8_t(~OBJ_PROXIMITY);
+        o->bound.isCircle = uint8_t(i % 3 == 0);
+        o->bound.boundXS = i % 8 == 0 ? 300 : 10 + int(rng() % 60);
+        o->bound.boundYS = 5 + int(rng() % 40);
+        o->bound.boundAngle = uniform(0, 6.28f);
+        boundUpdateCorners(o->bound);
+        o->SetPosition(i % 11 == 0 ? uniform(-3000, 4000) : uniform(-100, 1124), uniform(-100, 868));
+        list.Add(o);
+    }
+    for (int i = 0; i < walkers; ++i) {
+        auto* w = new Walker(log, id++);
+        w->bound.isCircle = 1;
+        w->bound.boundXS = 8 + int(rng() % 12);
+        w->dx = uniform(-6, 6);
+        w->dy = uniform(-6, 6);
+        w->SetPosition(uniform(0, 1024), uniform(0, 768));
+        if (i % 9 == 0)
+            w->flags &= uint8_t(~OBJ_COLLIDES);
+        list.Add(w);
+    }
+}
+
+TEST(ObjectPassGrid, ACrowdWalkedWithTheGridGetsTheCallsOfEveryPair) {
+    for (int walkers : {20, 50, 100}) {
+        SCOPED_TRACE(std::to_string(walkers) + " walkers");
+        std::vector<std::string> logGrid, logEvery;
+        cObjectList grid, every;
+        fillCrowd(grid, logGrid, walkers, unsigned(walkers));
+        fillCrowd(every, logEvery, walkers, unsigned(walkers));
+        int alarms = 0;
+        for (int step = 0; step < 150; ++step) {
+            objectSort(grid);
+            objectSort(every);
+            const int near = objectCollide(grid, 100, eCollideSearch::grid);
+            ASSERT_EQ(near, objectCollide(every, 100, eCollideSearch::everyPair)) << "step " << step;
+            ASSERT_EQ(logGrid, logEvery) << "step " << step;
+            alarms += near;
+            objectUpdateAll(grid, 25);
+            objectUpdateAll(every, 25);
+        }
+        // The crowd really met: collisions, stops and alarms all happened.
+        const auto count = [&](const char* prefix) {
+            return std::count_if(logGrid.begin(), logGrid.end(),
+                                 [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_GT(count("C "), 100);
+        EXPECT_GT(alarms, 100);
+    }
+}
+
 TEST_F(ObjectPass, APassSortsCollidesThenUpdates) {
     Probe* low = add("low", 0, 100, OBJ_COLLIDES);
     Probe* high = add("high", 0, 10, OBJ_COLLIDES);

@@ -194,7 +194,7 @@ TEST_F(Results, AWinRunsThroughItsStagesAtTheirTimes) {
     EXPECT_EQ(s->CurrentStage(), UIStatistics::BUTTONS);
 }
 
-TEST_F(Results, ALossShowsTheLostStampSwapsTheButtonsAndStartsNoMusic) {
+TEST_F(Results, ALossShowsTheLostStampSwapsTheButtonsAndItsJingleClock) {
     UIStatistics* s = open(false);
     EXPECT_EQ(names(s->Buttons()), (std::vector<std::string>{"Restart", "Menu"}));
     EXPECT_EQ(s->FindChild("Next"), nullptr);
@@ -204,7 +204,7 @@ TEST_F(Results, ALossShowsTheLostStampSwapsTheButtonsAndStartsNoMusic) {
     int done = 0;
     stepTo(s, done, 100);
     EXPECT_EQ(g_sounds, (std::vector<std::string>{"scroll_open@0", "stamp_start@0", "stamp_stop@0"}));
-    EXPECT_TRUE(s->MusicClock().flags & CAnimTimer::FINISHED) << "the music clock never ran";
+    EXPECT_EQ(s->MusicClock().period, 50) << "the lost jingle starts as the paper is unrolled";
 }
 
 // What ended a lost level is written on the paper, from the layout section the play screen

@@ -227,6 +227,25 @@ TEST_F(SoundScript, MusicByScriptNameAndTheDumpForTheLog) {
     sndUnloadScript(music.c_str());
 }
 
+TEST_F(SoundScript, TheMusicOfAPlacePlaysOnlyWhereTheScriptHasIt) {
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\nmode=1\nloop=1\n[menu]\nname=" + wav("m.wav", 700, 50000) +
+                         "\n[map]\nname0=A\nname1=B\n[A]\nname=" + wav("a.wav", 1000, 50000) + "\n[B]\nname=" +
+                         wav("b.wav", 1000, 50000) + "\n[jingle]\nname=" + wav("j.wav", 1500, 50000) + "\n");
+    sndLoadScript(music.c_str());
+    musicPlay("menu", 0, 1, nullptr);
+    EXPECT_EQ(mixOne(), 700);
+    EXPECT_FALSE(musicPlayIfKnown("workshop", 1)) << "no such section";
+    EXPECT_EQ(mixOne(), 700) << "the menu music plays on";
+    EXPECT_TRUE(musicPlayIfKnown("map", 1)) << "a place of variants";
+    EXPECT_EQ(mixOne(), 1000);
+    EXPECT_TRUE(musicPlayIfKnown("jingle", 0)) << "a place of one file";
+    EXPECT_EQ(mixOne(), 1500);
+    musicStop(0);
+    musicRelease();
+    sndUnloadScript(music.c_str());
+}
+
 TEST_F(SoundScript, LoopingMusicWithVariantsPicksOneAtTheEndOfEveryPass) {
     FakeClock& c = clock;
     std::string music = dir + "/music.ini";

@@ -20,8 +20,6 @@ import ambient  # noqa: E402
 snd = os.path.join(out, "snd")
 os.makedirs(snd, exist_ok=True)
 
-SFX_RMS_DB = -16.0     # loudest 50 ms of every one-shot
-AMBIENT_RMS_DB = -24.0  # ambient loops sit below the effects
 
 
 def file_name(section):
@@ -29,10 +27,18 @@ def file_name(section):
     return s
 
 
-def one_shot(recipe):
+def at_loudness(x, file_stem):
+    """The sound at the loudness of its kind (dsp.LOUDNESS): soft for the sounds that repeat
+    all the time, an effect for the rest."""
+    kind = "soft" if dsp.SOFT_SOUNDS.match(file_stem) else "effect"
+    target, _, peak = dsp.LOUDNESS[kind]
+    return dsp.normalise_loudness(x, target, peak)
+
+
+def one_shot(recipe, file_stem):
     x = dsp.trim_tail(recipe(), -55)
     x = dsp.fade_edges(x)
-    return dsp.normalise(x, SFX_RMS_DB, -1.0)
+    return at_loudness(x, file_stem)
 
 
 sections = []  # (name, {key: value}) in file order
@@ -47,11 +53,11 @@ VARIANT_KEYS = ("pan", "maxvolume", "minvolume")
 
 for section, recipe, extra in sfx.ONE_SHOTS:
     path = "data/snd/%s.wav" % file_name(section)
-    dsp.write_wav(os.path.join(out, path[5:]), one_shot(recipe))
+    dsp.write_wav(os.path.join(out, path[5:]), one_shot(recipe, file_name(section)))
     sections.append((section, dict(name=path, **extra)))
 
 for section, recipe, extra in sfx.LOOPS:
-    x = dsp.normalise(recipe(), SFX_RMS_DB - 3, -1.0)
+    x = at_loudness(recipe(), file_name(section))
     path = "data/snd/%s.wav" % file_name(section)
     dsp.write_wav(os.path.join(out, path[5:]), x)
     sections.append((section, dict(name=path, **extra)))
@@ -61,7 +67,7 @@ for section, variants, extra in sfx.VARIANTS:
     entry = keys_of(extra, *ENTRY_KEYS)
     for i, (vname, recipe) in enumerate(variants):
         path = "data/snd/%s.wav" % vname
-        dsp.write_wav(os.path.join(out, path[5:]), one_shot(recipe))
+        dsp.write_wav(os.path.join(out, path[5:]), one_shot(recipe, vname))
         entry["name%d" % i] = vname
         variant_sections.append((vname, dict(name=path, **keys_of(extra, *VARIANT_KEYS))))
     sections.append((section, entry))
@@ -70,7 +76,7 @@ for i, (section, recipe) in enumerate(ambient.AMBIENTS):
     x = recipe()
     n = int(round(ambient.LENGTH * dsp.RATE))
     x = dsp.crossfade_loop(x, n, int(ambient.EXTRA * dsp.RATE))
-    x = dsp.normalise(x, AMBIENT_RMS_DB, -3.0)
+    x = dsp.normalise_loudness(x, dsp.LOUDNESS["ambient"][0], dsp.LOUDNESS["ambient"][2])
     path = "data/snd/%s.ogg" % section
     dsp.write_ogg(os.path.join(out, path[5:]), x, quality=2, serial=1000 + i)
     sections.append((section, dict(name=path, loop=1, once=1, pan=0)))

@@ -5,6 +5,7 @@ through sox (run with -R, so its random numbers repeat); notes played on instrum
 through fluidsynth with the FluidR3_GM sound font. Everything is deterministic.
 """
 import os
+import re
 import subprocess
 import tempfile
 
@@ -226,21 +227,50 @@ def trim_tail(x, floor_db=-60.0):
     return x[: loud[-1] + 1]
 
 
-def short_rms_max(x, window=0.05):
-    """The loudest 50 ms RMS of a signal: a simple measure of how loud it sounds."""
-    w = int(window * RATE)
-    if len(x.shape) > 1:
-        x = x.mean(axis=1)
-    if len(x) <= w:
-        return np.sqrt(np.mean(x ** 2))
-    c = np.cumsum(np.concatenate([[0.0], x ** 2]))
-    return np.sqrt(np.max((c[w:] - c[:-w]) / w))
+# Loudness targets by kind of sound: (integrated loudness in LUFS, tolerance in LU, highest
+# sample peak in dBFS). The music and the effects sit at one level, the sounds that repeat
+# all the time (footsteps, the hover tick) and the ambient loops below them; the effects keep
+# headroom under full scale, since several of them play at once over the music. The builds
+# aim at the target; tools/assets/check_audio.py holds every shipped file to it.
+LOUDNESS = {
+    "music": (-21.0, 1.0, -1.0),
+    "jingle": (-20.0, 1.0, -1.0),
+    "effect": (-20.0, 2.0, -4.0),
+    "soft": (-27.0, 2.0, -4.0),
+    "ambient": (-29.0, 2.0, -3.0),
+}
+JINGLES = {"level_won", "level_lost"}
+SOFT_SOUNDS = re.compile(r"^(elf_step\d|button_hover)$")
 
 
-def normalise(x, rms_db=-16.0, peak_db=-1.0):
-    """Scale so that the loudest 50 ms sits at rms_db, but the peak never above peak_db."""
-    r = short_rms_max(x)
-    g = 10 ** (rms_db / 20) / max(r, 1e-12)
+def loudness(x):
+    """Integrated loudness (EBU R128, LUFS) and sample peak (dBFS) of a signal, measured by
+    ffmpeg's ebur128 filter. Half a second of silence is added, so that a sound shorter than
+    the 400 ms measuring block still gets a figure (silence is gated out of the measure)."""
+    # measured at a peak of one half (a 16-bit file would clip a louder signal), then scaled back
+    peak = max(float(np.max(np.abs(x))), 1e-12)
+    tmp = os.path.join(_tmp, "measure.wav")
+    write_wav(tmp, np.asarray(x) * (0.5 / peak))
+    integrated, sample_peak = loudness_of_file(tmp)
+    back = 20 * np.log10(peak / 0.5)
+    return integrated + back, sample_peak + back
+
+
+def loudness_of_file(path):
+    """(integrated LUFS, sample peak dBFS) of a WAV or Ogg file, as loudness() measures."""
+    run = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af",
+                          "apad=pad_dur=0.5,ebur128=peak=sample", "-f", "null", "-"],
+                         check=True, capture_output=True, text=True)
+    summary = run.stderr[run.stderr.rindex("Summary:"):]
+    integrated = float(summary.split("I:")[1].split()[0])
+    peak = float(summary.split("Peak:")[1].split()[0])
+    return integrated, peak
+
+
+def normalise_loudness(x, lufs, peak_db=-1.0):
+    """Scale to an integrated loudness of lufs, but the peak never above peak_db."""
+    measured, _ = loudness(x)
+    g = 10 ** ((lufs - measured) / 20)
     peak = np.max(np.abs(x)) * g
     limit = 10 ** (peak_db / 20)
     if peak > limit:
