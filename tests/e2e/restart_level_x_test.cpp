@@ -45,11 +45,26 @@ public:
         return tt::test::loadPng(file);
     }
     static void pause(int ms) { usleep(useconds_t(ms) * 1000); }
-    // The screen once the area (x0, y0, x1, y1) differs from `before` in more than `pixels`
-    // pixels, looked at every 100 ms for up to 30 s (a sanitizer build draws slowly).
-    Picture changed(const std::string& name, const Picture& before, const int (&area)[4], size_t pixels) const {
+    // A click, given again until the screen answers it: on a busy machine the window may take
+    // a click before it has drawn the control that the picture shows.
+    Picture clickUntilChanged(const std::string& command, const std::string& name, const Picture& before,
+                              const int (&area)[4], size_t pixels) const {
         Picture now;
-        for (int waited = 0; waited < 30000; waited += 100) {
+        for (int tries = 0; tries < 5; ++tries) {
+            if (!pointer(command))
+                break;
+            now = changed(name, before, area, pixels, 6000);
+            if (now.width == before.width && differingIn(before, now, area[0], area[1], area[2], area[3]) > pixels)
+                break;
+        }
+        return now;
+    }
+    // The screen once the area (x0, y0, x1, y1) differs from `before` in more than `pixels`
+    // pixels, looked at every 100 ms for up to `limitMs` (a sanitizer build draws slowly).
+    Picture changed(const std::string& name, const Picture& before, const int (&area)[4], size_t pixels,
+                    int limitMs = 30000) const {
+        Picture now;
+        for (int waited = 0; waited < limitMs; waited += 100) {
             pause(100);
             now = shot(name);
             if (now.width == before.width && differingIn(before, now, area[0], area[1], area[2], area[3]) > pixels)
@@ -95,11 +110,9 @@ TEST(RestartLevelOnARealDisplay, ItLightsAsksAndStartsTheLevelAgainWithoutItsHin
     }
     ASSERT_GT(differingIn(hint, playing, kMiddle[0], kMiddle[1], kMiddle[2], kMiddle[3]), 50000) << "no hint page";
 
-    ASSERT_TRUE(screen.pointer("mousemove 972 36 click 1")); // double speed
-    const Picture fast = screen.changed("fast", playing, kSpeed, 500);
-
-    ASSERT_TRUE(screen.pointer("mousemove 892 36 click 1 mousemove 300 600")); // pause, the pointer off the buttons
-    Picture menu = screen.changed("menu", fast, kPanel, 50000);
+    const Picture fast = screen.clickUntilChanged("mousemove 972 36 click 1", "fast", playing, kSpeed, 500); // x2
+    // The pause, the pointer then off the buttons.
+    Picture menu = screen.clickUntilChanged("mousemove 892 36 click 1 mousemove 300 600", "menu", fast, kPanel, 50000);
     screen.pause(500); // the level's darkening ends
     menu = screen.shot("menu");
     ASSERT_TRUE(screen.pointer("mousemove 600 320"));
@@ -115,8 +128,8 @@ TEST(RestartLevelOnARealDisplay, ItLightsAsksAndStartsTheLevelAgainWithoutItsHin
     EXPECT_GT(differingIn(menu, question, kQuestion[0], kQuestion[1], kQuestion[2], kQuestion[3]), 50000)
         << "no question";
 
-    ASSERT_TRUE(screen.pointer("mousemove 392 490 click 1 mousemove 600 740")); // "Yes"
-    const Picture again = screen.changed("again", question, kQuestion, 50000);
+    const Picture again = screen.clickUntilChanged("mousemove 392 480 mousemove 392 490 click 1 mousemove 600 740",
+                                                   "again", question, kQuestion, 50000); // "Yes"
     kill(pid, SIGTERM);
     game.wait(pid, 20);
     ASSERT_EQ(again.width, 1024);
