@@ -22,8 +22,8 @@ using tt::test::GameFolder;
 using tt::test::Picture;
 
 // Where the controls stand: the HUD's pause (856, 0) and speed (936, 0) buttons, 72 x 72; the
-// in-game menu's panel, and its "Restart level" (472, 284) to (728, 356); the question's "Yes" (284, 454) to
-// (500, 526); the middle of the field, where no elf has come yet.
+// in-game menu's panel, and its "Restart level" (472, 284) to (728, 356); the question's "Yes"
+// (284, 454) to (500, 526); the middle of the field, where no elf has come yet.
 constexpr int kSpeed[] = {936, 0, 1008, 72};
 constexpr int kPanel[] = {152, 114, 872, 654};
 constexpr int kRestart[] = {472, 284, 728, 356};
