@@ -34,6 +34,7 @@ const char* const kUsage =
     "                      exit status 0 on a win, 1 on a loss; alone, the game from the main menu\n"
     "  --autoplay-limit S  with --autoplay: a level not won after S seconds of game time is lost\n"
     "  --autoplay-report FILE  with --autoplay: append the line that reports the level to FILE\n"
+    "  --autoplay-skill S  with --autoplay: expert (the default) or novice, a slower, less steady hand\n"
     "  --effect-preview NAME  show the named effect at the middle of the screen, again and again\n"
     "  --bounds            with --level-preview: draw every object's bound and name\n"
     "  --version           print the version\n"
@@ -102,6 +103,10 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             o.autoplay = true;
         } else if (arg == "--autoplay-limit" && parseInt(value, 1, 24 * 3600, &n)) {
             o.autoplayLimitSeconds = int(n);
+            ++i;
+        } else if (arg == "--autoplay-skill" && value &&
+                   (std::string(value) == "novice" || std::string(value) == "expert")) {
+            o.autoplayNovice = std::string(value) == "novice";
             ++i;
         } else if (arg == "--autoplay-report" && value && *value) {
             o.autoplayReport = value;
@@ -191,7 +196,8 @@ int appMain(int argc, char** argv) {
     appInit();
     if (a.options.autoplay)
         autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,
-                                 a.options.autoplayLimitSeconds, a.options.autoplayReport});
+                                 a.options.autoplayLimitSeconds, a.options.autoplayReport,
+                                 a.options.autoplayNovice ? autoplay::NOVICE : autoplay::EXPERT});
     if (!appStartPreview())
         Game::showLogo();
     a.inputReady = true;

@@ -30,6 +30,7 @@ struct AppOptions {
     bool autoplay = false;               // the game plays itself (app/autoplay.h)
     int autoplayLimitSeconds = 0;        // game time before a level counts as lost; 0: from its goal
     std::string autoplayReport;          // non-empty: the autoplayer appends its report line here
+    bool autoplayNovice = false;         // the autoplayer plays as a first-time player would
 };
 
 struct AppState {

@@ -32,6 +32,11 @@ constexpr int kDetourSpacing = 96;
 constexpr int kUrgentSamples = 40;
 // Steps the game runs on after the level is decided, so that the end can be seen.
 constexpr long kLingerSteps = 80;
+// The novice: steps (1.2 s) between seeing that an elf needs a stroke and drawing it, the
+// elves it keeps on its paths at most, and how far its strokes stray, in pixels.
+constexpr long kNoviceReactionSteps = 48;
+constexpr int kNoviceMaxPaths = 2;
+constexpr int kNoviceWobble = 3;
 
 int cornerRadius(const cDwarf& elf) {
     return elf.bound.isCircle ? elf.bound.boundXS : std::max(elf.bound.boundXS, elf.bound.boundYS);
@@ -193,7 +198,42 @@ bool cAutoPlayer::PressIsSafe(sPoint press, const cDwarf& self, const std::vecto
     return true;
 }
 
-std::vector<plat::Msg> cAutoPlayer::Stroke(sPoint press, const std::vector<sPoint>& way) const {
+int cAutoPlayer::ElvesOnPaths(const std::vector<cDwarf*>& elves) const {
+    int n = 0;
+    for (const cDwarf* elf : elves)
+        n += elf->Has(OBJ_COLLIDES) && led_.count(elf) && !walksFreely(*elf);
+    return n;
+}
+
+sPoint cAutoPlayer::Wobble(sPoint p) {
+    auto next = [this] {
+        wobbleSeed_ = wobbleSeed_ * 1103515245u + 12345u;
+        return int((wobbleSeed_ >> 16) % unsigned(2 * kNoviceWobble + 1)) - kNoviceWobble;
+    };
+    const int dx = next();
+    return {p.x + dx, p.y + next()};
+}
+
+void cAutoPlayer::CountHidden(const cObjectList& objects, const std::vector<sRect>& panels) {
+    for (const cObject* o : objects.Items()) {
+        if (!sameNoCase(o->type, "dwarf"))
+            continue;
+        const sBound& b = o->bound;
+        const int r = b.isCircle ? b.boundXS : std::max(b.boundXS, b.boundYS);
+        for (const sRect& panel : panels) {
+            // The nearest point of the panel to the bound's centre lies inside the bound.
+            const int nx = std::clamp(b.centre.x, panel.x, panel.x + panel.w);
+            const int ny = std::clamp(b.centre.y, panel.y, panel.y + panel.h);
+            const int dx = nx - b.centre.x, dy = ny - b.centre.y;
+            if (dx * dx + dy * dy < r * r) {
+                ++tally_.hudFrames;
+                return;
+            }
+        }
+    }
+}
+
+std::vector<plat::Msg> cAutoPlayer::Stroke(sPoint press, const std::vector<sPoint>& way) {
     std::vector<plat::Msg> msgs;
     auto inside = [&](sPoint p) { return sPoint{std::clamp(p.x, 0, width_ - 1), std::clamp(p.y, 0, height_ - 1)}; };
     msgs.push_back(mouseMessage(plat::MSG_MOUSEMOVE, 0, inside(press)));
@@ -208,7 +248,7 @@ std::vector<plat::Msg> cAutoPlayer::Stroke(sPoint press, const std::vector<sPoin
         points.push_back(way.back());
     sPoint last = press;
     for (sPoint p : points) {
-        last = inside(p);
+        last = inside(skill_ == NOVICE ? Wobble(p) : p);
         msgs.push_back(mouseMessage(plat::MSG_MOUSEMOVE, plat::MK_LBUTTON, last));
     }
     msgs.push_back(mouseMessage(plat::MSG_LBUTTONUP, 0, last));
@@ -242,6 +282,8 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
         it = present.count(it->first) ? std::next(it) : lastStroke_.erase(it);
     for (auto it = led_.begin(); it != led_.end();)
         it = present.count(*it) ? std::next(it) : led_.erase(it);
+    for (auto it = needSince_.begin(); it != needSince_.end();)
+        it = present.count(it->first) ? std::next(it) : needSince_.erase(it);
     forecasts_.clear();
     for (size_t i = 0; i < elves.size(); ++i) {
         forecasts_[elves[i]] = forecastElf(*elves[i], width, height);
@@ -279,6 +321,16 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
         else if (!elf->intoSledge && elf->extendable && pathAhead(*elf) < 300 && !resting) {
             rank = 5000;
             wantsExtension = true;
+        }
+        if (skill_ == NOVICE) {
+            // It sees what an elf needs a moment late, and keeps only two elves on paths.
+            if (rank == 1 << 30) {
+                needSince_.erase(elf);
+                continue;
+            }
+            const long since = needSince_.emplace(elf, step).first->second;
+            if (step - since < kNoviceReactionSteps || (!led_.count(elf) && ElvesOnPaths(elves) >= kNoviceMaxPaths))
+                continue;
         }
         if (rank < bestRank) {
             bestRank = rank;
@@ -319,6 +371,7 @@ std::vector<plat::Msg> cAutoPlayer::Think(cObjectList& objects, int width, int h
             way.clear();
     }
     lastStroke_[&elf] = step;
+    needSince_.erase(&elf);
     if (way.size() < 2 || !PressIsSafe(press, elf, elves))
         return {};
     if (wayLength(way) > float(StrokeLengthMax()))
@@ -379,6 +432,17 @@ std::vector<sRect> screenButtons(const UIWnd& screen) {
     return rects;
 }
 
+// The panels of the level display: every shown control along the top of the play screen.
+std::vector<sRect> hudPanels(const UIWnd& screen) {
+    std::vector<sRect> rects;
+    for (const char* name : {"Pause", "SpeedX2", "SpeedNormal", "Gifts", "GiftsNum", "Scores", "ScoresNum", "Secrets",
+                             "SecretsNum", "Level", "LevelNum"})
+        if (const UIWnd* panel = screen.FindChild(name))
+            if (!panel->IsHidden())
+                rects.push_back({panel->x, panel->y, panel->xs, panel->ys});
+    return rects;
+}
+
 // The first shown, usable window of the name in the tree under w.
 const UIWnd* findShown(const UIWnd* w, const char* name) {
     if (!w || w->IsHidden())
@@ -421,9 +485,10 @@ void report(eOutcome outcome, long stepsRun) {
     const sTally& t = s.player.Tally();
     char line[200];
     std::snprintf(line, sizeof line,
-                  "autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d\n", s.level,
-                  outcomeName(outcome), double(stepsRun - s.levelStart) / 40.0, t.closest < 1e8f ? int(t.closest) : -1,
-                  t.corrections, t.paths);
+                  "autoplay: level %d %s after %.1f s; closest approach %d px; corrections %d; paths %d; "
+                  "under the level display %d frames\n",
+                  s.level, outcomeName(outcome), double(stepsRun - s.levelStart) / 40.0,
+                  t.closest < 1e8f ? int(t.closest) : -1, t.corrections, t.paths, t.hudFrames);
     std::fputs(line, stdout);
     std::fflush(stdout);
     if (s.settings.reportFile.empty())
@@ -440,6 +505,7 @@ void report(eOutcome outcome, long stepsRun) {
 void beginLevel(const cPlayHost* host, long stepsRun) {
     sSession& s = g_session;
     s.player = cAutoPlayer{};
+    s.player.SetSkill(s.settings.skill);
     s.host = host;
     s.level = s.settings.level > 0 ? s.settings.level : currentLevel();
     s.levelStart = stepsRun;
@@ -489,8 +555,10 @@ void autoplayFrame(long stepsRun) {
             }
             return;
         }
-        if (screen)
+        if (screen) {
             s.player.SetKeepOff(screenButtons(*screen));
+            s.player.CountHidden(host->Objects(), hudPanels(*screen));
+        }
         for (const plat::Msg& m : s.player.Think(host->Objects(), host->ClientWidth(), host->ClientHeight(), stepsRun))
             post(m);
         eOutcome outcome = s.player.Outcome();

@@ -27,12 +27,18 @@ namespace autoplay {
 
 enum eOutcome { PLAYING = 0, WON = 1, LOST = 2 };
 
+// How well it plays. The expert sees everything at once and draws exact strokes. The novice
+// plays as a first-time player would: it reacts to what it sees after about 1.2 s, keeps
+// at most two elves on paths it has drawn at a time, and its strokes wobble by a few pixels.
+enum eSkill { EXPERT = 0, NOVICE = 1 };
+
 // How a level went, for the report.
 struct sTally {
     int paths = 0;        // strokes drawn
     int corrections = 0;  // strokes for an elf that had been given a way before
     float closest = 1e9f; // the smallest distance seen between two elves in play, pixels
     int thawClicks = 0;   // clicks on frozen elves
+    int hudFrames = 0;    // frames in which an elf's bound lay under a panel of the level display
 };
 
 class cAutoPlayer {
@@ -51,6 +57,9 @@ public:
     std::vector<plat::Msg> Think(Game::cObjectList& objects, int width, int height, long step);
     // Places where no press or release may land: the screen's buttons.
     void SetKeepOff(const std::vector<sRect>& rects) { keepOff_ = rects; }
+    void SetSkill(eSkill skill) { skill_ = skill; }
+    // Counts the frame when an elf's bound overlaps one of the panels (the level display).
+    void CountHidden(const Game::cObjectList& objects, const std::vector<sRect>& panels);
     eOutcome Outcome() const { return outcome_; }
     const sTally& Tally() const { return tally_; }
     // The map built for the level (empty before the first look).
@@ -63,7 +72,11 @@ public:
 
 private:
     bool Prepare(Game::cObjectList& objects, int width, int height);
-    std::vector<plat::Msg> Stroke(sPoint press, const std::vector<sPoint>& way) const;
+    std::vector<plat::Msg> Stroke(sPoint press, const std::vector<sPoint>& way);
+    // The novice's hand: each point of a stroke off by a few pixels.
+    sPoint Wobble(sPoint p);
+    // Elves walking a path the player has drawn and not yet in the sledge.
+    int ElvesOnPaths(const std::vector<Game::cDwarf*>& elves) const;
     bool PressIsSafe(sPoint press, const Game::cDwarf& self, const std::vector<Game::cDwarf*>& elves) const;
 
     Game::cSledge* sledge_ = nullptr;
@@ -78,6 +91,9 @@ private:
     std::map<const Game::cDwarf*, long> lastStroke_; // step of the last stroke per elf
     std::set<const Game::cDwarf*> led_;              // elves that have been given a way
     std::map<const Game::cDwarf*, sForecast> forecasts_;
+    eSkill skill_ = EXPERT;
+    std::map<const Game::cDwarf*, long> needSince_; // novice: step at which an elf was seen to need a stroke
+    unsigned wobbleSeed_ = 1;
 };
 
 // --- the shell's hooks -----------------------------------------------------------------
@@ -86,6 +102,7 @@ struct sAutoplaySettings {
     int level = 0;            // the one level to play; 0: the whole game from the main menu
     int timeLimitSeconds = 0; // game time before a level counts as lost; 0: from its goal
     std::string reportFile;   // non-empty: the report lines are also appended to this file
+    eSkill skill = EXPERT;
 };
 void autoplayBegin(const sAutoplaySettings& settings);
 bool autoplayActive();

@@ -98,9 +98,12 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
 
+    // A level may name the page that introduces what it brings; the others draw one.
+    firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
+    snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
     // The hints belong to a level's first play in a run; a retry goes straight to play.
     if (hintFirstPlayOfRun(level))
-        OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : hintChoosePage(currentProgress()));
+        OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     loadLevel(*this, file.c_str());
 
@@ -131,6 +134,8 @@ void cGame::Load(const char* layoutPath, const char* section) {
 }
 
 void cGame::StartSnow() {
+    if (!snowFalls_ && testSwitches.Game_Snow == 0)
+        return;
     snow = std::make_unique<FxManager::cSnowManager>();
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
@@ -159,6 +164,8 @@ void cGame::OpenHint(int page) {
     hintRecordShown(page, currentProgress());
 }
 
+int cGame::LevelHintPage() { return firstHintPage_ > 0 ? firstHintPage_ : hintChoosePage(currentProgress()); }
+
 void cGame::CloseHint() {
     if (UIWnd* hint = FindChild("Hint"))
         RemoveChild(hint);
@@ -167,7 +174,7 @@ void cGame::CloseHint() {
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
     if (level == 1 && hintsShown == 1)
-        OpenHint(hintChoosePage(currentProgress()));
+        OpenHint(LevelHintPage());
 }
 
 void cGame::BeginPlay() {

@@ -134,6 +134,9 @@ private:
     // The sledge appears and the level's music starts: play begins, once the hints are closed.
     void BeginPlay();
     bool playBegun_ = false;
+    // The page the level names in its file (key "firstHint" of section "Play"), else one
+    // drawn from the hint list.
+    int LevelHintPage();
     void SetHudButtonsState(int newState);
     void SetSpeed(float factor);
     void ResetSpeed();
@@ -158,8 +161,10 @@ private:
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
     bool alarmOn_ = false;
-    int slowSteps_ = 0;  // with Game_Slow, steps since the last one that ran
-    char typed_[4] = {}; // the last three characters typed, for the word that wins
+    int slowSteps_ = 0;     // with Game_Slow, steps since the last one that ran
+    char typed_[4] = {};    // the last three characters typed, for the word that wins
+    int firstHintPage_ = 0; // the level file's own first page; 0: drawn from the hint list
+    bool snowFalls_ = true; // the level file's "snow" key of section "Play"
 };
 
 // The running level's screen as the screen flow makes it: the global time factor back at 1,

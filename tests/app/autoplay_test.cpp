@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,69 @@ TEST_F(Autoplay, AnElfThatCannotReachTheDoorIsGivenNoStroke) {
     EXPECT_EQ(player_.Outcome(), autoplay::PLAYING);
     EXPECT_EQ(strokes_, 0);
     EXPECT_EQ(run_->GiftsDelivered(), 0);
+}
+
+// The novice reacts to an elf about 1.2 s (48 steps) after it comes and keeps at most two
+// elves on its paths; the expert leads every elf at once.
+TEST_F(Autoplay, TheNoviceReactsLateAndLeadsAtMostTwoElves) {
+    struct Case {
+        autoplay::eSkill skill;
+        long firstPressAtLeast, firstPressBefore;
+        int mostOnPaths;
+    };
+    const Case cases[] = {{autoplay::EXPERT, 0, 8, 3}, {autoplay::NOVICE, 48, 60, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill == autoplay::NOVICE ? "novice" : "expert");
+        delete app().root;
+        root_ = new UIWnd;
+        app().root = root_;
+        player_ = cAutoPlayer{};
+        player_.SetSkill(c.skill);
+        play(levelText(3, "0", "", false));
+        for (float y : {200.0f, 420.0f, 640.0f})
+            addElf(60, y, 1, 0);
+        long firstPress = -1;
+        int mostOnPaths = 0;
+        for (long step = 0; step < 160; ++step) {
+            root_->Update(25);
+            for (const Msg& m : think(step)) {
+                if (m.id == plat::MSG_LBUTTONDOWN && firstPress < 0)
+                    firstPress = step;
+                appWndProc(m);
+            }
+            int onPaths = 0;
+            for (const cDwarf* elf : elves())
+                onPaths += !elf->path.finished && elf->path.Count() > 1;
+            mostOnPaths = std::max(mostOnPaths, onPaths);
+        }
+        EXPECT_GE(firstPress, c.firstPressAtLeast);
+        EXPECT_LT(firstPress, c.firstPressBefore);
+        EXPECT_EQ(mostOnPaths, c.mostOnPaths);
+    }
+}
+
+// The report counts the frames in which an elf's bound lies under a panel of the level display.
+TEST_F(Autoplay, CountsTheFramesAnElfSpendsUnderAPanel) {
+    play(levelText(1, "0", "", false));
+    const std::vector<autoplay::sRect> panels = {{200, 0, 160, 60}};
+    struct Case {
+        const char* name;
+        float x, y; // the elf's position; its bound lies 12 pixels below it, 13 round
+        int counted;
+    };
+    const Case cases[] = {{"under the panel", 280, 30, 1},
+                          {"its bound's edge just under the panel", 280, 60, 1},
+                          {"below the panel", 280, 62, 0},
+                          {"beside it", 390, 30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cDwarf* elf = addElf(c.x, c.y, 1, 0);
+        player_ = cAutoPlayer{};
+        player_.CountHidden(run_->Objects(), panels);
+        EXPECT_EQ(player_.Tally().hudFrames, c.counted);
+        auto& items = run_->Objects().Items();
+        run_->Objects().RemoveAt(int(std::find(items.begin(), items.end(), elf) - items.begin()));
+    }
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct Played {
     tt::test::RunResult run;
     std::string report;
 };
-Played autoplay(GameFolder& game, int level, int frames = 0) {
+Played autoplay(GameFolder& game, int level, int frames = 0, const std::vector<std::string>& more = {}) {
     game.writeGameIni("[main]\r\nname=Autoplay " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
     const std::string report = game.path() + "/report.txt";
     // Nothing is drawn, and eight steps run per frame: the level is played as fast as the
@@ -54,6 +54,7 @@ Played autoplay(GameFolder& game, int level, int frames = 0) {
         args.insert(args.end(), {"--level", std::to_string(level)});
     else
         args.insert(args.end(), {"--frames", std::to_string(frames)});
+    args.insert(args.end(), more.begin(), more.end());
     played.run = game.run(args, 600);
     unsetenv("PLAT_GPU");
     played.report = tt::test::readFile(report);
@@ -92,6 +93,21 @@ TEST(Autoplay, PlaysTheGameFromTheMainMenuOnFromLevelToLevel) {
     const size_t reached = profile.find("Player_levelMax=");
     ASSERT_NE(reached, std::string::npos) << profile;
     EXPECT_GE(std::atoi(profile.c_str() + reached + 16), 4) << profile;
+}
+
+// The novice (a slower, less steady hand) wins the first level too, and no elf of it ever
+// walks under the level display; a skill the game does not know is refused.
+TEST(Autoplay, TheNoviceWinsTheFirstLevelWithEveryElfInView) {
+    GameFolder game;
+    game.copyShippedData();
+    const Played played = autoplay(game, 1, 0, {"--autoplay-skill", "novice"});
+    EXPECT_EQ(played.run.exitCode, 0) << played.run.output;
+    EXPECT_EQ(played.report.rfind("autoplay: level 1 won after ", 0), 0u) << played.report;
+    EXPECT_NE(played.report.find("; under the level display 0 frames"), std::string::npos) << played.report;
+
+    const Played refused = autoplay(game, 1, 0, {"--autoplay-skill", "master"});
+    EXPECT_NE(refused.run.exitCode, 0);
+    EXPECT_NE(refused.run.output.find("bad option '--autoplay-skill'"), std::string::npos) << refused.run.output;
 }
 
 TEST(Autoplay, AWalledInSledgeIsLostWhenTheTimeIsUp) {

@@ -62,12 +62,12 @@ TEST(ScriptedWin, StrokesToTheSledgeWinLevelOne) {
 
     GameFolder game;
     prepare(game);
-    // The script plays four 25 ms steps a frame. Frame 500: four gifts are in; the fifth
-    // comes at about frame 590, and by 675 the results scroll is unrolled over the field.
+    // The script plays four 25 ms steps a frame. Frame 700: four gifts are in; the fifth
+    // comes at about frame 720, and by 815 the results scroll is unrolled over the field.
     const auto run =
-        game.run(withShots({"--level", "1", "--input", kWinScript, "--frames", "680"}, game, {500, 675}), 300);
+        game.run(withShots({"--level", "1", "--input", kWinScript, "--frames", "820"}, game, {700, 815}), 300);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const Picture playing = shot(game, 500), results = shot(game, 675);
+    const Picture playing = shot(game, 700), results = shot(game, 815);
     ASSERT_EQ(playing.width, 1024) << run.output;
     ASSERT_EQ(results.width, 1024) << run.output;
     // The scroll covers the middle of the screen.

@@ -180,6 +180,41 @@ TEST_F(GameTest, LevelOneShowsTheTutorialPageThenASecondHint) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), kTutorialHintPage), shown.end());
 }
 
+// A level file may name the page that opens it (after the tutorial on level 1) and keep its
+// snow off; without the keys the page is drawn from the hint list (pages 2 and 3 here) and
+// the snow falls.
+TEST_F(GameTest, TheLevelFileNamesItsFirstHintPageAndItsSnow) {
+    folder_.folder().write("data/hints.ini", "[1]\nhint=2\n[2]\nhint=3\n");
+    hintsLoad("data/hints.ini");
+    struct Case {
+        const char* name;
+        int level;
+        std::string play; // the section "Play" of the level file
+        std::vector<int32_t> pages;
+        bool snow;
+    };
+    const Case cases[] = {
+        {"a named page", kFixtureLevel, "[Play]\nfirstHint=7\nsnow=0\n", {7}, false},
+        {"the tutorial, then the named page", 1, "[Play]\nfirstHint=9\n", {kTutorialHintPage, 9}, true},
+        {"no keys: a page drawn from the list", kFixtureLevel, "", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.folder().write("data/maps/map" + std::to_string(c.level) + ".ini", std::string(kLevel) + c.play);
+        iniReleaseAll();
+        currentProgress() = sProgress{};
+        play(c.level);
+        const std::vector<int32_t>& shown = currentProgress().shownHints;
+        if (c.pages.empty()) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(shown[0] == 2 || shown[0] == 3) << shown[0];
+        } else {
+            EXPECT_EQ(shown, c.pages);
+        }
+        EXPECT_EQ(game_->snow != nullptr, c.snow);
+    }
+}
+
 TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     cGame& g = play();
     currentProgress().levelScores[kFixtureLevel - 2] = 4000; // the total up to level 4

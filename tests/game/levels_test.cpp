@@ -3,7 +3,9 @@
 // kind it is sent, pictures for every animation it names, no slit between two obstacles that
 // looks passable but is narrower than an elf, and a way from every spawning point (and to
 // every secret and bonus place) round the obstacles to the sledge's door, found on a grid
-// with the elf's own bound and the game's overlap test, as a drawn path's sweep meets them.
+// with the elf's own bound and the game's overlap test, as a drawn path's sweep meets them;
+// no elf fits under the level display; and over the thirty, doors face every way and
+// obstacles send the elves round on many of them.
 #include "anim/animations.h"
 #include "files/ini.h"
 #include "game/level.h"
@@ -15,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
+#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +137,50 @@ public:
         }
         return seen;
     }
+    // The shortest walk over the grid (eight neighbours) from the free point nearest to
+    // `from` to every grid point; infinite where it cannot go.
+    std::vector<float> walksFrom(sPoint from) const {
+        std::vector<float> dist(free_.size(), std::numeric_limits<float>::infinity());
+        const int start = index(from);
+        if (start < 0 || !free_[size_t(start)])
+            return dist;
+        using Item = std::pair<float, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> todo;
+        dist[size_t(start)] = 0;
+        todo.push({0.0f, start});
+        while (!todo.empty()) {
+            const auto [d, i] = todo.top();
+            todo.pop();
+            if (d > dist[size_t(i)])
+                continue;
+            const int r = i / cols_, c = i % cols_;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nr = r + dr, nc = c + dc;
+                    if ((dr || dc) && nr >= 0 && nr < rows_ && nc >= 0 && nc < cols_) {
+                        const size_t n = size_t(nr * cols_ + nc);
+                        const float step = float(kGridStep) * ((dr && dc) ? 1.41421356f : 1.0f);
+                        if (free_[n] && d + step < dist[n]) {
+                            dist[n] = d + step;
+                            todo.push({dist[n], int(n)});
+                        }
+                    }
+                }
+        }
+        return dist;
+    }
+    // The walk to `to` in a field made by walksFrom: the best of the grid points round it.
+    float walkTo(const std::vector<float>& dist, sPoint to) const {
+        float best = std::numeric_limits<float>::infinity();
+        for (int dy = -kGridStep; dy <= kGridStep; dy += kGridStep)
+            for (int dx = -kGridStep; dx <= kGridStep; dx += kGridStep) {
+                const int i = index({to.x + dx, to.y + dy});
+                if (i >= 0)
+                    best = std::min(best, dist[size_t(i)]);
+            }
+        return best;
+    }
+
     // Whether `to`, or a free grid point within a step of it, was reached.
     bool reached(const std::vector<bool>& seen, sPoint to) const {
         for (int dy = -kGridStep; dy <= kGridStep; dy += kGridStep)
@@ -265,6 +313,28 @@ TEST_P(ShippedLevels, EveryWayInReachesTheSledgesDoor) {
             EXPECT_TRUE(ground.reached(reached, o->bound.centre)) << o->sectionName << " cannot be reached";
 }
 
+TEST_P(ShippedLevels, NoElfFitsUnderTheLevelDisplay) {
+    // The panels of the level display reach 72 pixels down: an elf whose bound reached above
+    // that would be hidden, so the ground there is walled off.
+    constexpr int kPanelsBottom = 72;
+    std::vector<cObject*> obstacles;
+    for (cObject* o : level_.objects.Items())
+        if (!(o->flags & OBJ_PASSABLE))
+            obstacles.push_back(o);
+    sVec2 push, contact;
+    for (int y = 0; y < kPanelsBottom + kElfRadius; y += 4)
+        for (int x = 0; x <= kScreenW; x += 4) {
+            sBound elf;
+            elf.isCircle = 1;
+            elf.boundXS = elf.boundYS = kElfRadius;
+            elf.centre = {x, y};
+            bool blocked = false;
+            for (cObject* o : obstacles)
+                blocked = blocked || boundsOverlap(elf, o->bound, &push, &contact);
+            ASSERT_TRUE(blocked) << "an elf fits at " << x << "," << y;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllThirty, ShippedLevels, ::testing::Range(1, kLevels + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
@@ -289,6 +359,46 @@ TEST(ShippedLevelCurve, LaterLooksAskForMore) {
                   iniGetInt(levelFileName(n), "Goals", "gifts", 0));
         EXPECT_GE(ways(n + 10), ways(n));
     }
+    objectSetAnimationLookup(nullptr);
+    levelSetSecretQuery(nullptr);
+    iniReleaseAll();
+}
+
+// The levels ask for their own ways: on a third of them or more the sledge's door faces up,
+// down or right, and on ten or more some way in needs a walk at least 1.3 times the straight
+// line to the door, round the obstacles.
+TEST(ShippedLevelCurve, DoorsFaceEveryWayAndObstaclesShapeTheWays) {
+    tt::test::CurrentFolder here(TT_SOURCE_DIR);
+    iniReleaseAll();
+    objectSetAnimationLookup(noPictures);
+    levelSetSecretQuery(nothingFound);
+    int turned = 0, roundabout = 0;
+    for (int n = 1; n <= kLevels; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        cLevel level;
+        loadLevel(level, levelFileName(n));
+        cSledge* sledge = nullptr;
+        for (cObject* o : level.objects.Items())
+            if (sameNoCase(o->type, "sledge"))
+                sledge = dynamic_cast<cSledge*>(o);
+        ASSERT_NE(sledge, nullptr);
+        sPoint entry, approach;
+        sledge->sledgeFinalTurn(&entry, &approach);
+        turned += !(approach.x < entry.x && std::abs(approach.y - entry.y) < 4);
+        Ground ground(level.objects.Items());
+        const std::vector<float> walks = ground.walksFrom(approach);
+        float longest = 0;
+        for (cObject* o : level.objects.Items())
+            if (auto* src = dynamic_cast<sSource*>(o)) {
+                const sPoint in = {src->point.x + int(std::lround(50 * src->direction.x)),
+                                   src->point.y + int(std::lround(50 * src->direction.y))};
+                const float line = float(std::hypot(in.x - approach.x, in.y - approach.y));
+                longest = std::max(longest, ground.walkTo(walks, in) / line);
+            }
+        roundabout += longest >= 1.3f;
+    }
+    EXPECT_GE(turned * 3, kLevels);
+    EXPECT_GE(roundabout, 10);
     objectSetAnimationLookup(nullptr);
     levelSetSecretQuery(nullptr);
     iniReleaseAll();
