@@ -203,6 +203,7 @@ TEST_F(GameTest, TheLevelFileNamesItsFirstHintPageAndItsSnow) {
         folder_.folder().write("data/maps/map" + std::to_string(c.level) + ".ini", std::string(kLevel) + c.play);
         iniReleaseAll();
         currentProgress() = sProgress{};
+        hintForgetPlayedLevels(); // each case a first play, as in a run of its own
         play(c.level);
         const std::vector<int32_t>& shown = currentProgress().shownHints;
         if (c.pages.empty()) {
