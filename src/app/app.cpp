@@ -4,6 +4,7 @@
 #include "app/autoplay.h"
 #include "app/crash_report.h"
 #include "app/cursor.h"
+#include "app/frame_pacer.h"
 #include "app/joystick.h"
 #include "app/preview.h"
 #include "app/wndproc.h"
@@ -101,6 +102,44 @@ void destroyRoot() {
     Game::screenFlowSetRoot(nullptr);
 }
 
+// Scales the window's client size down to fit an area; true when it had to.
+bool fitWindow(int areaWidth, int areaHeight) {
+    AppState& a = g_app;
+    ClientSize fitted = fitClientSize(a.clientWidth, a.clientHeight, areaWidth, areaHeight);
+    if (!fitted.fellBack)
+        return false;
+    logWrite("Window size %dx%d does not fit the desktop; using %dx%d\n", a.clientWidth, a.clientHeight, fitted.width,
+             fitted.height);
+    a.clientWidth = fitted.width;
+    a.clientHeight = fitted.height;
+    return true;
+}
+
+// While nothing moves, a frame's picture is the one on show: it is measured (cheap, no
+// drawing) and drawn only when it differs, the window was exposed or resized, or a
+// screenshot or a mode change waits. Two identical frames first, so both buffers of the
+// swap chain hold the picture.
+bool frameNeedsDrawing() {
+    AppState& a = g_app;
+    if (!a.paced)
+        return true;
+    if (plat::takeWindowExposed())
+        a.stillFrames = 0;
+    if (a.stillFrames < 2 || a.screenshotRequested || a.fullScreenToggleRequested)
+        return true;
+    for (const auto& shot : a.options.screenshots)
+        if (shot.frame == a.framesRun)
+            return true;
+    grProbeBegin();
+    a.root->Render();
+    gameCursorDraw();
+    uint64_t signature = grProbeEnd();
+    if (signature != 0 && signature == grLastFrameSignature())
+        return false;
+    a.stillFrames = 0;
+    return true;
+}
+
 } // namespace
 
 AppState& app() { return g_app; }
@@ -133,6 +172,13 @@ ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, i
     return {1024, 768, true};
 }
 
+ClientSize fitClientSize(int width, int height, int areaWidth, int areaHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0 || (width <= areaWidth && height <= areaHeight))
+        return {width, height, false};
+    double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
+    return {std::max(1, int(width * scale)), std::max(1, int(height * scale)), true};
+}
+
 int appCreateWindow() {
     AppState& a = g_app;
     readDebugMemorySettings();
@@ -155,13 +201,17 @@ int appCreateWindow() {
 
     a.windowX = userSetting("x");
     a.windowY = userSetting("y");
-    ClientSize size = chooseClientSize(userSetting("xs"), userSetting("ys"), iniGetInt(kGameIni, "main", "xs", 0),
-                                       iniGetInt(kGameIni, "main", "ys", 0));
+    int iniWidth = iniGetInt(kGameIni, "main", "xs", 0), iniHeight = iniGetInt(kGameIni, "main", "ys", 0);
+    ClientSize size = chooseClientSize(userSetting("xs"), userSetting("ys"), iniWidth, iniHeight);
     if (size.fellBack)
         logWrite("Window size %dx%d cannot be made; using %dx%d\n", userSetting("xs"), userSetting("ys"), size.width,
                  size.height);
     a.clientWidth = size.width;
     a.clientHeight = size.height;
+    // The picture is always drawn at the game's own size, whatever the window's.
+    ClientSize picture = chooseClientSize(iniWidth, iniHeight, 0, 0);
+    a.pictureWidth = picture.width;
+    a.pictureHeight = picture.height;
     a.modeFlags = userSetting("FullScreen");
     a.alwaysActive = iniGetInt(kGameIni, "main", "AlwaysActive", 0);
     a.minimize = iniGetInt(kGameIni, "main", "Minimize", 0);
@@ -172,8 +222,11 @@ int appCreateWindow() {
         plat::messageBox("Error", "Window not created");
         return 0;
     }
-    int screenW = 0, screenH = 0;
+    int screenW = 0, screenH = 0, usableW = 0, usableH = 0;
     plat::desktopSize(&screenW, &screenH);
+    plat::desktopUsableSize(&usableW, &usableH);
+    // A window larger than the desktop's free area opens scaled down to fit it.
+    fitWindow(usableW, usableH);
     a.windowX = windowPlacement(a.windowX, screenW, a.clientWidth);
     a.windowY = windowPlacement(a.windowY, screenH, a.clientHeight);
 
@@ -189,6 +242,14 @@ int appCreateWindow() {
     desc.clientHeight = a.clientHeight;
     desc.fullScreen = (a.modeFlags & 1) != 0;
     a.windowMade = plat::createMainWindow(desc);
+    // Once the window has its frame, the frame must fit too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    plat::mainWindowBorders(&top, &left, &bottom, &right);
+    if (!desc.fullScreen && (top || bottom || left || right) &&
+        fitWindow(usableW - left - right, usableH - top - bottom))
+        plat::placeMainWindow(windowPlacement(-1, usableW, a.clientWidth + left + right),
+                              windowPlacement(-1, usableH, a.clientHeight + top + bottom), a.clientWidth,
+                              a.clientHeight);
     plat::showSystemCursor(true);
     joystickStart();
     return 0;
@@ -197,11 +258,13 @@ int appCreateWindow() {
 void appInit() {
     AppState& a = g_app;
     plat::heapWarmupEnd(); // before the device's first allocations
-    grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags);
+    grInit(a.pictureWidth, a.pictureHeight, 32, a.modeFlags);
     a.root = new UIWnd();
     Game::screenFlowSetRoot(a.root);
     Game::screenFlowSetCursorMaker(gameCursorCreate);
     Game::screenFlowSetRootDestroyer(destroyRoot);
+    Game::screenFlowSetFullScreenHooks([] { return (g_app.modeFlags & 1) != 0; },
+                                       [] { g_app.fullScreenToggleRequested = true; });
     if (a.options.fixedSeed)
         Game::screenFlowSetFixedSeed(a.options.seed);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
@@ -240,6 +303,9 @@ int appFrame() {
     }
     if (!a.root)
         return 1;
+    if (!frameNeedsDrawing())
+        return 0;
+    uint64_t before = grLastFrameSignature();
     grFrameStart();
     a.root->Render();
     gameCursorDraw();
@@ -253,9 +319,11 @@ int appFrame() {
         saveNumberedScreenshot();
     }
     grFlip();
+    ++a.framesDrawn;
+    a.stillFrames = grLastFrameSignature() == before ? a.stillFrames + 1 : 0;
     if (a.fullScreenToggleRequested) {
         a.fullScreenToggleRequested = false;
-        grInit(a.clientWidth, a.clientHeight, 32, a.modeFlags ^ 1);
+        grInit(a.pictureWidth, a.pictureHeight, 32, a.modeFlags ^ 1);
         a.modeFlags = grGetFullScreenFlags();
     }
     return 0;
@@ -338,6 +406,10 @@ void appRun() {
         return;
     int frames = 0, fedFrame = -1;
     a.framesRun = 0;
+    const AppOptions& o = a.options;
+    a.paced =
+        o.paced || !(o.maxFrames > 0 || o.frameMs > 0 || o.stepsPerFrame > 0 || !o.inputScript.empty() || o.autoplay);
+    FramePacer pacer(plat::displayRefreshRate());
     plat::Msg msg;
     for (;;) {
         if (fedFrame != frames) {
@@ -359,6 +431,14 @@ void appRun() {
                 continue;
             }
             plat::sleepMs(100);
+        }
+        if (a.paced) {
+            // Input is taken as it comes while the next frame is not yet due.
+            if (int wait = pacer.msUntilDue(plat::ticksMs()); wait > 0) {
+                plat::waitMessage(wait);
+                continue;
+            }
+            pacer.frameRan(plat::ticksMs());
         }
         joystickPoll();
         sndTick(0);

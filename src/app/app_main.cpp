@@ -26,6 +26,8 @@ const char* const kUsage =
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --record FILE       write the run's mouse and keyboard events to FILE, to replay with --input\n"
     "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
+    "  --paced             pace the frames to the display, as a player's run does, even with\n"
+    "                      --frames, --frame-ms, --steps-per-frame, --input or --autoplay\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
     "  --level-preview N   show level N laid out, without play\n"
     "  --level-run N       try out level N: one elf, paths drawn with the mouse, no waves\n"
@@ -99,6 +101,8 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             ++i;
         } else if (arg == "--waves") {
             o.waves = true;
+        } else if (arg == "--paced") {
+            o.paced = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--autoplay-limit" && parseInt(value, 1, 24 * 3600, &n)) {

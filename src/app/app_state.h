@@ -27,6 +27,7 @@ struct AppOptions {
     std::string layoutPreviewFile;       // non-empty: show this layout file's controls
     std::string layoutPreviewSection;    // its screen section (empty: "Main")
     std::string effectPreview;           // non-empty: show this named effect
+    bool paced = false;                  // pace the frames even in a run of --frames, --input, ...
     bool autoplay = false;               // the game plays itself (app/autoplay.h)
     int autoplayLimitSeconds = 0;        // game time before a level counts as lost; 0: from its goal
     std::string autoplayReport;          // non-empty: the autoplayer appends its report line here
@@ -37,8 +38,9 @@ struct AppState {
     bool windowMade = false;
     std::string windowName; // from "name", at most 255 characters
     int windowX = 0, windowY = 0;
-    int clientWidth = 0, clientHeight = 0;
-    int modeFlags = 0; // "FullScreen": bit 0 set = full screen
+    int clientWidth = 0, clientHeight = 0;   // the window's client size ("xs", "ys")
+    int pictureWidth = 0, pictureHeight = 0; // the game's picture: game.ini's size, scaled into the window
+    int modeFlags = 0;                       // "FullScreen": bit 0 set = full screen
     int alwaysActive = 0;
     int minimize = 0; // 0 never, 1 minimise on deactivation, -1 minimised by us
     int debug = 0;
@@ -49,7 +51,13 @@ struct AppState {
     bool screenshotRequested = false; // the player pressed the screenshot key
     float stepAccumulator = 0;
     int framesRun = 0; // frames the main loop has run (the next one's number)
-    long stepsRun = 0; // 25 ms update steps the root window has had
+    // Frames are paced to the display (and still pictures not drawn again) in a player's
+    // run; test runs (--frames, --frame-ms, --steps-per-frame, --input, --autoplay) go as
+    // fast as they can unless --paced asks.
+    bool paced = false;
+    int stillFrames = 0; // frames drawn in a row with the picture of the one before
+    int framesDrawn = 0; // frames drawn and shown (the others were the same picture)
+    long stepsRun = 0;   // 25 ms update steps the root window has had
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;
@@ -88,3 +96,6 @@ struct ClientSize {
     bool fellBack;
 };
 ClientSize chooseClientSize(int savedWidth, int savedHeight, int gameIniWidth, int gameIniHeight);
+// A window of width x height scaled down, its aspect kept, to fit an area of areaWidth x
+// areaHeight; a window that fits (or an unknown area) stays as it is.
+ClientSize fitClientSize(int width, int height, int areaWidth, int areaHeight);

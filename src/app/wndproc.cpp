@@ -7,9 +7,12 @@
 #include "game/game.h"
 #include "graphics/device.h"
 #include "platform/fs.h"
+#include "platform/input.h"
 #include "platform/input_codes.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
+#include "ui/controls.h"
+#include "ui/focus.h"
 
 #include <cstring>
 
@@ -92,6 +95,26 @@ void deactivate() {
     sndSuspendAll(0);
 }
 
+// Space presses the focused control as Enter does, except where it is typed (a text box).
+bool g_spaceIsEnter = false;
+
+bool spacePresses(UIWnd* root) {
+    for (UIWnd* w = uiFocusScope(root); w; w = w->SelectedChild())
+        if (dynamic_cast<UIEditIE*>(w))
+            return false;
+    return uiFocused(uiFocusScope(root)) != nullptr;
+}
+
+// A key no window used: Tab and the arrows move the focus, Space presses.
+void unusedKeyDown(UIWnd* root, uint32_t key, int32_t lParam) {
+    if (key == VK_SPACE) {
+        if ((g_spaceIsEnter = spacePresses(root)))
+            root->OnKeyDown(VK_ENTER, lParam);
+        return;
+    }
+    uiMoveFocus(uiFocusScope(root), int(key), plat::isKeyDown(VK_SHIFT));
+}
+
 void routed(uint32_t id, uint32_t wParam, int32_t lParam) {
     if (app().inputReady)
         appRouteInput(id, wParam, lParam);
@@ -114,13 +137,19 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
             a.screenshotRequested = true; // saved once the frame is drawn
             return;
         }
-        root->OnKeyDown(int(wParam), lParam);
+        if (!root->OnKeyDown(int(wParam), lParam) && !uiEditMode())
+            unusedKeyDown(root, wParam, lParam);
         break;
     case plat::MSG_KEYUP:
         // The screenshot key's release goes where its press went: nowhere, so no control
         // sees a key come up that never went down.
         if (wParam == VK_F12)
             return;
+        if (wParam == VK_SPACE && g_spaceIsEnter) {
+            g_spaceIsEnter = false;
+            root->OnKeyUp(VK_ENTER, lParam);
+            return;
+        }
         root->OnKeyUp(int(wParam), lParam);
         break;
     case plat::MSG_CHAR:
@@ -141,11 +170,20 @@ void appRouteInput(uint32_t id, uint32_t wParam, int32_t lParam) {
 
 void appWndProc(const plat::Msg& msg) {
     AppState& a = app();
+    plat::setMessagePointer(msg.pointer);
     switch (msg.id) {
     case plat::MSG_CLOSE:
         // Closing destroys the window: remember where it stood (windowed only), then quit.
         if (a.modeFlags == 0 && plat::hasMainWindow())
             plat::mainWindowPosition(&a.windowX, &a.windowY);
+        // The size the player gave the window is kept for the next run (in full screen or
+        // maximised, the size it had before).
+        if (plat::hasMainWindow()) {
+            int w = 0, h = 0;
+            plat::mainWindowRestoredSize(&w, &h);
+            if (w > 0 && h > 0)
+                a.clientWidth = w, a.clientHeight = h;
+        }
         plat::postMessage(plat::Msg{plat::MSG_QUIT, 0, 0});
         break;
     case plat::MSG_SIZE:

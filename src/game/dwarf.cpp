@@ -11,6 +11,7 @@
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
+#include "platform/input.h"
 #include "shared/game_random.h"
 #include "sound/sound.h"
 
@@ -574,6 +575,7 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
         return false;
     if (picked) {
         grabbed = true;
+        pointer = plat::messagePointer();
         pressPoint = lastMouse = {px, py};
         playShowPathCursor(true);
         Play("elf_on_finger");
@@ -581,6 +583,7 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
     }
     if (!path.finished && extendable && !intoSledge && insideEndBox(path, px, py)) {
         drawing = true;
+        pointer = plat::messagePointer();
         playShowPathCursor(true);
         lastMouse = {px, py};
         return true;
@@ -589,6 +592,8 @@ bool cDwarf::OnMouseDown(int px, int py, bool picked) {
 }
 
 void cDwarf::OnMouseUp(int px, int py, bool picked) {
+    if (heldByAnotherPointer())
+        return;
     if (picked) {
         grabbed = drawing = false;
         playShowPathCursor(false);
@@ -636,7 +641,11 @@ bool cDwarf::Sweep(sPoint a, sPoint* b, bool* reachedSledge, sPoint* entry) {
     return false;
 }
 
+bool cDwarf::heldByAnotherPointer() const { return (grabbed || drawing) && pointer != plat::messagePointer(); }
+
 bool cDwarf::OnMouseMove(int px, int py) {
+    if (heldByAnotherPointer())
+        return false; // another finger draws this elf's path
     if (emerging || !Has(OBJ_COLLIDES)) {
         grabbed = false;
         playShowPathCursor(false);

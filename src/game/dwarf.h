@@ -56,6 +56,8 @@ public:
     bool OnMouseDown(int px, int py, bool picked) override;
     void OnMouseUp(int px, int py, bool picked) override;
     bool OnMouseMove(int px, int py) override;
+    // Grabbed or drawn by another finger than the message's (two fingers, two paths).
+    bool heldByAnotherPointer() const;
     bool HitTest(int px, int py, float* distance) override;
     void SetAlarm(bool nearOther, bool otherNotAlarmed) override;
     bool IsAlarmed() override;
@@ -89,6 +91,7 @@ public:
     bool freezing = false;
     sPath path;
     bool extendable = true, grabbed = false, drawing = false, trimmed = false;
+    int pointer = 0; // the pointer that grabbed the elf or draws its path (plat::messagePointer)
     int mouseBoundXS = 0, mouseBoundYS = 0;
     sPoint pressPoint, lastMouse;
     bool alarmed = false;

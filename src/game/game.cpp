@@ -428,10 +428,15 @@ cObject* cGame::PickedObject(int px, int py) {
 int cGame::OnKeyDown(int code, int32_t param) {
     if (ObjectsTakeInput() && !paused) {
         const int px = packedX(param), py = packedY(param);
-        if (code == VK_ESCAPE) {
+        if (code == VK_ESCAPE || code == kPauseKey) {
             Pause();
             return 1;
         }
+        // The speed key presses whichever speed button is shown.
+        if (code == kSpeedKey)
+            for (const char* name : {"SpeedX2", "SpeedNormal"})
+                if (UIWnd* button = FindChild(name); button && !button->IsHidden())
+                    return OnCommand(button);
         if (code == VK_LBUTTON) {
             cObject* picked = PickedObject(px, py);
             for (cObject* o : objects.Items())

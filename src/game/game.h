@@ -32,6 +32,11 @@ enum eGameState {
     GAME_LOST_RESULTS = 5,
 };
 
+// Keys of the level beside the mouse: P pauses (as Escape does), F presses the speed
+// button shown (double speed, or back to normal).
+constexpr int kPauseKey = 'P';
+constexpr int kSpeedKey = 'F';
+
 // What leaving the level does.
 enum eLeaveAction {
     LEAVE_RESTART = 0,

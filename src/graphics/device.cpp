@@ -35,6 +35,13 @@ struct Device {
     int batchCount = 0;
     sGrCounters counters{};
     int flipSizedFor = -1; // the back-buffer width grFlip last sized the window for
+    // The frame's signature (FNV-1a over what it drew) and the last finished frame's.
+    uint64_t signature = 0, lastSignature = 0;
+    uint32_t textureChanges = 0;
+    bool probe = false;
+    int probeSavedScene = -1;
+    gpu::Vertex* batchVertices = nullptr;
+    std::vector<gpu::Vertex> probeVertices;
 };
 
 Device g;
@@ -50,6 +57,23 @@ CBaseCounterManager<CDeviceTexture>& deviceTextures() {
 void fatal(const char* text) {
     plat::messageBox("Error", text);
     g_fatal(1);
+}
+
+constexpr uint64_t kSignatureStart = 14695981039346656037ull;
+
+void sign(const void* data, size_t bytes) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    uint64_t h = g.signature;
+    for (size_t i = 0; i < bytes; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    g.signature = h;
+}
+
+void startSignature() {
+    g.signature = kSignatureStart;
+    sign(&g.textureChanges, sizeof g.textureChanges);
+    sign(&g.pp.width, sizeof g.pp.width);
+    sign(&g.pp.height, sizeof g.pp.height);
 }
 
 void invalidateCache() {
@@ -382,6 +406,7 @@ int grBeginScene() {
         return 1;
     g.be->beginScene();
     g.scene = 1;
+    startSignature();
     g.fill = 0;
     g.batchCount = 0;
     invalidateCache();
@@ -411,6 +436,7 @@ void grFlip() {
     if (!g.be || !g.be->hasWindow() || !g.be->hasDevice())
         return;
     grEndScene();
+    g.lastSignature = g.signature;
     // Windowed only (in full screen the client never matches the back buffer), and once
     // per size, so a window manager that refuses the size is not asked every frame.
     if (g.pp.windowed) {
@@ -502,12 +528,46 @@ void grSetBlend(uint32_t word) {
 
 // --- the vertex stream -----------------------------------------------------------------
 
+uint64_t grLastFrameSignature() { return g.lastSignature; }
+
+void grTextureChanged() { ++g.textureChanges; }
+
+void grProbeBegin() {
+    if (g.probe)
+        return;
+    g.probe = true;
+    g.probeSavedScene = g.scene;
+    if (g.scene == 0)
+        g.scene = 1; // the draws go on, measured only
+    startSignature();
+}
+
+uint64_t grProbeEnd() {
+    if (!g.probe)
+        return 0;
+    g.probe = false;
+    bool drew = g.scene == 1;
+    g.scene = g.probeSavedScene;
+    g.batchCount = 0;
+    return drew ? g.signature : 0;
+}
+
 gpu::Vertex* grBeginBatch(int n, uint32_t blend, gpu::TextureId tex0, gpu::TextureId tex1) {
     g.batchCount = 0;
-    if (g.scene != 1 || n <= 0 || n > GR_STREAM_VERTICES || !g.be->hasVertexBuffer())
+    if (g.scene != 1 || n <= 0 || n > GR_STREAM_VERTICES || (!g.probe && !g.be->hasVertexBuffer()))
         return nullptr;
-    grSetBlend(blend);
     sBlendState s = grDecodeBlend(blend);
+    gpu::TextureId bound[2] = {s.unbind0 ? 0 : tex0, s.unbind1 ? 0 : tex1};
+    sign(&blend, sizeof blend);
+    sign(bound, sizeof bound);
+    sign(&g.clip, sizeof g.clip);
+    if (g.probe) {
+        g.probeVertices.resize(size_t(n));
+        g.batchVertices = g.probeVertices.data();
+        g.batchCount = n;
+        return g.batchVertices;
+    }
+    grSetBlend(blend);
     if (!s.unbind0)
         grSetTexture(0, tex0);
     if (!s.unbind1)
@@ -518,6 +578,7 @@ gpu::Vertex* grBeginBatch(int n, uint32_t blend, gpu::TextureId tex0, gpu::Textu
     gpu::Vertex* v = g.be->lockVB(g.fill, n, discard);
     if (!v)
         return nullptr;
+    g.batchVertices = v;
     g.batchFirst = g.fill;
     g.batchCount = n;
     g.fill += n;
@@ -527,6 +588,13 @@ gpu::Vertex* grBeginBatch(int n, uint32_t blend, gpu::TextureId tex0, gpu::Textu
 void grDrawBatch(gpu::Prim prim, int primCount) {
     if (g.batchCount <= 0 || g.scene != 1)
         return;
+    sign(&prim, sizeof prim);
+    sign(&primCount, sizeof primCount);
+    sign(g.batchVertices, sizeof(gpu::Vertex) * size_t(g.batchCount));
+    if (g.probe) {
+        g.batchCount = 0;
+        return;
+    }
     g.be->unlockVB();
     int need = gpu::primVertexCount(prim, primCount);
     if (need > 0 && need <= g.batchCount)

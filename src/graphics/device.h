@@ -20,6 +20,17 @@ int grBeginScene();
 int grFrameStart();
 void grEndScene();
 void grFlip();
+
+// A frame's signature: what each batch drew (blend, textures, vertices) and the texture
+// uploads since the last frame. Two frames of the same signature show the same picture,
+// so a frame loop with nothing moving need not draw again.
+uint64_t grLastFrameSignature();
+// A measuring frame: the draws between the two calls reach no backend; grProbeEnd answers
+// their signature (0 when the device cannot draw).
+void grProbeBegin();
+uint64_t grProbeEnd();
+// Called by the texture layer whenever a picture's pixels reach the backend.
+void grTextureChanged();
 // Release and re-create what does not survive a device reset (the vertex stream).
 void grKillFocus();
 void grSetFocus();

@@ -162,6 +162,7 @@ static void clearFreedCells(const sSpritePiece& piece) {
     gpu::TextureRect cells = cellsOf(piece);
     clearTexels(lk, piece.page->format, cells.x, cells.y, cells.width, cells.height);
     be->unlock(piece.page->texture, cells);
+    grTextureChanged();
 }
 
 void ReleaseSpritePixels(CPlaneAnim* s) {
@@ -256,6 +257,7 @@ void LoadSpritePixels(CPlaneAnim* s) {
             clearTexels(lk, piece.page->format, right, piece.pageY, cells.x + cells.width - right, cells.height);
             clearTexels(lk, piece.page->format, piece.pageX, bottom, piece.width, cells.y + cells.height - bottom);
             be->unlock(piece.page->texture, cells);
+            grTextureChanged();
         }
     }
     pic.reset();

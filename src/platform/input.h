@@ -8,4 +8,9 @@ namespace plat {
 bool isKeyDown(int vk);
 void setKeyDown(int vk, bool down);
 
+// The pointer of the mouse message being handled: 0 the mouse or a first finger, 1 a second
+// finger (two fingers draw two paths at once).
+int messagePointer();
+void setMessagePointer(int pointer);
+
 } // namespace plat

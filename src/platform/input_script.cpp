@@ -107,7 +107,35 @@ uint16_t modifierOfKey(int scancode) {
     }
 }
 
-// "pad add", "pad remove", "pad axis x|y|z VALUE", "pad button 0-3 down|up".
+// The pad's buttons by name, in the game-controller numbering the virtual pad uses.
+const char* const kPadButtonNames[] = {"a",
+                                       "b",
+                                       "x",
+                                       "y",
+                                       "back",
+                                       "guide",
+                                       "start",
+                                       "leftstick",
+                                       "rightstick",
+                                       "leftshoulder",
+                                       "rightshoulder",
+                                       "dpup",
+                                       "dpdown",
+                                       "dpleft",
+                                       "dpright"};
+constexpr int kPadButtons = int(sizeof kPadButtonNames / sizeof kPadButtonNames[0]);
+
+bool parsePadButton(const std::string& word, int* button) {
+    for (int b = 0; b < kPadButtons; ++b)
+        if (word == kPadButtonNames[b]) {
+            *button = b;
+            return true;
+        }
+    return parseNumber(word, button) && *button >= 0 && *button < kPadButtons;
+}
+
+// "pad add", "pad remove", "pad axis x|y|z VALUE", "pad button B down|up" (B 0 to 14 or
+// a button's name).
 bool parsePad(const std::vector<std::string>& args, ScriptEvent& e, std::vector<ScriptEvent>& out, std::string& why) {
     const std::string what = args.empty() ? "" : args[0];
     if ((what == "add" || what == "remove") && args.size() == 1) {
@@ -116,12 +144,12 @@ bool parsePad(const std::vector<std::string>& args, ScriptEvent& e, std::vector<
                parseNumber(args[2], &e.value) && e.value >= -32768 && e.value <= 32767) {
         e.kind = ScriptEvent::PadAxis;
         e.axis = args[1][0] - 'x';
-    } else if (what == "button" && args.size() == 3 && parseNumber(args[1], &e.button) && e.button >= 0 &&
-               e.button <= 3 && (args[2] == "down" || args[2] == "up")) {
+    } else if (what == "button" && args.size() == 3 && parsePadButton(args[1], &e.button) &&
+               (args[2] == "down" || args[2] == "up")) {
         e.kind = ScriptEvent::PadButton;
         e.down = args[2] == "down";
     } else {
-        why = "pad needs add, remove, axis x|y|z -32768..32767 or button 0..3 down|up";
+        why = "pad needs add, remove, axis x|y|z -32768..32767 or button 0..14 (or its name) down|up";
         return false;
     }
     out.push_back(e);
@@ -240,6 +268,19 @@ bool parseLine(const std::string& line, ParsedScript& script, std::string& why) 
         out.push_back(e);
     } else if (verb == "pad") {
         return parsePad(args, e, out, why);
+    } else if (verb == "touch") {
+        // "touch down|move|up FINGER X Y": FINGER 0 to 9, X and Y window pixels as the mouse's.
+        const std::string what = args.empty() ? "" : args[0];
+        if (args.size() != 4 || (what != "down" && what != "move" && what != "up") ||
+            !parseNumber(args[1], &e.button) || e.button < 0 || e.button > 9 || !parseNumber(args[2], &e.x) ||
+            !parseNumber(args[3], &e.y)) {
+            why = "touch needs down|move|up, a finger 0..9 and X Y";
+            return false;
+        }
+        e.kind = what == "down"   ? ScriptEvent::TouchDown
+                 : what == "move" ? ScriptEvent::TouchMove
+                                  : ScriptEvent::TouchUp;
+        out.push_back(e);
     } else {
         why = "unknown event '" + verb + "'";
         return false;
@@ -376,6 +417,24 @@ void feedOne(const ScriptEvent& e) {
         if (g_pad)
             SDL_JoystickSetVirtualButton(g_pad, e.button, e.down ? SDL_PRESSED : SDL_RELEASED);
         break;
+    case ScriptEvent::TouchDown:
+    case ScriptEvent::TouchMove:
+    case ScriptEvent::TouchUp: {
+        // A touch screen over the window: its places are fractions of the window's size.
+        int w = 1, h = 1;
+        if (SDL_Window* win = sdlMainWindow())
+            SDL_GetWindowSize(win, &w, &h);
+        ev.type = e.kind == ScriptEvent::TouchDown   ? SDL_FINGERDOWN
+                  : e.kind == ScriptEvent::TouchMove ? SDL_FINGERMOTION
+                                                     : SDL_FINGERUP;
+        ev.tfinger.touchId = 1;
+        ev.tfinger.fingerId = e.button;
+        ev.tfinger.x = w > 1 ? float(e.x) / float(w - 1) : 0;
+        ev.tfinger.y = h > 1 ? float(e.y) / float(h - 1) : 0;
+        ev.tfinger.pressure = e.kind == ScriptEvent::TouchUp ? 0 : 1;
+        SDL_PushEvent(&ev);
+        break;
+    }
     }
 }
 

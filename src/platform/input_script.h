@@ -23,11 +23,14 @@ struct ScriptEvent {
         PadAdd,
         PadRemove,
         PadAxis,
-        PadButton
+        PadButton,
+        TouchDown,
+        TouchMove,
+        TouchUp
     } kind = Move;
     int frame = 0;
     int x = 0, y = 0;
-    int button = 0;         // mouse: 1 left, 2 middle, 3 right (SDL's numbering); pad: 0 to 3
+    int button = 0;         // mouse: 1 left, 2 middle, 3 right (SDL's numbering); pad: 0 to 14; touch: the finger
     int scancode = 0;       // SDL scancode
     uint16_t modifiers = 0; // SDL key modifiers
     bool repeat = false;    // a key held down that repeats

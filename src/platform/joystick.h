@@ -9,7 +9,12 @@ namespace plat {
 struct JoystickPosition {
     uint32_t x = 0, y = 0, z = 0;
     uint32_t buttons = 0;
+    uint32_t padButtons = 0; // a game pad's other buttons: the PAD_* bits
 };
+
+// The buttons of a game pad beside A, B, X and Y (none on a plain joystick).
+constexpr uint32_t PAD_UP = 1, PAD_DOWN = 2, PAD_LEFT = 4, PAD_RIGHT = 8, PAD_START = 16, PAD_BACK = 32,
+                   PAD_SHOULDER = 64;
 
 // Opens joystick 0, else 1. False when there is none.
 bool joystickOpen();

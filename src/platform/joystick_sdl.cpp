@@ -23,6 +23,22 @@ void readController(JoystickPosition& pos) {
     for (int b = 0; b < 4; ++b)
         if (SDL_GameControllerGetButton(g_controller, kButtons[b]))
             pos.buttons |= 1u << b;
+    struct PadButton {
+        SDL_GameControllerButton button;
+        uint32_t bit;
+    };
+    static const PadButton kPad[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, PAD_UP},
+                                     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PAD_DOWN},
+                                     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PAD_LEFT},
+                                     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PAD_RIGHT},
+                                     {SDL_CONTROLLER_BUTTON_START, PAD_START},
+                                     {SDL_CONTROLLER_BUTTON_BACK, PAD_BACK},
+                                     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PAD_SHOULDER},
+                                     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PAD_SHOULDER}};
+    pos.padButtons = 0;
+    for (const PadButton& p : kPad)
+        if (SDL_GameControllerGetButton(g_controller, p.button))
+            pos.padButtons |= p.bit;
 }
 
 void readJoystick(JoystickPosition& pos) {
@@ -30,6 +46,7 @@ void readJoystick(JoystickPosition& pos) {
     pos.y = axisValue(SDL_JoystickGetAxis(g_joystick, 1));
     pos.z = SDL_JoystickNumAxes(g_joystick) > 2 ? axisValue(SDL_JoystickGetAxis(g_joystick, 2)) : 0;
     pos.buttons = 0;
+    pos.padButtons = 0;
     int n = SDL_JoystickNumButtons(g_joystick);
     for (int b = 0; b < 4 && b < n; ++b)
         if (SDL_JoystickGetButton(g_joystick, b))

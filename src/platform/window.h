@@ -44,12 +44,20 @@ struct Msg {
     uint32_t id = MSG_NONE;
     uint32_t wParam = 0;
     int32_t lParam = 0;
+    // Which pointer a mouse message comes from: 0 the mouse or the first finger on a touch
+    // screen, 1 a second finger drawing at the same time (plat::messagePointer()).
+    uint8_t pointer = 0;
 };
 
 // --- the video system ----------------------------------------------------------------
 bool videoInit();
 void videoDone();
 void desktopSize(int* width, int* height);
+// The part of the desktop a window may take (without panels and docks); the desktop's
+// size when the system does not say.
+void desktopUsableSize(int* width, int* height);
+// The display's refresh rate in Hz; 60 when it is not known.
+int displayRefreshRate();
 
 // --- the main window -----------------------------------------------------------------
 struct WindowDesc {
@@ -63,6 +71,16 @@ bool hasMainWindow();
 // The window's outer top-left corner.
 void mainWindowPosition(int* x, int* y);
 void mainWindowClientSize(int* width, int* height);
+// The frame's sizes around the client area; all 0 when the system does not tell them.
+void mainWindowBorders(int* top, int* left, int* bottom, int* right);
+// The client size the window has when neither full screen nor maximised: as made, then as
+// the player last sized it.
+void mainWindowRestoredSize(int* width, int* height);
+// Full screen as the game set it or as the window manager forced it.
+bool mainWindowIsFullScreen();
+// True once after the window was shown, exposed, resized or restored: its picture must be
+// drawn again even when nothing in it moved.
+bool takeWindowExposed();
 void setMainWindowFullScreen(bool fullScreen);
 // Places the window so that its client area is width x height at (x, y).
 void placeMainWindow(int x, int y, int width, int height);

@@ -8,6 +8,8 @@
 #include "platform/msgbox.h"
 #include "platform/sdl_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -21,6 +23,9 @@ bool g_windowIsGL = false;
 std::deque<Msg> g_queue;
 // Alt alone held, as the last key event reported it (text events carry no modifiers).
 bool g_altHeld = false;
+// The client size of the window when neither full screen nor maximised.
+int g_restoredWidth = 0, g_restoredHeight = 0;
+bool g_exposed = true;
 
 // Where the back buffer is shown inside the window (letterboxing in full screen).
 struct PresentedArea {
@@ -77,7 +82,51 @@ uint32_t mouseFlags(uint32_t sdlButtons) {
     return f;
 }
 
-void push(uint32_t id, uint32_t wParam, int32_t lParam) { g_queue.push_back(Msg{id, wParam, lParam}); }
+void push(uint32_t id, uint32_t wParam, int32_t lParam, uint8_t pointer = 0) {
+    g_queue.push_back(Msg{id, wParam, lParam, pointer});
+}
+
+// Two fingers on a touch screen draw at once: the first to touch is pointer 0, as the mouse
+// is, the second pointer 1; more fingers are not followed.
+struct Finger {
+    bool down = false;
+    SDL_FingerID id = 0;
+};
+Finger g_fingers[2];
+
+void translateFinger(const SDL_TouchFingerEvent& f, uint32_t type) {
+    int slot = -1;
+    for (int i = 0; i < 2; ++i)
+        if (g_fingers[i].down && g_fingers[i].id == f.fingerId)
+            slot = i;
+    if (slot < 0 && type == SDL_FINGERDOWN)
+        for (int i = 0; i < 2 && slot < 0; ++i)
+            if (!g_fingers[i].down)
+                slot = i, g_fingers[i] = Finger{true, f.fingerId};
+    if (slot < 0 || !g_window)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    // A finger's place is a fraction of the window; beside the picture it is held at its edge,
+    // so a finger lifted over a black bar still lets go.
+    int wx = int(std::lround(std::clamp(f.x, 0.0f, 1.0f) * float(w - 1)));
+    int wy = int(std::lround(std::clamp(f.y, 0.0f, 1.0f) * float(h - 1)));
+    if (g_area.width > 0 && g_area.height > 0) {
+        wx = std::clamp(wx, g_area.x, g_area.x + g_area.width - 1);
+        wy = std::clamp(wy, g_area.y, g_area.y + g_area.height - 1);
+    }
+    int x = 0, y = 0;
+    if (!toBackBuffer(wx, wy, &x, &y))
+        return;
+    // A finger lands where it touches: the pointer moves there before it presses, so the
+    // control under it is the one pressed.
+    if (type == SDL_FINGERDOWN)
+        push(MSG_MOUSEMOVE, 0, packPosition(x, y), uint8_t(slot));
+    uint32_t id = type == SDL_FINGERDOWN ? MSG_LBUTTONDOWN : type == SDL_FINGERUP ? MSG_LBUTTONUP : MSG_MOUSEMOVE;
+    push(id, type == SDL_FINGERUP ? 0 : MK_LBUTTON, packPosition(x, y), uint8_t(slot));
+    if (type == SDL_FINGERUP)
+        g_fingers[slot].down = false;
+}
 
 // Characters the key itself produces (the text-input events carry only printable ones).
 int controlCharFor(int vk, SDL_Keymod mod) {
@@ -143,6 +192,22 @@ void pushUtf8AsChars(const char* text) {
     }
 }
 
+void rememberRestoredSize() {
+    if (!g_window)
+        return;
+    Uint32 flags = SDL_GetWindowFlags(g_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    // A window manager that forces full screen on a plain window gives it the desktop's
+    // size without the full-screen flag: that is not a size the player chose.
+    int dw = 0, dh = 0;
+    desktopSize(&dw, &dh);
+    if (w > 0 && h > 0 && !(w == dw && h == dh))
+        g_restoredWidth = w, g_restoredHeight = h;
+}
+
 void translate(const SDL_Event& e) {
     inputRecordEvent(e);
     switch (e.type) {
@@ -165,17 +230,32 @@ void translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
             push(MSG_SIZE, SIZE_MINIMIZED, 0);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            rememberRestoredSize();
+            g_exposed = true;
+            push(MSG_SIZE, SIZE_RESTORED, 0);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
+            g_exposed = true;
             push(MSG_SIZE, SIZE_RESTORED, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            g_exposed = true;
             break;
         default:
             break;
         }
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        translateFinger(e.tfinger, e.type);
+        break;
     case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break; // the finger's own events carry it
         int x, y;
         if (toBackBuffer(e.motion.x, e.motion.y, &x, &y))
             push(MSG_MOUSEMOVE, mouseFlags(e.motion.state), packPosition(x, y));
@@ -183,6 +263,8 @@ void translate(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID)
+            break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         int x, y;
         if (!toBackBuffer(e.button.x, e.button.y, &x, &y))
@@ -268,6 +350,24 @@ void videoDone() {
     g_queue.clear();
 }
 
+void desktopUsableSize(int* width, int* height) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        *width = r.w;
+        *height = r.h;
+        return;
+    }
+    desktopSize(width, height);
+}
+
+int displayRefreshRate() {
+    SDL_DisplayMode mode{};
+    int display = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void desktopSize(int* width, int* height) {
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -283,7 +383,7 @@ bool createMainWindow(const WindowDesc& desc) {
     if (g_window)
         return true;
     std::string title = latin1ToUtf8(desc.title);
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (desc.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_windowIsGL = wantsOpenGL();
@@ -301,6 +401,8 @@ bool createMainWindow(const WindowDesc& desc) {
         g_window = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.clientWidth, desc.clientHeight, flags);
     if (!g_window)
         return false;
+    g_restoredWidth = desc.clientWidth;
+    g_restoredHeight = desc.clientHeight;
     SDL_ShowWindow(g_window);
     SDL_StartTextInput();
     return true;
@@ -333,6 +435,34 @@ void mainWindowClientSize(int* width, int* height) {
     *width = *height = 0;
     if (g_window)
         SDL_GetWindowSize(g_window, width, height);
+}
+
+void mainWindowBorders(int* top, int* left, int* bottom, int* right) {
+    *top = *left = *bottom = *right = 0;
+    if (g_window && SDL_GetWindowBordersSize(g_window, top, left, bottom, right) != 0)
+        *top = *left = *bottom = *right = 0;
+}
+
+void mainWindowRestoredSize(int* width, int* height) {
+    *width = g_restoredWidth;
+    *height = g_restoredHeight;
+}
+
+bool mainWindowIsFullScreen() {
+    if (!g_window)
+        return false;
+    if (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)
+        return true;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    desktopSize(&dw, &dh);
+    return w == dw && h == dh && !(SDL_GetWindowFlags(g_window) & SDL_WINDOW_MAXIMIZED);
+}
+
+bool takeWindowExposed() {
+    bool was = g_exposed;
+    g_exposed = false;
+    return was;
 }
 
 void setMainWindowFullScreen(bool fullScreen) {

@@ -74,6 +74,7 @@ int UIGameMenu::OnMouseMove(int buttons, int32_t position) {
 void UIGameMenu::Ask(Choice choice) {
     asked_ = choice;
     question_.reset(new UIDialog(this));
+    overlay = question_.get();
     // The exit keeps the dialog's own question; a restart asks its own when the layout has one.
     const char16_t* words = choice == RESTART ? iniGetTranslatedText(layoutPath, "GameRestart", "question") : u"";
     if (UIWnd* text = question_->FindChild("Exit"); text && words && words[0])
@@ -94,6 +95,7 @@ int UIGameMenu::OnCommand(UIWnd* source) {
         return 1;
     } else if (isNamed(source, "DialogNo")) {
         answered_ = std::move(question_);
+        overlay = nullptr;
     }
     // The play screen hears the rest; it may delete this menu ("GameResume").
     return UIWnd::OnCommand(source);

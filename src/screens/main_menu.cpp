@@ -67,11 +67,13 @@ void UIMainMenu::OpenPopup(UIWnd* window) {
     ClosePopup();
     popup_ = window;
     popup_->parent = this; // its commands reach the menu; it is drawn and fed by the menu
+    overlay = popup_;
 }
 
 void UIMainMenu::ClosePopup() {
     closed_.reset(popup_);
     popup_ = nullptr;
+    overlay = nullptr;
 }
 
 template <typename Handler> int UIMainMenu::ToPopup(Handler handler) {

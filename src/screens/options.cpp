@@ -2,14 +2,16 @@
 
 #include "platform/fs.h"
 #include "profile/progress.h"
+#include "screens/screen_flow.h"
 #include "ui/layout.h"
 
 namespace Game {
 
 namespace {
 // Drawn in this order from the top: the panel last, under everything.
-const char* const kControls[] = {"Logo",  "Heading",  "MusicStr", "SoundStr",    "MusicStrGlow", "Music",
-                                 "Sound", "MusicPad", "SoundPad", "OptionsMenu", "Frame",        "Back"};
+const char* const kControls[] = {"Logo",          "Heading",    "MusicStr", "SoundStr", "MusicStrGlow",
+                                 "Music",         "Sound",      "MusicPad", "SoundPad", "OptionsMenu",
+                                 "FullScreenStr", "FullScreen", "Frame",    "Back"};
 
 bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
 
@@ -41,6 +43,9 @@ void UIOptions::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
     for (const char* control : kControls)
         CreateControl(layoutPath, control, this, true);
+    // The switch's looks are its items: 0 a window, 1 full screen.
+    if (UIWnd* full = FindChild("FullScreen"); full && full->ChildCount() == 2)
+        full->selected = int8_t(screenFlowIsFullScreen() ? 1 : 0);
     if (!progress_)
         return;
     if (UIWnd* sound = FindChild("Sound"))
@@ -74,6 +79,8 @@ int UIOptions::OnCommand(UIWnd* source) {
                 applyVolume(value, *progress_, progressSetSoundVolume, progressSetSoundOn);
         }
     }
+    if (named(source, "FullScreen"))
+        screenFlowToggleFullScreen();
     // The menu under the window hears every command too: "OptionsMenu" closes the window there.
     return UIWnd::OnCommand(source);
 }

@@ -82,9 +82,13 @@ UIDialog* UIPlayersMenu::DeleteQuestion() const { return NameEntry() ? nullptr :
 void UIPlayersMenu::OpenPopup(UIDialog* popup) {
     closed_ = std::move(popup_);
     popup_.reset(popup);
+    overlay = popup;
 }
 
-void UIPlayersMenu::ClosePopup() { closed_ = std::move(popup_); }
+void UIPlayersMenu::ClosePopup() {
+    closed_ = std::move(popup_);
+    overlay = nullptr;
+}
 
 int UIPlayersMenu::OnKeyDown(int code, int32_t param) {
     if (popup_)

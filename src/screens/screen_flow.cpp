@@ -34,6 +34,21 @@ void showFinalComics() { replaceScreen(new UIComics(true)); }
 void screenFlowSetRoot(UIWnd* root) { g_root = root; }
 void screenFlowSetCursorMaker(void (*makeGameCursor)()) { g_makeGameCursor = makeGameCursor; }
 void screenFlowSetRootDestroyer(void (*destroyRoot)()) { g_destroyRoot = destroyRoot; }
+
+namespace {
+bool (*g_isFullScreen)() = nullptr;
+void (*g_toggleFullScreen)() = nullptr;
+} // namespace
+
+void screenFlowSetFullScreenHooks(bool (*isFullScreen)(), void (*toggleFullScreen)()) {
+    g_isFullScreen = isFullScreen;
+    g_toggleFullScreen = toggleFullScreen;
+}
+bool screenFlowIsFullScreen() { return g_isFullScreen && g_isFullScreen(); }
+void screenFlowToggleFullScreen() {
+    if (g_toggleFullScreen)
+        g_toggleFullScreen();
+}
 void screenFlowSetFixedSeed(uint32_t seed) {
     g_fixedSeed = true;
     g_seed = seed;

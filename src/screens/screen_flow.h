@@ -14,6 +14,11 @@ void screenFlowSetCursorMaker(void (*makeGameCursor)());
 // Ending the game: the shell destroys its root window when asked, and its frame loop then
 // closes the program.
 void screenFlowSetRootDestroyer(void (*destroyRoot)());
+// Full screen belongs to the shell: the options ask whether the game shows in full screen
+// and ask to switch (served at the end of the frame, as Alt+Enter is).
+void screenFlowSetFullScreenHooks(bool (*isFullScreen)(), void (*toggleFullScreen)());
+bool screenFlowIsFullScreen();
+void screenFlowToggleFullScreen();
 // A run control: the first loading step seeds the game's random generator with this
 // instead of the time since start-up.
 void screenFlowSetFixedSeed(uint32_t seed);

@@ -109,6 +109,9 @@ public:
     char sndActivePress[UI_SOUND] = {};
     uint8_t flags = 0;
     uint32_t colour = 0xFFFFFFFF;
+    // A window this one draws and feeds over its children without holding it as a child
+    // (a screen's open dialog); not owned. The keyboard focus moves in it (ui/focus.h).
+    UIWnd* overlay = nullptr;
 };
 
 // Process-wide developer switches, both off at start: bounds mode draws every window's

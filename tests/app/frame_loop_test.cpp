@@ -1,11 +1,15 @@
 #include "app/app_state.h"
+#include "app/frame_pacer.h"
+#include "app/joystick.h"
 #include "platform/clock.h"
 #include "shared/timer.h"
 #include "ui/UIWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -127,6 +131,74 @@ TEST(ClientSize, ASavedSizeTheDeviceCannotMakeFallsBackToGameIniThenTheDefault) 
         EXPECT_EQ(s.width, c.w) << c.savedW << "x" << c.savedH;
         EXPECT_EQ(s.height, c.h) << c.savedW << "x" << c.savedH;
         EXPECT_EQ(s.fellBack, c.fellBack) << c.savedW << "x" << c.savedH;
+    }
+}
+
+TEST(ClientSize, AWindowLargerThanTheDesktopsFreeAreaIsScaledDownWithItsAspect) {
+    struct Case {
+        int w, h, areaW, areaH, fitW, fitH;
+        bool scaled;
+    };
+    for (const Case& c : {Case{1024, 768, 1366, 740, 986, 740, true}, Case{1024, 768, 1366, 768, 1024, 768, false},
+                          Case{2048, 768, 1024, 768, 1024, 384, true}, Case{800, 600, 0, 0, 800, 600, false},
+                          Case{16384, 16384, 100, 50, 50, 50, true}}) {
+        ClientSize s = fitClientSize(c.w, c.h, c.areaW, c.areaH);
+        EXPECT_EQ(s.width, c.fitW) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+        EXPECT_EQ(s.height, c.fitH) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+        EXPECT_EQ(s.fellBack, c.scaled) << c.w << "x" << c.h;
+    }
+}
+
+TEST(FramePacer, FramesComeAtTheRefreshRateAndAFarBehindGameStartsAFreshRhythm) {
+    FramePacer pacer(60);
+    EXPECT_EQ(pacer.msUntilDue(1000), 0) << "the first frame is due at once";
+    pacer.frameRan(1000);
+    EXPECT_EQ(pacer.msUntilDue(1000), 17);
+    EXPECT_EQ(pacer.msUntilDue(1010), 7);
+    EXPECT_EQ(pacer.msUntilDue(1017), 0);
+    // Sixty frames each run as soon as due take one second, not more: lateness is paid back.
+    uint32_t now = 1000;
+    for (int i = 0; i < 60; ++i) {
+        now += uint32_t(pacer.msUntilDue(now));
+        pacer.frameRan(now);
+    }
+    EXPECT_NEAR(double(now - 1000), 1000.0, 17.0);
+    pacer.frameRan(now + 500); // a long stall
+    EXPECT_EQ(pacer.msUntilDue(now + 500), 17) << "no burst of frames to catch up";
+    FramePacer wrapping(0); // unknown rate: 60 Hz
+    wrapping.frameRan(0xFFFFFFF8u);
+    EXPECT_EQ(wrapping.msUntilDue(4), 5) << "across the clock's wrap";
+}
+
+TEST(Pad, TheStickHasADeadZoneAndSpeedsUpToTheEdge) {
+    EXPECT_EQ(padCursorStep(32767), 0.0f);
+    EXPECT_EQ(padCursorStep(32767 + 7000), 0.0f);
+    float small = padCursorStep(32767 + 12000), full = padCursorStep(65535);
+    EXPECT_GT(small, 0.0f);
+    EXPECT_LT(small, 1.0f) << "a small push aims";
+    EXPECT_FLOAT_EQ(full, kPadCursorTopSpeed);
+    EXPECT_FLOAT_EQ(padCursorStep(0), -kPadCursorTopSpeed);
+}
+
+TEST(Pad, MenusGetKeysAndALevelKeepsAForItsPointer) {
+    struct Case {
+        uint32_t buttons, padButtons;
+        bool inLevel;
+        std::vector<int> downs;
+    };
+    for (const Case& c :
+         {Case{0, plat::PAD_DOWN, false, {VK_DOWN}}, Case{1, 0, false, {VK_ENTER}}, Case{2, 0, false, {VK_ESCAPE}},
+          Case{1 | 2, 0, true, {}}, Case{0, plat::PAD_START | plat::PAD_SHOULDER, true, {'P', 'F'}},
+          Case{0, plat::PAD_LEFT | plat::PAD_RIGHT | plat::PAD_UP, true, {VK_UP, VK_LEFT, VK_RIGHT}}}) {
+        plat::JoystickPosition before, after;
+        after.buttons = c.buttons;
+        after.padButtons = c.padButtons;
+        std::vector<int> downs, ups;
+        padKeyEvents(before, after, c.inLevel, [&](bool down, int key, int) { (down ? downs : ups).push_back(key); });
+        EXPECT_EQ(downs, c.downs) << c.buttons << "/" << c.padButtons;
+        padKeyEvents(after, before, c.inLevel, [&](bool down, int key, int) { (down ? downs : ups).push_back(key); });
+        for (int key : c.downs)
+            EXPECT_NE(std::find(ups.begin(), ups.end(), key), ups.end()) << key << " comes up again";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/dwarf.h"
 #include "game/sledge.h"
 #include "platform/fs.h"
+#include "platform/input.h"
 #include "shared/game_random.h"
 #include "support/play_host_double.h"
 #include "support/scratch.h"
@@ -433,6 +434,49 @@ TEST_F(DwarfTest, AnEmergingElfWalksOutThroughABarrier) {
     for (int i = 0; i < 10 && d->state == DWARF_WALKING; ++i)
         host.Step();
     EXPECT_EQ(d->state, DWARF_TURNING);
+}
+
+} // namespace
+
+namespace {
+
+// Two fingers on a touch screen: each message names its pointer, and the level hands a move
+// to the first elf that takes it, as the play screen does. Each finger draws its own elf's
+// path; the mouse (pointer 0) alone behaves as before.
+TEST_F(DwarfTest, TwoFingersDrawTwoPathsAtOnce) {
+    balance.iPathLenMax = 1000;
+    cDwarf* upper = elf(200, 200, 1, 0);
+    cDwarf* lower = elf(200, 500, 1, 0);
+    host.Step();
+    auto fingerDown = [&](int pointer, cDwarf* d) {
+        plat::setMessagePointer(pointer);
+        return d->OnMouseDown(roundToInt(d->x), roundToInt(d->y), true);
+    };
+    auto fingerMove = [&](int pointer, sPoint p) {
+        plat::setMessagePointer(pointer);
+        for (cDwarf* d : {upper, lower})
+            if (d->OnMouseMove(p.x, p.y))
+                return d;
+        return static_cast<cDwarf*>(nullptr);
+    };
+    ASSERT_TRUE(fingerDown(0, upper));
+    ASSERT_TRUE(fingerDown(1, lower));
+    for (int step = 1; step <= 4; ++step) {
+        EXPECT_EQ(fingerMove(0, {200 + 30 * step, 200 - 10 * step}), upper) << step;
+        EXPECT_EQ(fingerMove(1, {200 + 30 * step, 500 + 10 * step}), lower) << step;
+        host.Step();
+    }
+    EXPECT_TRUE(upper->drawing);
+    EXPECT_TRUE(lower->drawing);
+    EXPECT_LT(pathLastNode(upper->path).y, 200) << "the first finger's path went up";
+    EXPECT_GT(pathLastNode(lower->path).y, 500) << "the second finger's path went down";
+    // The second finger lifted over the first's elf does not end the first's path.
+    plat::setMessagePointer(1);
+    upper->OnMouseUp(roundToInt(upper->x), roundToInt(upper->y), true);
+    lower->OnMouseUp(320, 540, false);
+    EXPECT_TRUE(upper->drawing);
+    EXPECT_FALSE(lower->drawing);
+    plat::setMessagePointer(0);
 }
 
 } // namespace

@@ -99,11 +99,21 @@ TEST(InputScript, ReadsTheSeedFocusTimeRepeatAndPadLines) {
     EXPECT_EQ(parsed.events[5].value, -32768);
     EXPECT_EQ(parsed.events[6].button, 3);
     EXPECT_TRUE(parsed.events[6].down);
+    // The pad's other buttons by number or by name, in the game-controller numbering.
+    for (auto [line, button] : {std::pair{"1 pad button 14 up", 14},
+                                {"1 pad button start down", 6},
+                                {"1 pad button dpdown down", 12},
+                                {"1 pad button rightshoulder up", 10}}) {
+        plat::ParsedScript p = plat::parseInputScript(line);
+        ASSERT_EQ(p.events.size(), 1u) << line;
+        EXPECT_EQ(p.events[0].button, button) << line;
+    }
 
     EXPECT_FALSE(plat::parseInputScript("1 move 2 3\n").hasSeed);
-    for (const char* bad : {"seed -1", "seed 4294967296", "seed", "seed 5 6", "1 focus", "1 focus away", "1 time 301",
-                            "1 time -1", "1 time fast", "1 key A repeat", "1 pad", "1 pad axis w 3",
-                            "1 pad axis x 32768", "1 pad button 4 down", "1 pad button 0 held", "1 pad add 2"})
+    for (const char* bad :
+         {"seed -1", "seed 4294967296", "seed", "seed 5 6", "1 focus", "1 focus away", "1 time 301", "1 time -1",
+          "1 time fast", "1 key A repeat", "1 pad", "1 pad axis w 3", "1 pad axis x 32768", "1 pad button 15 down",
+          "1 pad button dpmiddle down", "1 pad button 0 held", "1 pad add 2"})
         EXPECT_EQ(plat::parseInputScript(bad).errors.size(), 1u) << bad;
 }
 

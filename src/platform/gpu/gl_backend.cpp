@@ -110,9 +110,9 @@ public:
 
     bool hasWindow() override { return plat::hasMainWindow(); }
     bool windowInForeground() override { return plat::mainWindowHasFocus(); }
-    void applyWindowMode(bool fullScreen, int width, int height) override {
+    void applyWindowMode(bool fullScreen, int, int) override {
         full_ = fullScreen;
-        applyMainWindowMode(fullScreen, width, height);
+        applyMainWindowMode(fullScreen);
         areaKnown_ = false;
     }
     void windowClientSize(int* w, int* h) override { plat::mainWindowClientSize(w, h); }

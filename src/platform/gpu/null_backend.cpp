@@ -13,9 +13,9 @@ class NullBackend final : public Backend {
 public:
     bool hasWindow() override { return plat::hasMainWindow(); }
     bool windowInForeground() override { return plat::mainWindowHasFocus(); }
-    void applyWindowMode(bool fullScreen, int width, int height) override {
-        applyMainWindowMode(fullScreen, width, height);
-        plat::setPresentedArea(0, 0, width, height, width, height);
+    void applyWindowMode(bool fullScreen, int, int) override {
+        applyMainWindowMode(fullScreen);
+        announceArea();
     }
     void windowClientSize(int* w, int* h) override { plat::mainWindowClientSize(w, h); }
     bool loadLibrary() override { return true; }
@@ -34,6 +34,7 @@ public:
     bool textureFormatSupported(Format, Format t) override { return t != Format::R8G8B8; }
     bool createDevice(const Presentation& p, VertexProcessing) override {
         width_ = p.width, height_ = p.height;
+        announceArea();
         return device_ = true;
     }
     void releaseDevice() override { device_ = false; }
@@ -44,7 +45,9 @@ public:
     void endScene() override {}
     void clear(uint32_t, float) override {}
     void setViewport(int, int, int, int) override {}
-    void present() override {}
+    // Nothing is shown, but the mouse is still mapped through the letterbox a picture of
+    // this size would have in the window.
+    void present() override { announceArea(); }
     void setRenderState(RS, uint32_t) override {}
     void setStageState(int, TSS, uint32_t) override {}
     void setTexture(int, TextureId) override {}
@@ -79,6 +82,16 @@ public:
     }
 
 private:
+    void announceArea() {
+        int ww = 0, wh = 0;
+        plat::mainWindowClientSize(&ww, &wh);
+        if (width_ <= 0 || height_ <= 0) {
+            plat::setPresentedArea(0, 0, ww, wh, ww, wh);
+            return;
+        }
+        FittedArea a = fitPicture(ww, wh, width_, height_);
+        plat::setPresentedArea(a.x, a.y, a.width, a.height, width_, height_);
+    }
     bool instance_ = false, device_ = false;
     int width_ = 0, height_ = 0;
     ShadowStore store_;
