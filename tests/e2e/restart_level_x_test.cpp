@@ -30,6 +30,15 @@ constexpr int kRestart[] = {472, 284, 728, 356};
 constexpr int kQuestion[] = {232, 204, 792, 564};
 constexpr int kMiddle[] = {300, 250, 700, 450};
 
+// The bottom-left corner of the level, outside the menu's panel, is dark while the menu is up.
+bool darkened(const Picture& p) {
+    long sum = 0, n = 0;
+    for (int y = 680; y < 760; ++y)
+        for (int x = 10; x < 140; ++x, ++n)
+            sum += (p.at(x, y) >> 16 & 255) + (p.at(x, y) >> 8 & 255) + (p.at(x, y) & 255);
+    return n > 0 && sum / (3 * n) < 120;
+}
+
 class OnTheDisplay {
 public:
     OnTheDisplay(const std::string& display, const std::string& folder) : display_(display), folder_(folder) {}
@@ -111,15 +120,28 @@ TEST(RestartLevelOnARealDisplay, ItLightsAsksAndStartsTheLevelAgainWithoutItsHin
     ASSERT_GT(differingIn(hint, playing, kMiddle[0], kMiddle[1], kMiddle[2], kMiddle[3]), 50000) << "no hint page";
 
     const Picture fast = screen.clickUntilChanged("mousemove 972 36 click 1", "fast", playing, kSpeed, 500); // x2
-    // The pause, the pointer then off the buttons.
-    Picture menu = screen.clickUntilChanged("mousemove 892 36 click 1 mousemove 300 600", "menu", fast, kPanel, 50000);
+    // The pause, the pointer then off the buttons: the level darkens under the menu (the level
+    // itself goes on moving until the click is taken, so only the darkening tells).
+    Picture menu;
+    for (int tries = 0; tries < 5 && !(menu.width == 1024 && darkened(menu)); ++tries) {
+        ASSERT_TRUE(screen.pointer("mousemove 892 36 click 1 mousemove 300 600"));
+        for (int waited = 0; waited < 6000 && !(menu.width == 1024 && darkened(menu)); waited += 100) {
+            OnTheDisplay::pause(100);
+            menu = screen.shot("menu");
+        }
+    }
+    ASSERT_TRUE(darkened(menu)) << "no in-game menu";
     screen.pause(500); // the level's darkening ends
     menu = screen.shot("menu");
     ASSERT_TRUE(screen.pointer("mousemove 600 320"));
     const Picture hover = screen.changed("hover", menu, kRestart, 2000);
+    screen.pause(200);
     ASSERT_TRUE(screen.pointer("mousedown 1"));
     const Picture pressed = screen.changed("pressed", hover, kRestart, 2000);
-    ASSERT_TRUE(screen.pointer("mouseup 1 mousemove 600 600"));
+    screen.pause(200);
+    ASSERT_TRUE(screen.pointer("mouseup 1"));
+    screen.pause(200);
+    ASSERT_TRUE(screen.pointer("mousemove 600 600"));
     const Picture question = screen.changed("question", menu, kQuestion, 50000);
     EXPECT_GT(differingIn(menu, hover, kRestart[0], kRestart[1], kRestart[2], kRestart[3]), 2000)
         << "the button does not light under the pointer";
@@ -128,8 +150,14 @@ TEST(RestartLevelOnARealDisplay, ItLightsAsksAndStartsTheLevelAgainWithoutItsHin
     EXPECT_GT(differingIn(menu, question, kQuestion[0], kQuestion[1], kQuestion[2], kQuestion[3]), 50000)
         << "no question";
 
-    const Picture again = screen.clickUntilChanged("mousemove 392 480 mousemove 392 490 click 1 mousemove 600 740",
-                                                   "again", question, kQuestion, 50000); // "Yes"
+    screen.pause(500); // the question has opened: its buttons take clicks
+    Picture again = screen.clickUntilChanged("mousemove 392 480 mousemove 392 490 click 1 mousemove 600 740", "again",
+                                             question, kQuestion, 50000);
+    // The new play screen comes without the menu's darkening.
+    for (int waited = 0; waited < 10000 && again.width == 1024 && darkened(again); waited += 100) {
+        OnTheDisplay::pause(100);
+        again = screen.shot("again");
+    } // "Yes"
     kill(pid, SIGTERM);
     game.wait(pid, 20);
     ASSERT_EQ(again.width, 1024);
