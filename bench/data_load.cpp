@@ -3,38 +3,21 @@
 // should grow linearly with N; the figures per section show whether they do.
 #include "files/ini.h"
 #include "game/level.h"
+#include "support/scratch.h"
 #include "ui/layout_preview.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// A scratch folder that goes with the benchmark.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        char tmpl[] = "/tmp/tt-bench-load-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::string path = dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-        return path;
-    }
-};
-
-const Scratch& scratch() {
-    static Scratch s;
+// The tests' scratch folder, which goes with the benchmark.
+const tt::test::ScratchFolder& scratch() {
+    static tt::test::ScratchFolder s("bench-load");
     return s;
 }
 

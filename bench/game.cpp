@@ -103,7 +103,7 @@ void BM_LevelStepAndFrame(benchmark::State& state) {
         level.Frame();
     }
     state.counters["elves"] = double(level.Elves());
-    state.counters["state"] = double(level.game->state);
+    state.counters["state"] = double(level.game->gameState);
 }
 BENCHMARK(BM_LevelStepAndFrame)->Arg(20);
 

@@ -12,6 +12,7 @@
 #include "graphics/sprite.h"
 #include "platform/sdl_window.h"
 #include "platform/window.h"
+#include "support/scratch.h"
 
 #include "least_work_gl.h"
 
@@ -24,8 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -76,7 +77,7 @@ void position(int i, int frame, int* x, int* y) {
 
 struct Ways {
     bool ready = false;
-    std::string folder;
+    std::unique_ptr<tt::test::ScratchFolder> folder;
     SDL_GLContext ours = nullptr;
     CSprite* atlas = nullptr;
     SDL_Window* sdlWindow = nullptr;
@@ -103,9 +104,8 @@ bool startWays() {
     if (!g.gl.load())
         return false;
     std::vector<uint32_t> texels = atlasTexels();
-    char tmpl[] = "/tmp/tt-bench-XXXXXX";
-    g.folder = mkdtemp(tmpl);
-    std::string path = g.folder + "/atlas.tga";
+    g.folder = std::make_unique<tt::test::ScratchFolder>("bench-sprites");
+    std::string path = g.folder->file("atlas.tga");
     cTGAImage tga;
     if (tga.Save(path.c_str(), texels.data(), 32, kAtlasW, -kAtlasH) != 0)
         return false;
@@ -141,7 +141,7 @@ void stopWays() {
     g.atlas->Release();
     grDone();
     plat::videoDone();
-    std::system(("rm -rf '" + g.folder + "'").c_str());
+    g.folder.reset();
 }
 
 // One frame of n sprites one way; `present` false leaves it in the back buffer to be read.

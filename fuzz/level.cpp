@@ -3,9 +3,9 @@
 // drawing walks, so every loaded bound meets every other one. The elf schedule runs for a
 // while on a level that wants eight gifts. Sections of type "dwarf" also become elves (read
 // as elf kinds are), which draw paths through the level towards every object; every
-// object's section is also read as a path (as the Grinch reads his) and walked both ways.
+// object's section is also read as a path (as the gift thief reads his) and walked both ways.
 // The bonus schedule runs long enough to fill every bonus place, the elves pick up what
-// they walk into, and the Grinch is given time for his rounds and is chased once.
+// they walk into, and the gift thief is given time for his rounds and is chased once.
 #include "game/level.h"
 #include "files/file.h"
 #include "files/ini.h"
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (int step = 0; step < 20; ++step)
             Game::objectPass(level.objects, 25, 100);
-        // Long steps bring the Grinch out whatever his wait; then one chase each.
+        // Long steps bring the gift thief out whatever his wait; then one chase each.
         for (int step = 0; step < 8; ++step)
             Game::objectPass(level.objects, 1 << (3 * step), 100);
         for (Game::cObject* o : level.objects.Items())
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         grFlip();
-        // Pictures the play loaded since (elves, bonuses, the Grinch) stay for the next input.
+        // Pictures the play loaded since (elves, bonuses, the gift thief) stay for the next input.
         fuzz::keepShippedPictures();
     }
     iniReleaseAll();

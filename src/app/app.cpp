@@ -16,6 +16,7 @@
 #include "graphics/device.h"
 #include "graphics/image_prefetch.h"
 #include "platform/clock.h"
+#include "platform/frame_times.h"
 #include "platform/fs.h"
 #include "platform/heap_warmup.h"
 #include "platform/input_script.h"
@@ -190,12 +191,27 @@ int appCreateWindow() {
     setUpPlayerDataFolder();
     // The log and crash reports go where the player may write: an installed game's own
     // folder is read-only. "log=0" in game.ini turns the log off.
-    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? a.playerDataFolder + "/gerr.log" : std::string());
+    // When the player-data folder cannot be made (a read-only home), the log goes to the
+    // temporary folder, and the boxes that point to it name it there.
+    std::string logPath = a.playerDataFolder + "/gerr.log";
+    if (!plat::isDirectory(a.playerDataFolder)) {
+        const std::string folderName = a.playerDataFolder.substr(a.playerDataFolder.find_last_of('/') + 1);
+        logPath = plat::temporaryDirectory() + "/" + playerFolderName(folderName) + "-gerr.log";
+    }
+    logSetFile(iniGetInt(kGameIni, "main", "log", 1) ? logPath : std::string());
     crashReportInit(a.playerDataFolder, "0.0");
 
     a.windowName = iniGetString(kGameIni, "main", "name", "");
     if (a.windowName.size() > 255)
         a.windowName.resize(255);
+    if (a.windowName.empty() && !a.gameIniSearched.empty()) {
+        std::string why = "Window not created\n\nNo game.ini was found in:";
+        for (const std::string& folder : a.gameIniSearched)
+            why += "\n" + folder;
+        logWrite("%s\n", why.c_str());
+        plat::messageBox("Error", why.c_str());
+        return 2;
+    }
     if (a.windowName.empty())
         return 0;
 
@@ -314,6 +330,8 @@ int appFrame() {
     for (const auto& shot : a.options.screenshots)
         if (shot.frame == a.framesRun && !grSaveScreenshot(shot.path.c_str()))
             std::fprintf(stderr, "screenshot of frame %d could not be saved to %s\n", a.framesRun, shot.path.c_str());
+    if (!a.options.lastScreenshot.empty())
+        grReadBackBuffer(a.lastPicture, &a.lastPictureWidth, &a.lastPictureHeight);
     if (a.screenshotRequested) {
         a.screenshotRequested = false;
         saveNumberedScreenshot();
@@ -331,6 +349,9 @@ int appFrame() {
 
 void appDone() {
     AppState& a = g_app;
+    if (!a.options.lastScreenshot.empty() &&
+        !grSavePicture(a.options.lastScreenshot.c_str(), a.lastPicture, a.lastPictureWidth, a.lastPictureHeight))
+        std::fprintf(stderr, "the last picture could not be saved to %s\n", a.options.lastScreenshot.c_str());
     if (GameCursor* cursor = gameCursor()) {
         cursor->hidden = true;
         appShowSystemCursor(true);
@@ -410,6 +431,7 @@ void appRun() {
     a.paced =
         o.paced || !(o.maxFrames > 0 || o.frameMs > 0 || o.stepsPerFrame > 0 || !o.inputScript.empty() || o.autoplay);
     FramePacer pacer(plat::displayRefreshRate());
+    plat::frameTimesNote(0); // the first frame's time then holds the start of the loop
     plat::Msg msg;
     for (;;) {
         if (fedFrame != frames) {
@@ -445,6 +467,7 @@ void appRun() {
         bool close = appFrame() == 1;
         ++frames;
         a.framesRun = frames;
+        plat::frameTimesNote(frames);
         if (frames == 1)
             plat::heapWarmupTrim();
         if (a.options.maxFrames > 0 && frames >= a.options.maxFrames)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,10 @@ const char* const kUsage =
     "  --player-data DIR   keep player data (profgame.ini, profile.ini) in DIR\n"
     "  --input FILE        play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)\n"
     "  --record FILE       write the run's mouse and keyboard events to FILE, to replay with --input\n"
-    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated)\n"
+    "  --replay FILE       watch a kept run of a level (docs/REPLAYS.md); exit status 2 when it\n"
+    "                      cannot be watched (damaged, another version or other data)\n"
+    "  --screenshot N:FILE save the picture of frame N as a PNG file (may be repeated);\n"
+    "                      last:FILE saves the run's last picture\n"
     "  --paced             pace the frames to the display, as a player's run does, even with\n"
     "                      --frames, --frame-ms, --steps-per-frame, --input or --autoplay\n"
     "  --layout-preview FILE[:SECTION]  show the controls of a layout file as the only screen\n"
@@ -85,13 +89,17 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
             const char* colon = std::strchr(value, ':');
             std::string frame(value, colon);
             std::string path = colon + 1;
-            if (!parseInt(frame.c_str(), 0, 1 << 30, &n) || path.empty()) {
+            const bool last = frame == "last";
+            if ((!last && !parseInt(frame.c_str(), 0, 1 << 30, &n)) || path.empty()) {
                 std::fprintf(stderr, "tinsel-trails: bad screenshot '%s'\n%s", value, kUsage);
                 return 3;
             }
             if (path[0] != '/')
                 path = plat::currentDirectory() + "/" + path; // the game changes folder later
-            o.screenshots.push_back({int(n), path});
+            if (last)
+                o.lastScreenshot = path;
+            else
+                o.screenshots.push_back({int(n), path});
             ++i;
         } else if (arg == "--level-preview" && parseInt(value, 1, 999, &n)) {
             o.levelPreview = int(n);
@@ -132,6 +140,11 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
         } else if (arg == "--input" && value && *value) {
             o.inputScript = value;
             ++i;
+        } else if (arg == "--replay" && value && *value) {
+            o.replayFile = value;
+            if (value[0] != '/') // as the user meant it: the game changes folder later
+                o.replayFile = plat::currentDirectory() + "/" + o.replayFile;
+            ++i;
         } else if (arg == "--record" && value && *value) {
             o.recordFile = value;
             ++i;
@@ -151,15 +164,23 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
 // The game reads "game.ini" and "data/" from its folder. Started from elsewhere, it looks
 // beside the executable, one folder up (a build folder inside the game folder) and in
 // ../share/tinsel-trails (an installed game).
+// When none of them has one, the folders looked in are kept for the message that the
+// window cannot be made.
 void enterGameFolder() {
     if (plat::isFile("game.ini"))
         return;
+    std::vector<std::string>& searched = app().gameIniSearched;
+    searched.push_back(plat::currentDirectory());
     std::string exe = plat::executableDirectory();
     for (const std::string& dir : {exe, exe + "../", exe + "../share/tinsel-trails/"}) {
-        if (!dir.empty() && plat::isFile(dir + "game.ini")) {
+        if (dir.empty())
+            continue;
+        if (plat::isFile(dir + "game.ini")) {
             plat::setCurrentDirectory(dir);
+            searched.clear();
             return;
         }
+        searched.push_back(dir);
     }
 }
 
@@ -195,15 +216,25 @@ int appMain(int argc, char** argv) {
     if (!startRecording(a.options))
         return 2;
     enterGameFolder();
-    if (appCreateWindow() == 1)
+    const int made = appCreateWindow();
+    if (made == 1)
         return 0; // another copy runs; it has been brought to the front
+    if (made == 2)
+        return 1; // no game.ini: the player has been told where the game looked
     appInit();
     if (a.options.autoplay)
         autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,
                                  a.options.autoplayLimitSeconds, a.options.autoplayReport,
                                  a.options.autoplayNovice ? autoplay::NOVICE : autoplay::EXPERT});
-    if (!appStartPreview())
+    if (!a.options.replayFile.empty()) {
+        if (!appStartReplay()) {
+            appDone();
+            appDestroyWindow();
+            return 2;
+        }
+    } else if (!appStartPreview()) {
         Game::showLogo();
+    }
     a.inputReady = true;
     appRun();
     appDone();

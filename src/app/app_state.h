@@ -1,5 +1,6 @@
 #pragma once
 // The application shell's state: one instance for the process, used on the main thread.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@ struct AppOptions {
     std::string playerDataFolder; // non-empty: use this folder for player data
     std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
     std::string recordFile;       // non-empty: the player's input is written here as a script
+    std::string replayFile;       // non-empty: watch this kept run of a level
     struct Screenshot {
         int frame;
         std::string path;
     };
     std::vector<Screenshot> screenshots; // back buffer saved as PNG after these frames
+    std::string lastScreenshot;          // non-empty: the run's last picture is saved here
     int levelPreview = 0;                // > 0: show this level laid out, without play
     int levelRun = 0;                    // > 0: try out this level with one elf
     bool waves = false;                  // with levelRun: the level's spawner sends the elves
@@ -55,18 +58,22 @@ struct AppState {
     // run; test runs (--frames, --frame-ms, --steps-per-frame, --input, --autoplay) go as
     // fast as they can unless --paced asks.
     bool paced = false;
-    int stillFrames = 0; // frames drawn in a row with the picture of the one before
-    int framesDrawn = 0; // frames drawn and shown (the others were the same picture)
-    long stepsRun = 0;   // 25 ms update steps the root window has had
+    int stillFrames = 0;               // frames drawn in a row with the picture of the one before
+    int framesDrawn = 0;               // frames drawn and shown (the others were the same picture)
+    long stepsRun = 0;                 // 25 ms update steps the root window has had
+    std::vector<uint32_t> lastPicture; // with lastScreenshot: the picture of the frame drawn last
+    int lastPictureWidth = 0, lastPictureHeight = 0;
     bool systemCursorShown = true;
     std::string playerDataFolder;
     std::string startDirectory;
+    std::vector<std::string> gameIniSearched; // the folders looked in when none had game.ini
     AppOptions options;
 };
 
 AppState& app();
 
-// Early start-up and the window; 1 when another copy of the game already runs.
+// Early start-up and the window; 1 when another copy of the game already runs, 2 when no
+// game.ini was found (the player has been told which folders were searched).
 int appCreateWindow();
 // Graphics, the root window, the random seed and the first screen.
 void appInit();

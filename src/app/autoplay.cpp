@@ -531,8 +531,6 @@ void autoplayBegin(const sAutoplaySettings& settings) {
     g_session.settings = settings;
 }
 
-bool autoplayActive() { return g_session.active; }
-
 void autoplayFrame(long stepsRun) {
     sSession& s = g_session;
     if (!s.active || s.closed)

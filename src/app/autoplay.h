@@ -105,7 +105,6 @@ struct sAutoplaySettings {
     eSkill skill = EXPERT;
 };
 void autoplayBegin(const sAutoplaySettings& settings);
-bool autoplayActive();
 // Once a frame, before the frame's messages are taken: looks at the level and posts the
 // mouse messages; once a level is decided (or its time is up) it reports on standard
 // output. With one level it then closes the window; for the whole game it clicks on

@@ -1,5 +1,6 @@
 #include "app/effect_preview.h"
 
+#include "files/ini.h"
 #include "fx/catalogue.h"
 #include "graphics/anim.h"
 #include "graphics/device.h"
@@ -34,94 +35,99 @@ constexpr int kMarkSpacing = 40, kMarks = 9;
 
 } // namespace
 
-UIEffectPreview::UIEffectPreview(const char* effectName, bool stepPerFrame) : m_stepPerFrame(stepPerFrame) {
+UIEffectPreview::UIEffectPreview(const char* effectName, bool stepPerFrame) : stepPerFrame_(stepPerFrame) {
     SetName("EffectPreview");
     int bits = 0, full = 0;
-    grGetMode(&m_centreX, &m_centreY, &bits, &full);
-    m_centreX /= 2, m_centreY /= 2;
+    grGetMode(&centreX_, &centreY_, &bits, &full);
+    centreX_ /= 2, centreY_ /= 2;
     sEffectCatalogue& c = fxCatalogue();
     const std::string name = effectName ? effectName : "";
     auto is = [&](const char* s) { return plat::equalsNoCase(name, s); };
     if (is("Heel"))
-        m_picture = &c.heel;
+        picture_ = &c.heel;
     else if (is("DestPoint"))
-        m_picture = &c.destPoint;
+        picture_ = &c.destPoint;
     else if (is("Cross"))
-        m_picture = &c.cross;
+        picture_ = &c.cross;
     else if (is("FootPrint"))
-        m_footprints = true;
-    else if (is("snow")) {
-        m_snow = new cSnowManager(c.snow);
-        m_snow->LoadSettings();
-        m_snow->SetAlwaysSnow(true);
-        m_snow->StartSnowfall(m_snow->period);
+        footprints_ = true;
+    else if (is("snow") || is("snowManager")) {
+        snow_ = new cSnowManager(c.snow);
+        snow_->LoadSettings();
+        snow_->SetAlwaysSnow(true);
+        snow_->StartSnowfall(snow_->period);
     } else if (cSimpleEffect* prototype = fxPrototype(name.c_str())) {
-        m_effect = prototype->Clone();
+        effect_ = prototype->Clone();
+    } else if (*iniGetString(kEffectsFile, name.c_str(), "path", "")) {
+        // A part of a compound (or a trail) with its own particle settings, shown alone.
+        effect_ = makeSubEffect(iniGetString(kEffectsFile, name.c_str(), "type", ""));
+        effect_->Load(kEffectsFile, name.c_str());
     }
-    const bool known = m_picture || m_footprints || m_snow || m_effect;
-    std::snprintf(m_caption, sizeof m_caption, "effect %s%s", name.c_str(), known ? "" : " (not in the catalogue)");
+    const bool known = picture_ || footprints_ || snow_ || effect_;
+    std::snprintf(caption_, sizeof caption_, "effect %s%s", name.c_str(), known ? "" : " (not in the catalogue)");
     restart();
 }
 
 UIEffectPreview::~UIEffectPreview() {
-    delete m_effect;
-    delete m_snow;
-    if (m_footprints)
+    delete effect_;
+    delete snow_;
+    if (footprints_)
         fxFadingMarks().Clear();
 }
 
 void UIEffectPreview::restart() {
-    if (m_footprints) {
+    if (footprints_) {
         cFadingObjectsManager& marks = fxFadingMarks();
         marks.Clear();
         for (int i = 0; i < kMarks; ++i)
-            marks.AddMark(float(m_centreX + (i - kMarks / 2) * kMarkSpacing), float(m_centreY + (i % 2 ? 8 : -8)),
+            marks.AddMark(float(centreX_ + (i - kMarks / 2) * kMarkSpacing), float(centreY_ + (i % 2 ? 8 : -8)),
                           i % 2 ? 1 : -1, 0);
     }
-    if (!m_effect)
+    // The effect has ended (or never ran): it starts as it is. A stop first would put a
+    // sign into its shrinking state, where it refuses to start.
+    if (!effect_)
         return;
-    m_effect->Stop(true);
-    m_effect->Start(float(m_centreX), float(m_centreY));
-    if (auto* flight = dynamic_cast<cBezierEffect*>(m_effect)) {
+    effect_->Start(float(centreX_), float(centreY_));
+    if (auto* flight = dynamic_cast<cBezierEffect*>(effect_)) {
         // The flight the sledge makes when it leaves: off to the right over the top.
-        flight->SetFrom({float(m_centreX), float(m_centreY)});
-        flight->SetControl({float(m_centreX) * -1.0f, 0});
-        flight->SetTo({float(m_centreX) * 2.5f, 0});
+        flight->SetFrom({float(centreX_), float(centreY_)});
+        flight->SetControl({float(centreX_) * -1.0f, 0});
+        flight->SetTo({float(centreX_) * 2.5f, 0});
     }
 }
 
 int UIEffectPreview::Update(int ms) {
-    if (!m_stepPerFrame)
+    if (!stepPerFrame_)
         step(ms);
     return UIWnd::Update(ms);
 }
 
 void UIEffectPreview::step(int ms) {
-    if (m_snow)
-        m_snow->Update(ms);
-    if (m_footprints) {
+    if (snow_)
+        snow_->Update(ms);
+    if (footprints_) {
         fxFadingMarks().Update(float(ms) / 1000.0f);
         if (fxFadingMarks().MarkCount() == 0)
             restart();
     }
-    if (m_effect) {
-        m_effect->Advance(float(ms) / 1000.0f);
-        if (!stillShowing(m_effect))
+    if (effect_) {
+        effect_->Advance(float(ms) / 1000.0f);
+        if (!stillShowing(effect_))
             restart();
     }
 }
 
 int UIEffectPreview::Render() {
-    if (m_stepPerFrame)
+    if (stepPerFrame_)
         step(25);
-    if (m_picture)
-        DrawAnimScaled(m_centreX, m_centreY, *m_picture, 256, 1.0f, -1);
-    if (m_footprints)
+    if (picture_)
+        DrawAnimScaled(centreX_, centreY_, *picture_, 256, 1.0f, -1);
+    if (footprints_)
         fxFadingMarks().RenderMarks();
-    if (m_effect)
-        m_effect->Render();
-    if (m_snow)
-        m_snow->Render();
-    DrawDebugText(4, 4, m_caption, 0xFFFFFFFF);
+    if (effect_)
+        effect_->Render();
+    if (snow_)
+        snow_->Render();
+    DrawDebugText(4, 4, caption_, 0xFFFFFFFF);
     return UIWnd::Render();
 }

@@ -20,15 +20,17 @@ public:
     ~UIEffectPreview() override;
     int Update(int ms) override;
     int Render() override;
+    // "effect <name>", and whether the catalogue knows the name.
+    const char* Caption() const { return caption_; }
 
 private:
     void restart();
     void step(int ms);
-    FxManager::cSimpleEffect* m_effect = nullptr; // a copy of the prototype
-    FxManager::cSnowManager* m_snow = nullptr;
-    const CAnimState* m_picture = nullptr; // Heel, DestPoint, Cross
-    bool m_footprints = false;
-    bool m_stepPerFrame;
-    int m_centreX = 0, m_centreY = 0;
-    char m_caption[96];
+    FxManager::cSimpleEffect* effect_ = nullptr; // a copy of the prototype
+    FxManager::cSnowManager* snow_ = nullptr;
+    const CAnimState* picture_ = nullptr; // Heel, DestPoint, Cross
+    bool footprints_ = false;
+    bool stepPerFrame_;
+    int centreX_ = 0, centreY_ = 0;
+    char caption_[96];
 };

@@ -52,7 +52,7 @@ Game::cGame* levelTakingPointer() {
     UIWnd* root = app().root;
     for (int i = 0; root && i < root->ChildCount(); ++i)
         if (auto* game = dynamic_cast<Game::cGame*>(root->Child(i)))
-            return game->state == Game::GAME_PLAYING && !game->paused && !game->hintOpen ? game : nullptr;
+            return game->gameState == Game::GAME_PLAYING && !game->paused && !game->hintOpen ? game : nullptr;
     return nullptr;
 }
 

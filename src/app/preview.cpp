@@ -4,15 +4,22 @@
 #include "app/app_state.h"
 #include "app/cursor.h"
 #include "app/effect_preview.h"
+#include "files/ini.h"
 #include "fx/random.h"
+#include "game/game.h"
 #include "game/level_preview.h"
 #include "game/level_run.h"
+#include "game/replay.h"
 #include "graphics/image_prefetch.h"
+#include "platform/msgbox.h"
 #include "screens/screen_flow.h"
 #include "sound/sound.h"
 #include "ui/UIWnd.h"
 #include "ui/layout.h"
 #include "ui/layout_preview.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -24,8 +31,8 @@ void runLoadingSteps() {
 }
 
 bool previewAsked(const AppOptions& o) {
-    return o.level > 0 || o.levelPreview > 0 || o.levelRun > 0 || !o.layoutPreviewFile.empty() ||
-           !o.effectPreview.empty();
+    return o.level > 0 || !o.replayFile.empty() || o.levelPreview > 0 || o.levelRun > 0 ||
+           !o.layoutPreviewFile.empty() || !o.effectPreview.empty();
 }
 
 } // namespace
@@ -37,6 +44,25 @@ void appLoadPreviewAhead() {
     if (!o.layoutPreviewFile.empty())
         PrefetchPictures(LayoutPictures(o.layoutPreviewFile.c_str()));
     sndGameSetUpAhead(); // the loading steps' sound step then waits for it
+}
+
+bool appStartReplay() {
+    const AppOptions& o = app().options;
+    Game::sReplay replay;
+    std::string why;
+    const std::string problem =
+        Game::replayLoad(o.replayFile, &replay, &why) ? Game::replayMismatch(replay) : Game::replayDamagedMessage(why);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "tinsel-trails: %s: %s\n", o.replayFile.c_str(), problem.c_str());
+        plat::messageBox(Game::replayMessageTitle().c_str(), problem);
+        return false;
+    }
+    if (!app().root)
+        return false;
+    runLoadingSteps();
+    gameCursorCreate();
+    Game::watchReplay(replay, Game::REPLAY_EXIT_QUIT);
+    return true;
 }
 
 bool appStartPreview() {

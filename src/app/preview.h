@@ -7,6 +7,10 @@
 // screen at once; false when none is asked.
 bool appStartPreview();
 
+// --replay FILE: the kept run watched at once, the program closing when it ends. False, with
+// the reason on standard error and in a message box, when the file cannot be watched.
+bool appStartReplay();
+
 // For a preview the options ask for, starts what can load beside the window's creation:
 // the pictures of a previewed layout decode on worker threads and the sound scripts load
 // on a thread of their own, ready when appStartPreview needs them.

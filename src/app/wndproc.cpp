@@ -45,11 +45,7 @@ bool debugWord(uint32_t ch) {
         // The file statistics are formatted and, as always, written nowhere.
         {"filedbgout", [] { fileDBGOut(); }},
         {"uibound", [] { uiToggleBoundsMode(); }},
-        {"uiedit",
-         [] {
-             uiToggleEditMode();
-             uiToggleBoundsMode();
-         }},
+        {"uiedit", [] { uiToggleLayoutEdit(); }},
         {"showcursor", [] { appShowSystemCursor(!app().systemCursorShown); }},
         // Writes a crash report of the running game, which goes on.
         {"exception", [] { crashReportOnRequest(); }},
@@ -79,7 +75,7 @@ void pauseRunningLevel() {
         return;
     for (int i = 0; i < a.root->ChildCount(); ++i) {
         auto* game = dynamic_cast<Game::cGame*>(a.root->Child(i));
-        if (game && game->state == Game::GAME_PLAYING && !game->paused && !game->hintOpen)
+        if (game && game->gameState == Game::GAME_PLAYING && !game->paused && !game->hintOpen)
             game->Pause();
     }
 }

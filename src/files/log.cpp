@@ -33,6 +33,17 @@ void logSetFile(const std::string& path) {
     g_path = path;
 }
 
+const std::string& logFile() { return g_path; }
+
+std::string logFolder() {
+    if (g_path.empty())
+        return {};
+    const size_t slash = g_path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : g_path.substr(0, slash);
+}
+
 void logWrite(const char* format, ...) {
     if (!g_log)
         openLog();

@@ -7,6 +7,11 @@
 // this call; an empty path sends the text nowhere. Until the shell sets it, the log is
 // "gerr.log" in the current folder.
 void logSetFile(const std::string& path);
+// The path the log goes to; empty while the log is off.
+const std::string& logFile();
+// The folder of the log file, where the other developer dumps (texture pages) go beside it:
+// "." for a bare file name, empty while the log is off.
+std::string logFolder();
 
 // printf-style: formats into 4096 bytes, writes the text and flushes.
 void logWrite(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -61,7 +61,7 @@ void cSimpleEffect::Load(const char* file, const char* section) {
     savedLife = emitter->settings.lifeMax;
     savedSize = emitter->settings.sizeStart;
     boostClock.flags |= CAnimTimer::FINISHED;
-    m_boosted = 0;
+    boosted_ = 0;
 }
 
 int cSimpleEffect::Advance(float seconds) {
@@ -78,13 +78,13 @@ int cSimpleEffect::Advance(float seconds) {
 void cSimpleEffect::restoreBoosts() {
     if (!emitter)
         return;
-    if (m_boosted & BOOSTED_EMISSION)
+    if (boosted_ & BOOSTED_EMISSION)
         emitter->settings.emission = savedEmission;
-    if (m_boosted & BOOSTED_LIFE)
+    if (boosted_ & BOOSTED_LIFE)
         emitter->settings.lifeMax = savedLife;
-    if (m_boosted & BOOSTED_SIZE)
+    if (boosted_ & BOOSTED_SIZE)
         emitter->settings.sizeEnd = savedSize;
-    m_boosted = 0;
+    boosted_ = 0;
 }
 
 void cSimpleEffect::Render() {
@@ -123,11 +123,11 @@ void cSimpleEffect::Stop(bool kill) {
 void cSimpleEffect::BoostEmission(float factor, float seconds) {
     if (!emitter)
         return;
-    if (!(m_boosted & BOOSTED_EMISSION))
+    if (!(boosted_ & BOOSTED_EMISSION))
         savedEmission = emitter->settings.emission;
     float boosted = float(emitter->settings.emission) * factor;
     emitter->settings.emission = boosted > 0 && boosted < 1e9f ? int(boosted) : 0;
-    m_boosted |= BOOSTED_EMISSION;
+    boosted_ |= BOOSTED_EMISSION;
     boostClock.period = int(seconds * 1000);
     TimerStart(boostClock);
 }
@@ -143,10 +143,10 @@ void cSimpleEffect::SetLifetime(float value) {
 void cSimpleEffect::BoostParticleLife(float factor, float seconds) {
     if (!emitter)
         return;
-    if (!(m_boosted & BOOSTED_LIFE))
+    if (!(boosted_ & BOOSTED_LIFE))
         savedLife = emitter->settings.lifeMax;
     emitter->settings.lifeMax *= factor;
-    m_boosted |= BOOSTED_LIFE;
+    boosted_ |= BOOSTED_LIFE;
     boostClock.period = int(seconds * 1000);
     TimerStart(boostClock);
 }
@@ -154,10 +154,10 @@ void cSimpleEffect::BoostParticleLife(float factor, float seconds) {
 void cSimpleEffect::BoostSize(float factor, float seconds) {
     if (!emitter)
         return;
-    if (!(m_boosted & BOOSTED_SIZE))
+    if (!(boosted_ & BOOSTED_SIZE))
         savedSize = emitter->settings.sizeEnd;
     emitter->settings.sizeEnd *= factor;
-    m_boosted |= BOOSTED_SIZE;
+    boosted_ |= BOOSTED_SIZE;
     boostClock.period = int(seconds * 1000);
     TimerStart(boostClock);
 }
@@ -189,7 +189,7 @@ cWaveEffect::cWaveEffect(const cWaveEffect& other)
     : cSimpleEffect(other), anim(other.anim), active(other.active), minScale(other.minScale), maxScale(other.maxScale),
       scale(other.scale), scaleSpeed(other.scaleSpeed) {}
 
-cWaveEffect::~cWaveEffect() { Release(m_ownSprite); }
+cWaveEffect::~cWaveEffect() { Release(ownSprite_); }
 
 cSimpleEffect* cWaveEffect::Clone() const { return new cWaveEffect(*this); }
 
@@ -197,10 +197,10 @@ void cWaveEffect::Load(const char* file, const char* section) {
     std::string picture = iniGetString(file, section, "sprite", "");
     std::string animation = iniGetString(file, section, "animation", "");
     if (!picture.empty()) {
-        Release(m_ownSprite);
-        m_ownSprite = GetSprite(picture.c_str());
+        Release(ownSprite_);
+        ownSprite_ = GetSprite(picture.c_str());
         anim = CAnimState();
-        anim.sprite = m_ownSprite;
+        anim.sprite = ownSprite_;
     }
     if (!animation.empty()) {
         if (const CAnimState* found = FindAnimation(animation.c_str()))

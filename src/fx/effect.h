@@ -54,7 +54,7 @@ public:
 protected:
     void restoreBoosts();
     enum : uint8_t { BOOSTED_EMISSION = 1, BOOSTED_LIFE = 2, BOOSTED_SIZE = 4 };
-    uint8_t m_boosted = 0;
+    uint8_t boosted_ = 0;
 };
 
 // One picture (an animation of the animation catalogue, or a picture file shown as one
@@ -81,7 +81,7 @@ public:
 protected:
     // Advances the animation clock by the step; a looping animation starts over.
     void advanceAnimation(float seconds);
-    CSprite* m_ownSprite = nullptr; // the "sprite" picture a loaded prototype holds
+    CSprite* ownSprite_ = nullptr; // the "sprite" picture a loaded prototype holds
 };
 
 } // namespace FxManager

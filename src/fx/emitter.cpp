@@ -1,5 +1,7 @@
 #include "fx/emitter.h"
 
+#include "files/log.h"
+
 #include "files/file.h"
 #include "fx/random.h"
 #include "graphics/draw.h"
@@ -101,7 +103,11 @@ bool cParticleEmitter::LoadSettings(const char* path) {
         }
     }
     if (length == long(kParticleSettingsSize) && got == kParticleSettingsSize) {
-        SetSettings(settingsFromBytes(bytes));
+        // NaN or infinite values would give particles that never die or sit nowhere.
+        sParticleSettings s = settingsFromBytes(bytes);
+        if (const char* key = settingsClearNonFinite(s))
+            logWrite("Particle settings %s: non-finite values (the first in %s) are read as 0\n", path, key);
+        SetSettings(s);
         return true;
     }
     // Missing, short, long or unreadable: an emitter that never emits and draws nothing.

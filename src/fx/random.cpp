@@ -10,45 +10,45 @@ constexpr int kShift = 397;
 } // namespace
 
 void cMersenneTwister::Seed(uint32_t seed) {
-    m_state[0] = seed;
+    state_[0] = seed;
     for (int i = 1; i < kWords; ++i)
-        m_state[i] = 1812433253u * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + uint32_t(i);
-    m_index = kWords;
+        state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + uint32_t(i);
+    index_ = kWords;
 }
 
 void cMersenneTwister::SeedArray(const uint32_t* key, int length) {
     Seed(19650218u);
     int i = 1, j = 0;
     for (int k = kWords > length ? kWords : length; k > 0; --k) {
-        m_state[i] = (m_state[i] ^ ((m_state[i - 1] ^ (m_state[i - 1] >> 30)) * 1664525u)) + key[j] + uint32_t(j);
+        state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1664525u)) + key[j] + uint32_t(j);
         if (++i >= kWords) {
-            m_state[0] = m_state[kWords - 1];
+            state_[0] = state_[kWords - 1];
             i = 1;
         }
         if (++j >= length)
             j = 0;
     }
     for (int k = kWords - 1; k > 0; --k) {
-        m_state[i] = (m_state[i] ^ ((m_state[i - 1] ^ (m_state[i - 1] >> 30)) * 1566083941u)) - uint32_t(i);
+        state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1566083941u)) - uint32_t(i);
         if (++i >= kWords) {
-            m_state[0] = m_state[kWords - 1];
+            state_[0] = state_[kWords - 1];
             i = 1;
         }
     }
-    m_state[0] = 0x80000000u; // the top bit set: the state is never all zero
+    state_[0] = 0x80000000u; // the top bit set: the state is never all zero
 }
 
 uint32_t cMersenneTwister::Next() {
-    if (m_index >= kWords) {
-        if (m_index == kWords + 1)
+    if (index_ >= kWords) {
+        if (index_ == kWords + 1)
             Seed(5489u);
         for (int k = 0; k < kWords; ++k) {
-            uint32_t y = (m_state[k] & kUpper) | (m_state[(k + 1) % kWords] & kLower);
-            m_state[k] = m_state[(k + kShift) % kWords] ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
+            uint32_t y = (state_[k] & kUpper) | (state_[(k + 1) % kWords] & kLower);
+            state_[k] = state_[(k + kShift) % kWords] ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
         }
-        m_index = 0;
+        index_ = 0;
     }
-    uint32_t y = m_state[m_index++];
+    uint32_t y = state_[index_++];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
     y ^= (y << 15) & 0xEFC60000u;

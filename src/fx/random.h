@@ -18,8 +18,8 @@ public:
     uint32_t Next();
 
 private:
-    uint32_t m_state[kWords] = {};
-    int m_index = kWords + 1; // unseeded: the first draw seeds with 5489
+    uint32_t state_[kWords] = {};
+    int index_ = kWords + 1; // unseeded: the first draw seeds with 5489
 };
 
 // The program's particle generator.

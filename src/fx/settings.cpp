@@ -99,6 +99,18 @@ sParticleSettings settingsFromBytes(const uint8_t bytes[kParticleSettingsSize]) 
     return s;
 }
 
+const char* settingsClearNonFinite(sParticleSettings& s) {
+    const char* first = nullptr;
+    forEachFloat([&](const char* key, int, auto field) {
+        if (!std::isfinite(field(s))) {
+            field(s) = 0;
+            if (!first)
+                first = key;
+        }
+    });
+    return first;
+}
+
 void settingsToBytes(const sParticleSettings& s, uint8_t bytes[kParticleSettingsSize]) {
     std::memset(bytes, 0, kParticleSettingsSize);
     writeU32(bytes + 4, uint32_t(s.emission));

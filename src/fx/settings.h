@@ -31,6 +31,9 @@ struct sParticleSettings {
 
 // Reads the 128 bytes of a settings file.
 sParticleSettings settingsFromBytes(const uint8_t bytes[kParticleSettingsSize]);
+// Sets every float field that is not finite (NaN or infinite) to 0: the key of the first
+// such field, or null when all were finite.
+const char* settingsClearNonFinite(sParticleSettings& s);
 // Writes them (bytes 0-3 and the padding after "relative" are 0).
 void settingsToBytes(const sParticleSettings& s, uint8_t bytes[kParticleSettingsSize]);
 

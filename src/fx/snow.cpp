@@ -46,7 +46,7 @@ constexpr int kAlwaysSnowMs = 100000;
 int clockLength(double ms) { return ms > -1e9 && ms < 1e9 ? int(ms) : 0; }
 } // namespace
 
-cSnowManager::cSnowManager(cSnow* snowEffect) : m_snow(snowEffect) {
+cSnowManager::cSnowManager(cSnow* snowEffect) : snow_(snowEffect) {
     rampClock.flags = fadeOutClock.flags = phaseClock.flags = CAnimTimer::FINISHED;
 }
 
@@ -56,7 +56,7 @@ cSnowManager::~cSnowManager() {
     startPause(); // as a level start does: the game's draws stay in step
 }
 
-cSnow* cSnowManager::snow() const { return m_snow ? m_snow : fxCatalogue().snow; }
+cSnow* cSnowManager::snow() const { return snow_ ? snow_ : fxCatalogue().snow; }
 
 void cSnowManager::LoadSettings(const char* file) {
     const char* section = "snowManager";
@@ -81,7 +81,7 @@ void cSnowManager::startPause() {
 }
 
 void cSnowManager::Reset() {
-    if (m_alwaysSnow) {
+    if (alwaysSnow_) {
         notSnowing = true; // so that the snowfall below starts afresh
         startSnowfall(kAlwaysSnowMs);
         return;
@@ -132,7 +132,7 @@ void cSnowManager::endSnowfall(bool kill) {
     notSnowing = true;
     if (cSnow* s = snow())
         s->Stop(kill);
-    if (m_alwaysSnow) {
+    if (alwaysSnow_) {
         startSnowfall(kAlwaysSnowMs);
         return;
     }

@@ -33,7 +33,7 @@ public:
     // Starts a snowfall of ms milliseconds at once (the effect preview shows one).
     void StartSnowfall(int ms) { startSnowfall(ms); }
     // The test switch that keeps it snowing (the play screen passes Game_Snow).
-    void SetAlwaysSnow(bool on) { m_alwaysSnow = on; }
+    void SetAlwaysSnow(bool on) { alwaysSnow_ = on; }
     bool Snowing() const { return !notSnowing; }
     // 0..darkOpacity: how much the level is darkened now.
     int Darkness() const;
@@ -54,8 +54,8 @@ private:
     void beginFadeOut();
     void setRamp(int length, float from, float to);
     cSnow* snow() const;
-    cSnow* m_snow;
-    bool m_alwaysSnow = false;
+    cSnow* snow_;
+    bool alwaysSnow_ = false;
 };
 
 } // namespace FxManager

@@ -110,6 +110,9 @@ void cArchimedesEffect::Load(const char* file, const char* section) {
     radius = iniGetFloat(file, section, "radius", 0);
 }
 
+// The spiral and the curve below skip cMovingEffect's Start and Advance on purpose: those
+// pick a random straight flight (drawing four numbers from the game's generator, which
+// would shift every later draw) and move along it; these effects move on their own path.
 void cArchimedesEffect::Start(float nx, float ny) {
     cSimpleEffect::Start(nx, ny);
     from = {x, y};
@@ -338,7 +341,7 @@ void cJumpingEffect::BuildHops() {
         break;
     }
     const float dx = std::cos(direction), dy = -std::sin(direction);
-    const int hops = jumpCount > 0 && jumpCount < 10000 ? jumpCount : 0;
+    const int hops = jumpCount > 0 && jumpCount < kHopLimit ? jumpCount : 0;
     float height = firstJumpHeight;
     for (int i = 0; i < hops; ++i) {
         sFxPoint last = endPoints.back();

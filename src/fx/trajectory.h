@@ -119,6 +119,8 @@ public:
     // Lays out the hops from the position.
     virtual void BuildHops();
 
+    // A damaged file cannot make millions of hops: a jumpCount at or above this makes none.
+    static constexpr int kHopLimit = 10000;
     int jumpCount = 0, jumpIndex = 0;
     float jumpFactor = 0, firstJumpHeight = 0, directionRange = 0, direction = 0;
     float firstSegmentLength = 0, lengthFactor = 0, speedFactor = 0;

@@ -169,6 +169,13 @@ void cBonusManager::Load(const char* file, int level) {
         startTimer(timer, Interval());
 }
 
+void bonusLoadPictures(const cBonusManager& bonuses) {
+    for (const sBonusEntry& e : bonuses.table)
+        objectLoadAnimations(kBonusFile, bonusKindName(e.kind));
+    CAnimState flares;
+    objectAnimationLookup()("Bonus_Flares", &flares);
+}
+
 int cBonusManager::Interval() { return randomBetween(periodMin, periodMax); }
 
 int cBonusManager::ChooseKind() {

@@ -103,6 +103,10 @@ public:
     cObjectList* objects = nullptr; // the level's; none: the running level's
 };
 
+// Loads the pictures of every kind the schedule may place (all stages) and of the flares
+// around them, so that the first bonus does not load them in the middle of play.
+void bonusLoadPictures(const cBonusManager& bonuses);
+
 // The level-wide side of a picked-up bonus, which the level play screen keeps: slow time,
 // the freeze and the halt of the spawning points last for their balance period; 9 is none.
 struct sLevelBonus {

@@ -25,8 +25,6 @@ namespace {
 
 bool isType(const cObject* o, const char* name) { return sameNoCase(o->type, name); }
 
-BonusKindQuery g_bonusKind = bonusKindOf;
-
 bool running(const CAnimTimer& t) { return !(t.flags & CAnimTimer::FINISHED); }
 
 void startTimer(CAnimTimer& t, int period) {
@@ -59,12 +57,26 @@ void lookUp(const char* id, CAnimState* out) {
 
 void copyName(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
+// The bonus bar, the ice of a frozen elf and the glow of one under a bonus.
+void lookUpSigns(const char* file, const char* section, CAnimState& barEmpty, CAnimState& barFull, CAnimState (&ice)[3],
+                 CAnimState& glow) {
+    char barName[256];
+    copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
+    lookUp("BonusBar_Empty", &barEmpty);
+    if (barName[0])
+        lookUp(barName, &barFull);
+    else
+        barFull = CAnimState{};
+    lookUp("Dwarf_Frozen3", &ice[0]);
+    lookUp("Dwarf_Frozen2", &ice[1]);
+    lookUp("Dwarf_Frozen1", &ice[2]);
+    lookUp("Dwarf_Glow", &glow);
+}
+
 // The frame height of what the elf shows now (its bar and head signs sit above it).
 int frameHeight(const CAnimState& s) { return s.sprite ? s.sprite->Height() : 0; }
 
 } // namespace
-
-void dwarfSetBonusKindQuery(BonusKindQuery query) { g_bonusKind = query ? query : bonusKindOf; }
 
 cDwarf::cDwarf() {
     flags = uint8_t((flags | OBJ_COLLIDES | OBJ_PROXIMITY) & ~OBJ_LISTED);
@@ -103,17 +115,13 @@ void cDwarf::Load(const char* file, const char* section) {
     startTimer(stepTimer, iniGetInt(file, section, "stepSoundPeriod", 0));
     stepVolumeJitter = iniGetFloat(file, section, "stepVolumeJitter", 0.0f);
     stepPitchJitter = iniGetFloat(file, section, "stepPitchJitter", 0.0f);
-    char barName[256];
-    copyName(barName, sizeof barName, iniGetString(file, section, "bonusBar", ""));
-    lookUp("BonusBar_Empty", &barEmpty);
-    if (barName[0])
-        lookUp(barName, &barFull);
-    else
-        barFull = CAnimState{};
-    lookUp("Dwarf_Frozen3", &ice[0]);
-    lookUp("Dwarf_Frozen2", &ice[1]);
-    lookUp("Dwarf_Frozen1", &ice[2]);
-    lookUp("Dwarf_Glow", &glow);
+    lookUpSigns(file, section, barEmpty, barFull, ice, glow);
+}
+
+void dwarfLoadPictures(const char* section) {
+    objectLoadAnimations(kDwarfFile, section);
+    CAnimState barEmpty, barFull, ice[3], glow;
+    lookUpSigns(kDwarfFile, section, barEmpty, barFull, ice, glow);
 }
 
 int cDwarf::DirectionIndex(sVec2 v) {
@@ -390,7 +398,7 @@ void cDwarf::ElfCollision(cDwarf* other) {
 }
 
 void cDwarf::PickUpBonus(cObject* bonusObject) {
-    elfApplyBonus(g_bonusKind(bonusObject));
+    elfApplyBonus(bonusKindOf(bonusObject)); // 9 for anything that is no bonus
     if (cPlayHost* host = playHost())
         host->gameBonusTaken(this, bonusObject);
     if (FxManager::fxEffectsOn())

@@ -38,11 +38,9 @@ constexpr int kDwarfLeaveMs = 500;
 constexpr int kDwarfSoundLen = 63;
 constexpr const char* kDwarfFile = "data/dwarfs/dwarfs.ini";
 
-// The kind of a bonus object an elf has picked up: by default the bonus's own kind
-// (bonusKindOf; 9 for anything that is no bonus). Tests put a query of their own in its
-// place; a null query puts the default back.
-using BonusKindQuery = int (*)(cObject* bonus);
-void dwarfSetBonusKindQuery(BonusKindQuery query);
+// Loads the pictures an elf of this kind (a section of kDwarfFile) shows, so that the first
+// one to come does not load them in the middle of play.
+void dwarfLoadPictures(const char* section);
 
 class cDwarf : public cObject {
 public:

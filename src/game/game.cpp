@@ -3,6 +3,7 @@
 #include "anim/animations.h"
 #include "files/ini.h"
 #include "files/name_hash.h"
+#include "fx/random.h"
 #include "game/balance.h"
 #include "game/dwarf.h"
 #include "game/hints.h"
@@ -44,6 +45,9 @@ constexpr int kLossDimMs = 300;
 constexpr int kLossDimAlpha = 150;
 constexpr float kLossRingMargin = 1.6f; // the ring's width over the elves' distance
 constexpr const char* kLostBumpText = "LostBump";
+// The last picture of a watched run stays this many steps before the watching ends.
+constexpr int kWatchEndSteps = 80;
+const char* const kWatchControls[] = {"Replay", "ReplayLeave"};
 
 int packedX(int32_t p) { return int16_t(uint32_t(p) & 0xFFFF); }
 int packedY(int32_t p) { return int16_t(uint32_t(p) >> 16); }
@@ -58,6 +62,12 @@ void startTimer(CAnimTimer& timer, int period) {
 
 bool running(const CAnimTimer& timer) { return !(timer.flags & CAnimTimer::FINISHED); }
 
+// Each look has music of its own; a data set without it plays the one level music.
+const char* levelMusic(int stage) {
+    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
+    return musicIsKnown(kLookMusic[stage]) ? kLookMusic[stage] : "gameplay";
+}
+
 // The ambient loop of a level by its stage: levels 1-10, 11-20, the rest.
 int stageOfLevel(int level) { return level <= 10 ? 0 : level <= 20 ? 1 : 2; }
 
@@ -70,6 +80,8 @@ cGame::cGame(int levelNumber) {
 }
 
 cGame::~cGame() {
+    if (gameState == GAME_WON)
+        KeepReplay(); // the game closed before the results opened
     objects.Clear();
     FxManager::fxFadingMarks().Clear();
     if (collisionWave)
@@ -102,9 +114,19 @@ void cGame::Load(const char* layoutPath, const char* section) {
     firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
     snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
     // The hints belong to a level's first play in a run; a retry goes straight to play.
-    if (hintFirstPlayOfRun(level))
+    if (!watched_ && hintFirstPlayOfRun(level))
         OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
+    // The level is laid out from a seed that the recording keeps (the hint drew numbers).
+    const uint32_t loadSeed = watched_ ? watched_->loadSeed : gameRandState();
+    gameRandSeed(loadSeed);
+    if (!watched_) {
+        recording_ = std::make_unique<sReplay>();
+        recording_->version = replayGameVersion();
+        recording_->data = replayDataFingerprint(level);
+        recording_->level = level;
+        recording_->loadSeed = loadSeed;
+    }
     loadLevel(*this, file.c_str());
 
     const sProgress& progress = currentProgress();
@@ -117,6 +139,7 @@ void cGame::Load(const char* layoutPath, const char* section) {
     if (ambient_)
         sndStart(ambient_, 1);
     alarm_ = sndGet("alarm", 0);
+    musicPrepare(levelMusic(gameStage)); // started when the hint closes
 
     speedFactor = 1.0f;
     collisionWave.reset();
@@ -131,6 +154,16 @@ void cGame::Load(const char* layoutPath, const char* section) {
     deer.timer.period = std::max(1, iniGetInt(layoutPath, "Deer", "period", 0));
     deer.timer.flags = CAnimTimer::FINISHED;
     deer.trail.reset(FxManager::fxCopy<FxManager::cSimpleEffect>(FxManager::fxCatalogue().rocketDeer));
+    if (watched_) {
+        for (const char* control : kWatchControls)
+            CreateControl(layoutPath, control, this, false);
+        StartPlay(watched_->playSeed);
+    }
+}
+
+void cGame::Watch(const sReplay& replay, int exitTo) {
+    watched_ = std::make_unique<sReplay>(replay);
+    replayExit_ = exitTo;
 }
 
 void cGame::StartSnow() {
@@ -140,18 +173,6 @@ void cGame::StartSnow() {
     snow->LoadSettings();
     snow->SetAlwaysSnow(testSwitches.Game_Snow != 0);
     snow->Reset();
-}
-
-int cGame::ClientWidth() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return w > 0 ? w : 1024;
-}
-
-int cGame::ClientHeight() {
-    int w = 0, h = 0, bits = 0, full = 0;
-    grGetMode(&w, &h, &bits, &full);
-    return h > 0 ? h : 768;
 }
 
 // --- hints ------------------------------------------------------------------------------
@@ -173,17 +194,21 @@ void cGame::CloseHint() {
     ++hintsShown;
     hintOpen = false;
     // Level 1 opens with the tutorial page, then a hint page like every level.
-    if (level == 1 && hintsShown == 1)
+    if (level == 1 && hintsShown == 1) {
         OpenHint(LevelHintPage());
+        return;
+    }
+    StartPlay(gameRandState());
 }
 
-void cGame::BeginPlay() {
+void cGame::StartPlay(uint32_t seed) {
     playBegun_ = true;
+    gameRandSeed(seed);
+    FxManager::particleRandom().Seed(seed);
+    if (recording_)
+        recording_->playSeed = seed;
     playSoundUnplaced("sledge_appear0");
-    // Each look has music of its own; a data set without it plays the one level music.
-    static const char* const kLookMusic[] = {"gameplay_village", "gameplay_forest", "gameplay_northpole"};
-    if (!musicPlayIfKnown(kLookMusic[gameStage], 1))
-        musicPlay("gameplay", 0, 1, nullptr);
+    musicPlay(levelMusic(gameStage), 0, 1, nullptr);
 }
 
 void cGame::SetHudButtonsState(int newState) {
@@ -213,7 +238,7 @@ void cGame::ShowButton(const char* name, bool shown) {
 void cGame::gameGiftDelivered(cDwarf* elf) {
     giftsDelivered += elf->gifts;
     score += elf->gifts * balance.iScoreForGift;
-    if (giftsDelivered >= giftGoal && state == GAME_PLAYING)
+    if (giftsDelivered >= giftGoal && gameState == GAME_PLAYING)
         gameWon();
     playSoundAtX(elf->x, "GiftInSledge");
 }
@@ -245,11 +270,6 @@ void cGame::gameSecretFound(cObject* secret) {
     playSoundAtX(secret->x, "SecretFound");
 }
 
-void cGame::AddMark(float x, float y, int mirror, float rotation) {
-    if (FxManager::fxEffectsOn())
-        FxManager::fxFadingMarks().AddMark(x, y, mirror, rotation);
-}
-
 void cGame::gameShowHintArrow(sPoint at, float angle) {
     hintArrow.x = float(at.x);
     hintArrow.y = float(at.y);
@@ -267,7 +287,7 @@ void cGame::gameWon() {
     musicStop();
     sProgress& progress = currentProgress();
     int newlyKnown = 0;
-    for (const std::string& name : foundThisTime) {
+    for (const std::string& name : watched_ ? std::vector<std::string>() : foundThisTime) {
         if (!progressKnowsSecret(name.c_str(), progress, level)) {
             progressAddSecret(nameHash(name.c_str()), level, progress);
             ++newlyKnown;
@@ -284,7 +304,7 @@ void cGame::gameWon() {
         }
     }
     score += balance.iScoreForLevel;
-    state = GAME_WON;
+    gameState = GAME_WON;
     startTimer(endTimer, kWonResultsDelay);
     hintArrow.timer.flags |= CAnimTimer::FINISHED; // the arrow fades out
     for (cObject* o : objects.Items())
@@ -296,9 +316,9 @@ void cGame::gameWon() {
 }
 
 void cGame::gameLost(cDwarf* a, cDwarf* b) {
-    if (state == GAME_LOST || testSwitches.Game_NoGameOver)
+    if (gameState == GAME_LOST || testSwitches.Game_NoGameOver)
         return;
-    state = GAME_LOST;
+    gameState = GAME_LOST;
     startTimer(endTimer, kLostResultsDelay);
     bumped_[0] = a;
     bumped_[1] = b;
@@ -327,6 +347,12 @@ void cGame::gameLost(cDwarf* a, cDwarf* b) {
 }
 
 void cGame::ShowResults(bool won) {
+    if (watched_) { // the end of the recording: no results, nothing stored
+        gameState = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
+        return;
+    }
+    if (won)
+        KeepReplay();
     sProgress& progress = currentProgress();
     result.levelScore = score;
     const int earlier = level >= 2 && level <= PROGRESS_LEVELS + 1 ? progress.levelScores[level - 2] : 0;
@@ -341,7 +367,7 @@ void cGame::ShowResults(bool won) {
     results_ = AddChild(new UIStatistics(result, won));
     if (results_)
         Select(FindChildIndex(results_->name), 1);
-    state = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
+    gameState = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
     if (won) {
         if (level >= 1 && level <= PROGRESS_LEVELS)
             progress.levelScores[level - 1] = result.total;
@@ -366,6 +392,7 @@ void cGame::ResetSpeed() {
 }
 
 void cGame::Pause() {
+    Record(sReplayEvent::Pause);
     for (const char* button : kHudButtons)
         ShowButton(button, false);
     paused = true;
@@ -393,9 +420,13 @@ void cGame::SetAlarm(bool on) {
 }
 
 void cGame::Unpause() {
+    Record(sReplayEvent::Resume);
     if (UIWnd* menu = FindChild("GameMenu"))
         RemoveChild(menu);
     paused = false;
+    // The buttons come back in their normal state, whatever the press that paused left
+    // them in, so that the next press on one answers at once.
+    SetHudButtonsState(UI_NORMAL);
     ShowButton("Pause", true);
     const bool normal = std::fabs(speedFactor - 1.0f) < 0.1f;
     ShowButton("SpeedX2", normal);
@@ -425,7 +456,48 @@ cObject* cGame::PickedObject(int px, int py) {
     return picked;
 }
 
+UIWnd* cGame::ShownSpeedButton() const {
+    for (const char* name : {"SpeedX2", "SpeedNormal"})
+        if (UIWnd* button = FindChild(name); button && !button->IsHidden())
+            return button;
+    return nullptr;
+}
+
+void cGame::PressObjects(int px, int py) {
+    Record(sReplayEvent::Down, px, py);
+    cObject* picked = PickedObject(px, py);
+    for (cObject* o : objects.Items())
+        if (o->OnMouseDown(px, py, o == picked))
+            break;
+}
+
+void cGame::ReleaseObjects(int px, int py) {
+    Record(sReplayEvent::Up, px, py);
+    cObject* picked = PickedObject(px, py);
+    for (cObject* o : objects.Items())
+        o->OnMouseUp(px, py, o == picked);
+}
+
+void cGame::MoveOverObjects(int px, int py) {
+    Record(sReplayEvent::Move, px, py);
+    for (cObject* o : objects.Items())
+        if (o->OnMouseMove(px, py))
+            break;
+}
+
+void cGame::RemoveElfAt(int px, int py) {
+    Record(sReplayEvent::RightDown, px, py);
+    for (cObject* o : objects.Items()) {
+        if (sameNoCase(o->type, "dwarf") && boundContainsPoint(o->bound, {px, py})) {
+            o->flags |= OBJ_REMOVE;
+            break;
+        }
+    }
+}
+
 int cGame::OnKeyDown(int code, int32_t param) {
+    if (watched_)
+        return OnWatchingKey(code, param);
     if (ObjectsTakeInput() && !paused) {
         const int px = packedX(param), py = packedY(param);
         if (code == VK_ESCAPE || code == kPauseKey) {
@@ -433,37 +505,26 @@ int cGame::OnKeyDown(int code, int32_t param) {
             return 1;
         }
         // The speed key presses whichever speed button is shown.
-        if (code == kSpeedKey)
-            for (const char* name : {"SpeedX2", "SpeedNormal"})
-                if (UIWnd* button = FindChild(name); button && !button->IsHidden())
-                    return OnCommand(button);
-        if (code == VK_LBUTTON) {
-            cObject* picked = PickedObject(px, py);
-            for (cObject* o : objects.Items())
-                if (o->OnMouseDown(px, py, o == picked))
-                    break;
-        } else if (code == VK_RBUTTON && testSwitches.Game_Kill_Dwarf) {
-            for (cObject* o : objects.Items()) {
-                if (sameNoCase(o->type, "dwarf") && boundContainsPoint(o->bound, {px, py})) {
-                    o->flags |= OBJ_REMOVE;
-                    break;
-                }
-            }
-        }
+        if (UIWnd* button = code == kSpeedKey ? ShownSpeedButton() : nullptr)
+            return OnCommand(button);
+        if (code == VK_LBUTTON)
+            PressObjects(px, py);
+        else if (code == VK_RBUTTON && testSwitches.Game_Kill_Dwarf)
+            RemoveElfAt(px, py);
     }
     // A dialog over the level takes the keys and buttons.
     if (UIWnd* popup = Popup())
         return popup->OnKeyDown(code, param);
+    // A press picks the button under it even when the pointer has not moved since a
+    // dialog closed.
+    if (code == VK_LBUTTON)
+        HoverSelect(packedX(param), packedY(param));
     return UIWnd::OnKeyDown(code, param);
 }
 
 int cGame::OnKeyUp(int code, int32_t param) {
-    if (ObjectsTakeInput() && code == VK_LBUTTON) {
-        const int px = packedX(param), py = packedY(param);
-        cObject* picked = PickedObject(px, py);
-        for (cObject* o : objects.Items())
-            o->OnMouseUp(px, py, o == picked);
-    }
+    if (ObjectsTakeInput() && code == VK_LBUTTON && !watched_)
+        ReleaseObjects(packedX(param), packedY(param));
     if (UIWnd* popup = Popup())
         return popup->OnKeyUp(code, param);
     return UIWnd::OnKeyUp(code, param);
@@ -471,10 +532,8 @@ int cGame::OnKeyUp(int code, int32_t param) {
 
 int cGame::OnMouseMove(int buttons, int32_t position) {
     const int px = packedX(position), py = packedY(position);
-    if (ObjectsTakeInput() && !paused)
-        for (cObject* o : objects.Items())
-            if (o->OnMouseMove(px, py))
-                break;
+    if (ObjectsTakeInput() && !paused && !watched_)
+        MoveOverObjects(px, py);
     if (UIWnd* popup = Popup())
         return popup->OnMouseMove(buttons, position);
     HoverSelect(px, py);
@@ -491,35 +550,46 @@ int cGame::OnMouseMove(int buttons, int32_t position) {
 // The developers' word "win" wins the level at once, while it is still being played or
 // shaking after a loss (once the results are up it would only count the win twice).
 int cGame::OnChar(int code, int32_t) {
+    if (watched_)
+        return 1;
     std::memmove(typed_, typed_ + 1, 2);
     typed_[2] = char((code & 0xFF) | 0x20); // ASCII letters in lower case
-    if (std::strcmp(typed_, "win") == 0 && (state == GAME_PLAYING || state == GAME_LOST))
+    if (std::strcmp(typed_, "win") == 0 && (gameState == GAME_PLAYING || gameState == GAME_LOST)) {
+        Record(sReplayEvent::Win);
         gameWon();
+    }
     return 1;
 }
 
 int cGame::OnCommand(UIWnd* source) {
+    if (watched_)
+        return OnWatchingCommand(source);
     if (named(source, "Hint")) {
         CloseHint();
         return 1;
     }
-    if (named(source, "Pause") && state == GAME_PLAYING) {
+    if (named(source, "Pause") && gameState == GAME_PLAYING) {
         Pause();
-    } else if (named(source, "SpeedX2") && state == GAME_PLAYING) {
+    } else if (named(source, "SpeedX2") && gameState == GAME_PLAYING) {
         SwapSpeedButton("SpeedX2", "SpeedNormal");
+        Record(sReplayEvent::Speed, 2);
         SetSpeed(2.0f);
-    } else if (named(source, "SpeedNormal") && state == GAME_PLAYING) {
+    } else if (named(source, "SpeedNormal") && gameState == GAME_PLAYING) {
         SwapSpeedButton("SpeedNormal", "SpeedX2");
+        Record(sReplayEvent::Speed, 1);
         SetSpeed(1.0f);
     } else if (named(source, "Next")) {
         leaveAction = LEAVE_GO_ON;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
+    } else if (named(source, "Watch")) {
+        leaveAction = LEAVE_WATCH;
+        gameState = GAME_LEAVING;
     } else if (named(source, "Restart")) {
         leaveAction = LEAVE_RESTART;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "Menu")) {
         leaveAction = LEAVE_MAIN_MENU;
-        state = GAME_LEAVING;
+        gameState = GAME_LEAVING;
     } else if (named(source, "GameResume")) {
         Unpause();
         progressSetSoundOn(soundOn != 0);
@@ -536,12 +606,21 @@ int cGame::OnCommand(UIWnd* source) {
 // --- the steps ----------------------------------------------------------------------------------
 
 int cGame::Update(int ms) {
+    if (watched_)
+        return UpdateWatching(ms);
     if (testSwitches.Game_Slow && ++slowSteps_ % kSlowStepsPerRun != 0)
         return 0;
     if (!playBegun_ && !hintOpen)
-        BeginPlay(); // the hints are closed, or there were none: after the screen flow's silence
+        StartPlay(gameRandState()); // a retry opens without hints: play begins at once
+    if (!StepLevel(ms))
+        return 1; // this screen is gone
+    return UIWnd::Update(ms);
+}
+
+bool cGame::StepLevel(int ms) {
     if (!paused && !hintOpen) {
-        switch (state) {
+        ++stepsPlayed_;
+        switch (gameState) {
         case GAME_LEAVING:
             switch (leaveAction) {
             case LEAVE_RESTART:
@@ -550,11 +629,14 @@ int cGame::Update(int ms) {
             case LEAVE_GO_ON:
                 afterLevel(allSecretsFirstTime);
                 break;
+            case LEAVE_WATCH:
+                watchAfterLevel(level);
+                break;
             default:
                 showMainMenu();
                 break;
             }
-            return 1; // this screen is gone
+            return false;
         case GAME_WON:
             if (TimerAdvance(deerTimer, ms)) {
                 startTimer(deer.timer, deer.timer.period);
@@ -583,17 +665,17 @@ int cGame::Update(int ms) {
         default:
             break;
         }
-        if (state == GAME_PLAYING || state == GAME_WON || state == GAME_LOST)
+        if (gameState == GAME_PLAYING || gameState == GAME_WON || gameState == GAME_LOST)
             UpdatePlay(ms);
         UpdateEffects(ms);
     }
-    return UIWnd::Update(ms);
+    return true;
 }
 
 void cGame::UpdatePlay(int ms) {
     const int near = objectPass(objects, ms);
-    SetAlarm(state == GAME_PLAYING && near > 0);
-    if (state != GAME_PLAYING)
+    SetAlarm(gameState == GAME_PLAYING && near > 0);
+    if (gameState != GAME_PLAYING)
         return;
     // The level's clocks run at the game speed; the end of the level does not.
     const int m = int(speedFactor * float(ms));
@@ -679,7 +761,7 @@ int cGame::Render() {
         deer.trail->Render();
     if (snow)
         snow->Render();
-    if (state == GAME_LOST)
+    if (gameState == GAME_LOST)
         RenderLossFocus();
     RenderHud();
     if (hintArrow.alpha > 0)
@@ -738,6 +820,114 @@ void cGame::RenderHud() {
         secrets->SetText("%d/%d", secretsFound, secretGoal);
     if (UIWnd* scores = FindChild("ScoresNum"))
         scores->SetText("%d", score);
+}
+
+// --- keeping and watching a run ------------------------------------------------------------------
+
+void cGame::Record(sReplayEvent::Kind kind, int x, int y) {
+    if (recording_)
+        recording_->events.push_back({kind, stepsPlayed_, x, y});
+}
+
+void cGame::KeepReplay() {
+    if (!recording_)
+        return;
+    recording_->steps = stepsPlayed_;
+    recording_->score = score;
+    const std::string path = replayFileFor(currentProgress().name, level);
+    replayKeepIfBetter(*recording_, path);
+    recording_.reset();
+}
+
+void cGame::PlayRecorded(const sReplayEvent& e) {
+    switch (e.kind) {
+    case sReplayEvent::Move:
+        MoveOverObjects(e.x, e.y);
+        break;
+    case sReplayEvent::Down:
+        PressObjects(e.x, e.y);
+        break;
+    case sReplayEvent::Up:
+        ReleaseObjects(e.x, e.y);
+        break;
+    case sReplayEvent::RightDown:
+        RemoveElfAt(e.x, e.y);
+        break;
+    case sReplayEvent::Pause: // what the pause did to the level; the menu it opened is not shown
+        SetAlarm(false);
+        for (cObject* o : objects.Items())
+            o->ReleaseInput(false);
+        break;
+    case sReplayEvent::Speed:
+        SetSpeed(float(e.x));
+        break;
+    case sReplayEvent::Win:
+        if (gameState == GAME_PLAYING || gameState == GAME_LOST)
+            gameWon();
+        break;
+    case sReplayEvent::Resume:
+        break;
+    }
+}
+
+int cGame::UpdateWatching(int ms) {
+    if (leaveWatching_) {
+        if (replayExit_ == REPLAY_EXIT_QUIT)
+            quitGame();
+        else
+            showMap();
+        return 1; // this screen is gone
+    }
+    if (stepsPlayed_ >= watched_->steps) {
+        // The recording's last picture stays a moment.
+        if (++stepsAfterEnd_ >= kWatchEndSteps)
+            leaveWatching_ = true;
+    } else if (!watchPaused_) {
+        for (int i = 0; i < (watchFast_ ? 2 : 1) && stepsPlayed_ < watched_->steps; ++i) {
+            const std::vector<sReplayEvent>& events = watched_->events;
+            while (nextEvent_ < events.size() && events[nextEvent_].step <= stepsPlayed_)
+                PlayRecorded(events[nextEvent_++]);
+            StepLevel(ms);
+        }
+    }
+    return UIWnd::Update(ms);
+}
+
+int cGame::OnWatchingKey(int code, int32_t param) {
+    if (code == VK_ESCAPE) {
+        leaveWatching_ = true;
+        return 1;
+    }
+    if (code == VK_SPACE || code == kPauseKey) {
+        watchPaused_ = !watchPaused_;
+        return 1;
+    }
+    if (UIWnd* button = code == kSpeedKey ? ShownSpeedButton() : nullptr)
+        return OnCommand(button);
+    return UIWnd::OnKeyDown(code, param); // the buttons
+}
+
+int cGame::OnWatchingCommand(UIWnd* source) {
+    if (named(source, "Pause")) {
+        watchPaused_ = !watchPaused_;
+    } else if (named(source, "SpeedX2")) {
+        SwapSpeedButton("SpeedX2", "SpeedNormal");
+        watchFast_ = true;
+    } else if (named(source, "SpeedNormal")) {
+        SwapSpeedButton("SpeedNormal", "SpeedX2");
+        watchFast_ = false;
+    } else if (named(source, "ReplayLeave")) {
+        leaveWatching_ = true;
+    }
+    return 1;
+}
+
+cGame* makeReplayGame(const sReplay& replay, int exitTo) {
+    playResetLevelState();
+    auto* game = new cGame(replay.level);
+    game->Watch(replay, exitTo);
+    game->Load("data/menu/interface.ini", "Main");
+    return game;
 }
 
 cGame* makeGame(int level) {

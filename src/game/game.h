@@ -9,6 +9,7 @@
 #include "game/level.h"
 #include "game/level_result.h"
 #include "game/play_host.h"
+#include "game/replay.h"
 #include "ui/UIWnd.h"
 
 #include <cstdint>
@@ -42,6 +43,13 @@ enum eLeaveAction {
     LEAVE_RESTART = 0,
     LEAVE_GO_ON = 1,
     LEAVE_MAIN_MENU = 2,
+    LEAVE_WATCH = 3, // the level's kept run is watched, then the map
+};
+
+// Where watching a kept run leads when it ends or is left.
+enum eReplayExit {
+    REPLAY_EXIT_MAP = 0,
+    REPLAY_EXIT_QUIT = 1, // a replay named on the command line: the program closes
 };
 
 // Timings of the end of a level, in ms.
@@ -49,11 +57,10 @@ constexpr int kWonResultsDelay = 5500;
 constexpr int kWonDeerDelay = 3500;
 constexpr int kLostResultsDelay = 3000;
 constexpr int kShakeTime = 1000;
-constexpr int kHintArrowTime = 2000;
 // The first hint of level 1: the tutorial page.
 constexpr int kTutorialHintPage = 31;
 
-class cGame : public UIWnd, public cLevel, public cPlayHost {
+class cGame : public UIWnd, public cLevel, public cScreenPlayHost {
 public:
     explicit cGame(int level);
     ~cGame() override;
@@ -69,19 +76,21 @@ public:
 
     // What the objects ask of the running level.
     cObjectList& Objects() override { return objects; }
-    int ClientWidth() override;
-    int ClientHeight() override;
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
     void gameSecretFound(cObject* secret) override;
     void gameGiftStolen() override;
     void gameAddScore(int points) override;
-    void AddMark(float x, float y, int mirror, float rotation) override;
     int GiftsStillNeeded() override { return giftGoal - giftsSentOut; }
     void gameGiftsSentOut(int gifts) override { giftsSentOut += gifts; }
     float* SpeedFactor() override { return &speedFactor; }
     void gameShowHintArrow(sPoint at, float angle) override;
+
+    // While a kept run is watched: the recorded input plays the level, and the player's input
+    // only pauses, speeds up or leaves the watching.
+    void Watch(const sReplay& replay, int exitTo);
+    bool Watching() const { return watched_ != nullptr; }
 
     // Whether the proximity alarm sounds (two elves close to each other while playing).
     bool AlarmOn() const { return alarmOn_; }
@@ -109,7 +118,12 @@ public:
         std::unique_ptr<FxManager::cSimpleEffect> trail;
     };
 
-    int state = GAME_PLAYING;
+    int gameState = GAME_PLAYING;
+    // Not the game's state: that is gameState. Code written for the play screen that still
+    // says `state` would otherwise reach the control's (UIWnd::state) without a word; this
+    // makes it a compile error instead (the control's is UIWnd::state here).
+    struct sUseGameState {};
+    static constexpr sUseGameState state{};
     int leaveAction = LEAVE_MAIN_MENU;
     bool paused = false;
     bool hintOpen = false;
@@ -136,9 +150,7 @@ protected:
 private:
     void OpenHint(int page);
     void CloseHint();
-    // The sledge appears and the level's music starts: play begins, once the hints are closed.
-    void BeginPlay();
-    bool playBegun_ = false;
+    bool playBegun_ = false; // StartPlay has run: the hints are closed, or there were none
     // The page the level names in its file (key "firstHint" of section "Play"), else one
     // drawn from the hint list.
     int LevelHintPage();
@@ -153,27 +165,54 @@ private:
     void RenderHud();
     void RenderLossFocus();
     cObject* PickedObject(int px, int py);
-    bool ObjectsTakeInput() const { return state == GAME_PLAYING && !hintOpen; }
+    bool ObjectsTakeInput() const { return gameState == GAME_PLAYING && !hintOpen; }
     void ShowButton(const char* name, bool shown);
     void SwapSpeedButton(const char* pressed, const char* other);
     void SetAlarm(bool on);
     // The dialog over the level that takes the input: the hint, the in-game menu or the
     // results window; none while playing.
     UIWnd* Popup() const;
+    // The speed button that is shown (double speed, or back to normal), if any.
+    UIWnd* ShownSpeedButton() const;
+    // The mouse as it reaches the level's objects, whether from the player or a replay.
+    void PressObjects(int px, int py);
+    void ReleaseObjects(int px, int py);
+    void MoveOverObjects(int px, int py);
+    void RemoveElfAt(int px, int py);
+    // Play begins once the last hint is closed: both generators start again from a seed
+    // that the recording keeps.
+    void StartPlay(uint32_t seed);
+    void Record(sReplayEvent::Kind kind, int x = 0, int y = 0);
+    void KeepReplay();
+    void PlayRecorded(const sReplayEvent& e);
+    int UpdateWatching(int ms);
+    // One step of the level; false when the screen is gone.
+    bool StepLevel(int ms);
+    int OnWatchingKey(int code, int32_t param);
+    int OnWatchingCommand(UIWnd* source);
 
     UIWnd* results_ = nullptr; // a child once shown
     cDwarf* bumped_[2] = {};   // the two elves that ended the level, while it shakes
     sSoundEntry* ambient_ = nullptr;
     sSoundEntry* alarm_ = nullptr;
     bool alarmOn_ = false;
-    int slowSteps_ = 0;     // with Game_Slow, steps since the last one that ran
-    char typed_[4] = {};    // the last three characters typed, for the word that wins
-    int firstHintPage_ = 0; // the level file's own first page; 0: drawn from the hint list
-    bool snowFalls_ = true; // the level file's "snow" key of section "Play"
+    int slowSteps_ = 0;                  // with Game_Slow, steps since the last one that ran
+    char typed_[4] = {};                 // the last three characters typed, for the word that wins
+    int firstHintPage_ = 0;              // the level file's own first page; 0: drawn from the hint list
+    bool snowFalls_ = true;              // the level file's "snow" key of section "Play"
+    std::unique_ptr<sReplay> recording_; // this play's input, kept if it wins
+    std::unique_ptr<sReplay> watched_;   // the run being watched
+    size_t nextEvent_ = 0;
+    int stepsPlayed_ = 0; // play steps run since play began
+    int replayExit_ = REPLAY_EXIT_MAP;
+    bool watchPaused_ = false, watchFast_ = false, leaveWatching_ = false;
+    int stepsAfterEnd_ = 0;
 };
 
 // The running level's screen as the screen flow makes it: the global time factor back at 1,
 // the slow-time timer stopped, then Load("data/menu/interface.ini", "Main").
 cGame* makeGame(int level);
+// The play screen watching a kept run (check replayMismatch first).
+cGame* makeReplayGame(const sReplay& replay, int exitTo);
 
 } // namespace Game

@@ -99,7 +99,7 @@ void cGrinch::EditKey(int ax, int ay, int key, bool resize, bool moveBound) {
     }
 }
 
-// Where a click finds him: his bound, or, for a Grinch written without one, his picture.
+// Where a click finds him: his bound, or, for a thief written without one, his picture.
 bool cGrinch::Covers(int px, int py) {
     if (bound.boundXS > 0 || bound.boundYS > 0)
         return boundContainsPoint(bound, {px, py});

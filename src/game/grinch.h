@@ -1,5 +1,5 @@
 #pragma once
-// The Grinch, the gift thief: he hides at his home point, comes out after a random wait,
+// The gift thief, the gift thief: he hides at his home point, comes out after a random wait,
 // walks his own route (written in the level file) to the sledge, carries one delivered gift
 // off and walks back home to hide again. A gift he steals has to be delivered once more, so
 // the level sends one more. The player can chase him off while he walks: a click on him

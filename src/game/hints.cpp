@@ -27,9 +27,6 @@ void hintsLoad(const char* file) {
     }
 }
 
-int hintPage(int level) { return inRange(level) ? g_page[level] : 0; }
-bool hintOnlyOnce(int level) { return inRange(level) && g_onlyOnce[level]; }
-
 int hintChoosePage(const std::vector<int32_t>& shownToPlayer) {
     std::vector<int> pages;
     for (int level = 1; level <= kHintLevels; ++level) {

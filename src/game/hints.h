@@ -12,9 +12,6 @@ namespace Game {
 constexpr int kHintLevels = 30;
 
 void hintsLoad(const char* file = "data/hints.ini");
-// Level 1 to 30; 0 outside.
-int hintPage(int level);
-bool hintOnlyOnce(int level);
 
 // The page a level opens with: the pages of all levels (none for 0 and -1, and none that is
 // once-only and among the pages already shown to the player), shuffled with the game's

@@ -2,6 +2,7 @@
 
 #include "files/ini.h"
 #include "game/bonus.h"
+#include "game/dwarf.h"
 #include "game/grinch.h"
 #include "game/house.h"
 #include "game/names.h"
@@ -106,10 +107,13 @@ void levelSetSecretQuery(SecretQuery query) { g_secretQuery = query ? query : pr
 void cLevel::LoadDwarfs(const char* file) {
     spawnerLoad(file, spawner);
     spawner.owner = playHost();
+    for (const sSpawnType& kind : spawner.types)
+        dwarfLoadPictures(kind.name.c_str());
 }
 void cLevel::LoadBonuses(const char* file) {
     bonuses.objects = &objects;
     bonuses.Load(file, level);
+    bonusLoadPictures(bonuses);
 }
 void cLevel::StartSnow() {}
 

@@ -5,7 +5,7 @@
 // pass run every step. With waves the level's spawner sends its elves instead, each shown
 // two seconds ahead by the hint arrow. Gifts are counted and a level whose goal is reached
 // is won (the sledge flies off); two elves that collide end play. Bonuses come on their
-// places and act, the Grinch steals and can be chased, secrets are found. The HUD, the
+// places and act, the gift thief steals and can be chased, secrets are found. The HUD, the
 // score, hints and results are not part of it. With stepPerFrame play advances one 25 ms step per
 // drawn frame instead of with the clock, so that frame N shows the same picture on every
 // run.
@@ -17,7 +17,7 @@ namespace Game {
 
 class cDwarf;
 
-class UILevelRun : public UIWnd, public cPlayHost {
+class UILevelRun : public UIWnd, public cScreenPlayHost {
 public:
     UILevelRun(int level, bool stepPerFrame, bool waves = false);
     ~UILevelRun() override;
@@ -28,38 +28,35 @@ public:
     int OnKeyUp(int code, int32_t param) override;
     int OnMouseMove(int buttons, int32_t position) override;
 
-    cObjectList& Objects() override { return m_level.objects; }
-    int ClientWidth() override;
-    int ClientHeight() override;
+    cObjectList& Objects() override { return level_.objects; }
     void gameGiftDelivered(cDwarf* elf) override;
     void gameElvesCollided(cDwarf* a, cDwarf* b) override;
     void gameBonusTaken(cDwarf* taker, cObject* bonus) override;
-    void AddMark(float x, float y, int mirror, float rotation) override;
-    int GiftsStillNeeded() override { return m_waves ? m_goal - m_sent : 0; }
-    void gameGiftsSentOut(int gifts) override { m_sent += gifts; }
-    float* SpeedFactor() override { return &m_speed; }
+    int GiftsStillNeeded() override { return waves_ ? goal_ - sent_ : 0; }
+    void gameGiftsSentOut(int gifts) override { sent_ += gifts; }
+    float* SpeedFactor() override { return &speed_; }
     void gameShowHintArrow(sPoint at, float angle) override;
     void gameGiftStolen() override;
     void gameSecretFound(cObject* secret) override;
 
-    int GiftsDelivered() const { return m_gifts; }
+    int GiftsDelivered() const { return gifts_; }
 
 private:
     void Step(int ms);
     void SendElf(const char* file);
 
-    cLevel m_level;
-    bool m_stepPerFrame;
-    bool m_waves;
-    int m_goal = 0, m_gifts = 0, m_sent = 0;
-    float m_speed = 1.0f;
-    bool m_over = false;
-    sLevelBonus m_levelBonus;
+    cLevel level_;
+    bool stepPerFrame_;
+    bool waves_;
+    int goal_ = 0, gifts_ = 0, sent_ = 0;
+    float speed_ = 1.0f;
+    bool over_ = false;
+    sLevelBonus levelBonus_;
     // The hint arrow, shown for two seconds (the play screen's pulse and fade are not here).
-    CAnimState m_arrow;
-    CAnimTimer m_arrowTimer;
-    sPoint m_arrowAt;
-    float m_arrowAngle = 0;
+    CAnimState arrow_;
+    CAnimTimer arrowTimer_;
+    sPoint arrowAt_;
+    float arrowAngle_ = 0;
 };
 
 // Reads the test switches and the animation catalogue if need be, then makes the screen.

@@ -37,7 +37,28 @@ int readCoord(const char* file, const char* section, const char* key) {
     return plat::clampScreenCoord(iniGetInt(file, section, key, 0));
 }
 
+// Looks up the animations of keys "anim0" to "anim29"; found ones go to their slots.
+void lookUpAnimations(const char* file, const char* section, CAnimState* slots) {
+    for (int i = 0; i < OBJ_ANIM_SLOTS; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "anim%d", i);
+        const char* id = iniGetString(file, section, key, "");
+        if (!id || !*id)
+            continue;
+        char name[256];
+        copyText(name, sizeof name, id);
+        CAnimState found;
+        if (g_animationLookup(name, &found))
+            slots[i] = found;
+    }
+}
+
 } // namespace
+
+void objectLoadAnimations(const char* file, const char* section) {
+    CAnimState slots[OBJ_ANIM_SLOTS];
+    lookUpAnimations(file, section, slots);
+}
 
 void objectSetAnimationLookup(AnimationLookup lookup) { g_animationLookup = lookup ? lookup : catalogueLookup; }
 AnimationLookup objectAnimationLookup() { return g_animationLookup; }
@@ -315,18 +336,7 @@ void cObject::Load(const char* file, const char* section) {
         boundUpdateCorners(bound);
     SetPosition(float(px), float(py));
     layer = iniGetInt(file, section, "layer", 0);
-    for (int i = 0; i < OBJ_ANIM_SLOTS; ++i) {
-        char key[8];
-        std::snprintf(key, sizeof key, "anim%d", i);
-        const char* id = iniGetString(file, section, key, "");
-        if (!id || !*id)
-            continue;
-        char name[256];
-        copyText(name, sizeof name, id);
-        CAnimState found;
-        if (g_animationLookup(name, &found))
-            anims[i] = found;
-    }
+    lookUpAnimations(file, section, anims);
 }
 
 void cObject::Save(const char* file) {

@@ -1,6 +1,6 @@
 #pragma once
 // Level objects: everything that stands or moves on a level (elves, spawning points, the
-// sledge, the reindeer, bonuses, the Grinch, houses, secrets, trees, barriers, bonus places
+// sledge, the reindeer, bonuses, the gift thief, houses, secrets, trees, barriers, bonus places
 // and scenery) is a cObject. The base class holds the position, the collision shape (the
 // bound), 30 animation slots and the flags; the level play screen drives every object
 // through the virtual operations below, in their fixed order.
@@ -83,6 +83,10 @@ public:
 // default is the game's animation catalogue; a null look-up puts it back.
 using AnimationLookup = bool (*)(const char* id, CAnimState* out);
 void objectSetAnimationLookup(AnimationLookup lookup);
+// Looks up the animations an object of this section names (keys "anim0" to "anim29") and
+// keeps nothing: with the catalogue's lookup their pictures are loaded, so that an object
+// made from the section later shows them without loading anything in the middle of play.
+void objectLoadAnimations(const char* file, const char* section);
 AnimationLookup objectAnimationLookup();
 
 class cObject {

@@ -1,6 +1,6 @@
 #pragma once
 // A path: the chain of points an elf walks (drawn by the player with the mouse) or the
-// Grinch walks (read from the level file). Between two nodes the walker follows a cubic
+// gift thief walks (read from the level file). Between two nodes the walker follows a cubic
 // curve whose end tangents are the nodes' directions scaled by the segment's length, so
 // the drawn polyline becomes a smooth trail. Heel marks show the way still ahead.
 #include "fx/trajectory.h"

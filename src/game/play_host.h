@@ -7,6 +7,9 @@
 
 namespace Game {
 
+// How long the hint arrow shows before an elf comes out (ms).
+constexpr int kHintArrowTime = 2000;
+
 class cObject;
 class cObjectList;
 class cDwarf;
@@ -39,15 +42,25 @@ public:
     // Two seconds before an elf comes out: the hint arrow at the point, turned by the angle
     // so that it points at the spawning point.
     virtual void gameShowHintArrow(sPoint at, float angle) { (void)at, (void)angle; }
-    // What the Grinch and the secrets tell the level. A host that leaves these alone keeps
+    // What the gift thief and the secrets tell the level. A host that leaves these alone keeps
     // no counts and no score.
-    // The Grinch carried a delivered gift off: gifts delivered and gifts sent out both go
+    // The gift thief carried a delivered gift off: gifts delivered and gifts sent out both go
     // down by one, and the spawner wakes so that one more gift comes into play.
     virtual void gameGiftStolen() {}
-    // Points won outside the usual events (chasing the Grinch off).
+    // Points won outside the usual events (chasing the gift thief off).
     virtual void gameAddScore(int points) { (void)points; }
     // An elf found a secret: counted, scored and remembered for the player's progress.
     virtual void gameSecretFound(cObject* secret) { (void)secret; }
+};
+
+// The host of a level shown on the screen (the play screen, the level run): the playing
+// field is the drawing device's mode (1024 x 768 before there is one) and footprints go to
+// the fading marks while effects are on.
+class cScreenPlayHost : public cPlayHost {
+public:
+    int ClientWidth() override;
+    int ClientHeight() override;
+    void AddMark(float x, float y, int mirror, float rotation) override;
 };
 
 // The running level, or none.

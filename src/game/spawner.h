@@ -76,7 +76,7 @@ void spawnerUpdate(sSpawner& spawner, int ms);
 // objects; answers the gifts it carries (which the owner counts as sent out).
 int spawnElf(sSpawner& spawner, const sSource& source, const char* name);
 // When the spawn timer has stopped, starts it again with a new random interval; otherwise
-// nothing. The Grinch calls it after he carries a gift off.
+// nothing. The gift thief calls it after he carries a gift off.
 void spawnerWake(sSpawner& spawner);
 // The spawning point of the next spawn, avoiding the recent ones and the points near them;
 // null when the level has none.

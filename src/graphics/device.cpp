@@ -256,7 +256,6 @@ int grSceneState() { return g.scene; }
 const gpu::Presentation& grPresentation() { return g.pp; }
 gpu::Backend* grBackend() { return g.be; }
 const sGrCounters& grCounters() { return g.counters; }
-CBaseCounterManager<CDeviceTexture>& grDeviceTextures() { return deviceTextures(); }
 void grSetFatalHandler(GrFatalHandler handler) { g_fatal = handler ? handler : fatalExit; }
 
 // --- start-up and shut-down ------------------------------------------------------------
@@ -612,12 +611,14 @@ void grDBGOut() {
     for (int i = 0; i < sprites.Capacity(); ++i)
         if (CPlaneAnim* s = sprites.At(i))
             logWrite("Sprite[%d]: %dx%dx%d   %s\n", i, s->width, s->height, s->frames, s->name);
+    // The pages go beside the log (the player-data folder), never into the current folder.
+    const std::string folder = logFolder();
     auto& pages = grPages();
-    for (int i = 0; i < pages.Capacity(); ++i)
+    for (int i = 0; i < pages.Capacity() && !folder.empty(); ++i)
         if (CTexturePage* p = pages.At(i)) {
             char name[32];
-            std::snprintf(name, sizeof name, "%d%d%d.tga", i / 100 % 10, i / 10 % 10, i % 10);
-            SavePage(p, name);
+            std::snprintf(name, sizeof name, "/%d%d%d.tga", i / 100 % 10, i / 10 % 10, i % 10);
+            SavePage(p, (folder + name).c_str());
         }
     const sGrCounters& c = g.counters;
     logWrite("STATISTICS:\n");

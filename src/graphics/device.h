@@ -44,6 +44,8 @@ int grGetFullScreenFlags();
 void grDBGOut();
 // The back buffer as a PNG file (top row first); false when there is nothing to save.
 bool grSaveScreenshot(const char* path);
+// A picture read with grReadBackBuffer, saved as a PNG file.
+bool grSavePicture(const char* path, const std::vector<uint32_t>& pixels, int width, int height);
 // The back buffer read back, 0xAARRGGBB, top row first.
 bool grReadBackBuffer(std::vector<uint32_t>& pixels, int* width, int* height);
 
@@ -158,7 +160,6 @@ public:
     virtual void Create() = 0;
     virtual void ReleaseTexture() = 0;
 };
-CBaseCounterManager<CDeviceTexture>& grDeviceTextures();
 
 // Fatal start-up failures end the process after their message box; tests replace the end.
 using GrFatalHandler = void (*)(int code);

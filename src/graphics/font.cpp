@@ -83,26 +83,3 @@ void DrawTextScaled(uint32_t blend, const CGraphFont* f, int x, int y, float sca
         DrawSpriteStretched(blend, g.x, g.y, g.w, g.h, f, g.sx, g.sy, g.sw, g.sh, colour, 0);
     });
 }
-
-void DrawTextLines(uint32_t blend, const CGraphFont* f, int x, int y, const char16_t* text, uint32_t colour, int style,
-                   int xAlign, int yAlign) {
-    if (!f || !text)
-        return;
-    int lines = 0;
-    ForEachTextLine(text, [&](const char16_t*, int) { ++lines; });
-    int lh = f->table.lineHeight;
-    int top = y;
-    if (yAlign == 0)
-        top -= lines * lh / 2;
-    else if (yAlign > 0)
-        top -= lines * lh;
-    int row = 0;
-    char16_t line[1024];
-    ForEachTextLine(text, [&](const char16_t* s, int n) {
-        n = n < 1023 ? n : 1023;
-        std::memcpy(line, s, size_t(n) * sizeof(char16_t));
-        line[n] = 0;
-        DrawText(blend, f, x, top + row * lh, line, colour, style, xAlign, -1);
-        ++row;
-    });
-}

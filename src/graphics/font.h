@@ -24,7 +24,3 @@ void DrawText(uint32_t blend, const CGraphFont* font, int x, int y, const char16
               int xAlign, int yAlign);
 void DrawTextScaled(uint32_t blend, const CGraphFont* font, int x, int y, float scaleX, float scaleY,
                     const char16_t* text, uint32_t colour, int style, int xAlign, int yAlign);
-// A text with "<>" line breaks, one DrawText per line, each a line height below the last;
-// yAlign places the whole block.
-void DrawTextLines(uint32_t blend, const CGraphFont* font, int x, int y, const char16_t* text, uint32_t colour,
-                   int style, int xAlign, int yAlign);

@@ -21,7 +21,13 @@ bool grSaveScreenshot(const char* path) {
         return false;
     std::vector<uint32_t> px;
     int w = 0, h = 0;
-    if (!grReadBackBuffer(px, &w, &h) || w <= 0 || h <= 0)
+    if (!grReadBackBuffer(px, &w, &h))
+        return false;
+    return grSavePicture(path, px, w, h);
+}
+
+bool grSavePicture(const char* path, const std::vector<uint32_t>& px, int w, int h) {
+    if (!path || !*path || w <= 0 || h <= 0 || px.size() != size_t(w) * size_t(h))
         return false;
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
     for (size_t i = 0; i < px.size(); ++i) {

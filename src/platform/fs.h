@@ -54,6 +54,9 @@ bool setCurrentDirectory(std::string_view path);
 // Created when missing.
 std::string userDataRoot();
 
+// The folder for temporary files: $TMPDIR when set and absolute, else /tmp.
+std::string temporaryDirectory();
+
 // Folder of the running executable (with a trailing '/'), or empty.
 std::string executableDirectory();
 

@@ -203,6 +203,20 @@ bool writeAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// Syncs a written file (when writes sync) and closes it. A write that failed before (ok
+// false) keeps its error; otherwise the first failure here sets *err and answers false.
+bool syncAndClose(int fd, bool ok, int* err) {
+    if (ok && g_writeSync && ::fsync(fd) != 0) {
+        ok = false;
+        *err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        *err = errno;
+    }
+    return ok;
+}
+
 // The last resort when the folder takes no new file: the file itself is overwritten.
 bool writeInPlace(const std::string& path, const void* data, size_t size, std::string* why) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -212,14 +226,7 @@ bool writeInPlace(const std::string& path, const void* data, size_t size, std::s
     }
     bool ok = writeAll(fd, data, size) && ::ftruncate(fd, off_t(size)) == 0;
     int err = errno;
-    if (ok && g_writeSync && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
+    ok = syncAndClose(fd, ok, &err);
     if (!ok)
         fail(why, "cannot write", path, err);
     return ok;
@@ -270,14 +277,7 @@ bool writeFileAtomic(std::string_view path, const void* data, size_t size, std::
     bool ok = writeAll(fd, data, size);
     int err = errno;
     step(WriteStep::Sync);
-    if (ok && g_writeSync && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
+    ok = syncAndClose(fd, ok, &err);
     step(WriteStep::Rename);
     if (ok && ::rename(tmp.c_str(), real.c_str()) != 0) {
         ok = false;
@@ -390,6 +390,11 @@ std::string userDataRoot() {
     }
     makeDirectories(root);
     return root;
+}
+
+std::string temporaryDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
 }
 
 std::string executableDirectory() {

@@ -71,8 +71,10 @@ ProfileSave::~ProfileSave() {
     logWrite("Saving the player files failed: %s\n", why.c_str());
     if (!g_playerToldOfFailedSave) {
         g_playerToldOfFailedSave = true;
-        plat::messageBox("Progress not saved", "Your progress could not be saved in the player-data folder. The game "
-                                               "goes on; gerr.log in the player-data folder says why.");
+        // The log may not be in the player-data folder: that folder may be what cannot be made.
+        std::string text = "Your progress could not be saved in the player-data folder. The game goes on";
+        text += logFile().empty() ? "." : "; " + logFile() + " says why.";
+        plat::messageBox("Progress not saved", text.c_str());
     }
 }
 

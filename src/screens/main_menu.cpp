@@ -71,9 +71,20 @@ void UIMainMenu::OpenPopup(UIWnd* window) {
 }
 
 void UIMainMenu::ClosePopup() {
+    if (popup_)
+        LetGoOfTheOpener();
     closed_.reset(popup_);
     popup_ = nullptr;
     overlay = nullptr;
+}
+
+// The button that opened the window was lit when it was pressed and the window took the
+// pointer from then on: it goes back to normal (the pointer lights it again when it comes).
+void UIMainMenu::LetGoOfTheOpener() {
+    UIWnd* opener = SelectedChild();
+    if (opener && (opener->state == UI_ACTIVE || opener->state == UI_PRESS))
+        opener->SetState(UI_NORMAL);
+    selected = -1;
 }
 
 template <typename Handler> int UIMainMenu::ToPopup(Handler handler) {

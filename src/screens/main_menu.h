@@ -33,6 +33,7 @@ public:
 private:
     void OpenPopup(UIWnd* window);
     void ClosePopup();
+    void LetGoOfTheOpener();
     // Input for an open pop-up: it alone gets the event, and a pop-up it closed goes.
     template <typename Handler> int ToPopup(Handler handler);
 

@@ -1,5 +1,7 @@
 #include "screens/map.h"
 
+#include "game/replay.h"
+
 #include "files/ini.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
@@ -89,7 +91,7 @@ UIWnd* UIMap::Point(int level) const {
 
 void UIMap::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
-    for (const char* control : {"Menu", "Play", "Room"})
+    for (const char* control : {"Menu", "Play", "Room", "Watch"})
         CreateControl(layoutPath, control, this, false);
     CreateControl(layoutPath, "Level", this, true);
     if (UIWnd* number = CreateControl(layoutPath, "LevelNum", this, true))
@@ -129,6 +131,9 @@ void UIMap::MakeCurrent(UIWnd* point, int level) {
     currentLevel_ = level;
     if (UIWnd* number = FindChild("LevelNum"))
         number->SetText("%d", level);
+    // "Watch" is there while a run of the chosen level is kept.
+    if (UIWnd* watch = FindChild("Watch"))
+        watch->SetHidden(replayFileToWatch(progress_.name, level).empty());
 }
 
 int UIMap::OnKeyDown(int code, int32_t param) {
@@ -155,6 +160,10 @@ int UIMap::OnCommand(UIWnd* source) {
     }
     if (named(source, "Room")) {
         action_ = TO_ROOM;
+        return 1;
+    }
+    if (named(source, "Watch")) {
+        action_ = WATCH;
         return 1;
     }
     if (int level = source ? mapPointLevel(source->name) : 0) {
@@ -227,6 +236,11 @@ int UIMap::Update(int ms) {
     case PLAY:
         playLevel(currentLevel_);
         return 1;
+    case WATCH:
+        action_ = NONE;
+        if (watchKeptReplay(currentLevel_))
+            return 1; // this screen is gone
+        break;
     default:
         break;
     }

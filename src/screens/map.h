@@ -36,7 +36,7 @@ class UIMap : public UIWnd {
 public:
     // What the map does at its next update step: the buttons change the screen, and a
     // screen must not be deleted under the button that asked for it.
-    enum Action { NONE = 0, TO_MENU, TO_ROOM, PLAY };
+    enum Action { NONE = 0, TO_MENU, TO_ROOM, PLAY, WATCH };
 
     // Opens at the player's own level, with every level up to the best one reached open.
     explicit UIMap(sProgress& progress);

@@ -5,6 +5,8 @@
 #include "game/balance.h"
 #include "game/game.h"
 #include "game/hints.h"
+#include "game/replay.h"
+#include "platform/msgbox.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
 #include "screens/comics.h"
@@ -188,6 +190,33 @@ void startLevel() {
     replaceScreen(nullptr);
     replaceScreen(makeGame(g_currentLevel));
     musicStop();
+}
+
+void watchAfterLevel(int level) {
+    rosterSave();
+    if (!watchKeptReplay(level))
+        showMap();
+}
+
+void watchReplay(const sReplay& replay, int exitTo) {
+    replaceScreen(nullptr);
+    musicStop();
+    replaceScreen(makeReplayGame(replay, exitTo));
+}
+
+bool watchKeptReplay(int level) {
+    const std::string path = replayFileToWatch(currentProgress().name, level);
+    if (path.empty())
+        return false;
+    sReplay replay;
+    std::string why;
+    std::string problem = replayLoad(path, &replay, &why) ? replayMismatch(replay) : replayDamagedMessage(why);
+    if (!problem.empty()) {
+        plat::messageBox(replayMessageTitle().c_str(), problem.c_str());
+        return false;
+    }
+    watchReplay(replay, REPLAY_EXIT_MAP);
+    return true;
 }
 
 } // namespace Game

@@ -7,6 +7,8 @@
 
 namespace Game {
 
+struct sReplay;
+
 // The root window the screens are shown in; the shell gives it once, at start-up.
 void screenFlowSetRoot(UIWnd* root);
 // The game cursor belongs to the shell: the flow asks it to appear after the loading.
@@ -65,6 +67,16 @@ void leaveRoom(int mode, bool afterLevel);
 // A comic page was left: the intro comic (final false) leads into the level, the final one
 // back to the main menu.
 void afterComics(bool final);
+
+// Watching a kept run (checked with replayMismatch): the level play screen plays it back;
+// exitTo (an eReplayExit) says where it leads when it ends or is left.
+void watchReplay(const sReplay& replay, int exitTo);
+// Watching the run kept for a level (replayFileToWatch); a file that cannot be watched is
+// told in a message box instead. False when nothing is shown.
+bool watchKeptReplay(int level);
+// The results' "Watch": the roster is saved as after "Next", then the level's kept run is
+// watched (the map when it cannot be).
+void watchAfterLevel(int level);
 
 // Makes `screen` the root's only child, deleting the screens shown before.
 void replaceScreen(UIWnd* screen);

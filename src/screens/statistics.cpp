@@ -85,8 +85,12 @@ void UIStatistics::Load(const char* layoutPath, const char* section) {
     for (const char* name : {"Restart", won_ ? "Next" : "Menu"})
         if (UIWnd* button = CreateControl(layoutPath, name, this, false))
             buttons_.push_back(button);
+    // A won level's run is kept and can be watched at once (it comes last among the buttons).
+    if (won_)
+        if (UIWnd* button = CreateControl(layoutPath, "Watch", this, false))
+            buttons_.push_back(button);
     // After a loss, going back to the menu takes the place where "Next" stands after a win.
-    if (!won_ && buttons_.size() == 2) {
+    if (!won_ && buttons_.size() == 2) { // a lost level has no run to watch
         UIWnd *restart = buttons_[0], *menu = buttons_[1];
         int dx = menu->x - restart->x, dy = menu->y - restart->y;
         restart->Move(dx, dy);

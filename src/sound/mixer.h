@@ -6,7 +6,7 @@
 // Threads: the sound service calls the buffer operations from the main thread and the
 // sound thread; the audio output's callback only calls Mixer::mix. Both take the mixer's mutex,
 // briefly, except status(), which reads an atomic that the mutex's holders publish, so
-// that asking whether a sound still plays never waits for a mix. Lock() hands out
+// that asking whether a sound still plays never waits for a mix. lock() hands out
 // pointers straight into the sample memory without the mutex: a streaming buffer is only
 // ever written behind its play cursor, where the mixer does not read.
 #include <cstddef>

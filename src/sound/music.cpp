@@ -13,6 +13,8 @@ sSoundEntry* g_waiting = nullptr;
 int g_waitLoop = 0;
 int g_waitFade = 0;
 SoundFadeCallback g_waitCallback = nullptr;
+sSoundEntry* g_prepared = nullptr; // read ahead by musicPrepare, not started yet
+std::string g_preparedName;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
@@ -33,6 +35,16 @@ sSoundEntry* loadMusic(const char* name) {
             e->volume = mv;
     }
     return e;
+}
+
+// The music of a name: the one read ahead for it, or one read now.
+sSoundEntry* takeMusic(const char* name) {
+    if (g_prepared && g_preparedName == name) {
+        sSoundEntry* e = g_prepared;
+        g_prepared = nullptr;
+        return e;
+    }
+    return loadMusic(name);
 }
 
 // The end of the old track's fade-out: the waiting track takes over.
@@ -61,6 +73,8 @@ void forgetMusic(sSoundEntry* e) {
         g_music = nullptr;
     if (g_waiting == e)
         g_waiting = nullptr;
+    if (g_prepared == e)
+        g_prepared = nullptr;
 }
 } // namespace snd
 
@@ -84,7 +98,7 @@ void musicPlay(const char* name, int fadeMode, int loop, SoundFadeCallback callb
                 g_waiting = nullptr;
                 sndRelease(w);
             }
-            g_waiting = loadMusic(name);
+            g_waiting = takeMusic(name);
             g_waitLoop = loop;
             g_waitFade = fadeMode;
             g_waitCallback = callback;
@@ -94,7 +108,7 @@ void musicPlay(const char* name, int fadeMode, int loop, SoundFadeCallback callb
         }
     }
     musicRelease();
-    g_music = loadMusic(name);
+    g_music = takeMusic(name);
     if (!g_music)
         return;
     if (fadeMode)
@@ -131,8 +145,24 @@ bool musicIsPlaying() {
     return g_music && sndIsPlaying(g_music);
 }
 
+void musicPrepare(const char* name) {
+    if (!name)
+        name = "";
+    Guard g(snd::lock());
+    if (g_prepared && g_preparedName == name)
+        return;
+    sSoundEntry* old = g_prepared;
+    g_prepared = nullptr;
+    sndRelease(old);
+    g_preparedName = name;
+    if (*name)
+        g_prepared = loadMusic(name);
+}
+
+bool musicIsKnown(const char* name) { return snd::hasEntry(name, 1); }
+
 bool musicPlayIfKnown(const char* name, int loop) {
-    if (!snd::hasEntry(name, 1))
+    if (!musicIsKnown(name))
         return false;
     musicPlay(name, 0, loop, nullptr);
     return true;

@@ -86,6 +86,12 @@ bool musicIsPlaying();
 // mode 0, and says whether the script has it; without the section the current music is
 // left as it is, so that a data set without the place keeps its older music.
 bool musicPlayIfKnown(const char* name, int loop);
+// Whether the music script has a section of that name.
+bool musicIsKnown(const char* name);
+// Reads a music ahead without starting it (opening a track and filling its first stretch
+// takes longer than a frame): the next musicPlay of the same name starts this one. Another
+// name, or an empty one, drops what was read ahead before.
+void musicPrepare(const char* name);
 
 // --- game side -------------------------------------------------------------------------
 // Pan for a screen x: -1 at the left edge, 0 in the middle, 1 at the right (squared,

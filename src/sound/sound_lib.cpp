@@ -185,6 +185,14 @@ sSoundEntry* copyOf(sSoundEntry* src, int channel) {
     e->volume = src->volume;
     std::memcpy(e->name, src->name, sizeof e->name);
     e->variants.resize(src->variants.size());
+    // Only a stream's end moves a copy on to another variant: a copy of an entry that
+    // streams none of them plays the one it picks now, and gets a buffer (on the source's
+    // samples) for that one alone, not one for each of the eight. Many copies of one sound
+    // then keep the mixer to one voice each.
+    e->setField(kVariantMask, kVariantShift, randomVariant(e));
+    const bool anyStreams = std::any_of(src->variants.begin(), src->variants.end(),
+                                        [](const sSoundVariant& v) { return v.stream != nullptr; });
+    const size_t played = size_t(&e->current() - e->variants.data());
     for (size_t i = 0; i < src->variants.size(); ++i) {
         const sSoundVariant& s = src->variants[i];
         sSoundVariant& d = e->variants[i];
@@ -197,11 +205,11 @@ sSoundEntry* copyOf(sSoundEntry* src, int channel) {
         d.pan = s.pan;
         if (s.stream)
             loadVariantSound(d, channel, e->loops());
-        else if (s.buffer.valid())
+        else if (s.buffer.valid() && (anyStreams || i == played))
             s.buffer.duplicate(d.buffer);
     }
     append(e);
-    pickRandomVariant(e);
+    noteUnchecked(e);
     return e;
 }
 

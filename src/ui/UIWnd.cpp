@@ -7,13 +7,9 @@
 #include "files/ini.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
-#include "platform/input.h"
 #include "sound/sound.h"
 
 namespace {
-
-bool g_boundsMode = false;
-bool g_editMode = false;
 
 void playThroughSnd(const char* name, int channel) { sndPlay(name, channel); }
 UISoundPlayer g_soundPlayer = playThroughSnd;
@@ -39,12 +35,6 @@ int absInt(int v) { return v < 0 ? -v : v; }
 
 } // namespace
 
-bool uiBoundsMode() { return g_boundsMode; }
-void uiSetBoundsMode(bool on) { g_boundsMode = on; }
-bool uiToggleBoundsMode() { return g_boundsMode = !g_boundsMode; }
-bool uiEditMode() { return g_editMode; }
-void uiSetEditMode(bool on) { g_editMode = on; }
-bool uiToggleEditMode() { return g_editMode = !g_editMode; }
 void uiSetSoundPlayer(UISoundPlayer player) { g_soundPlayer = player ? player : playThroughSnd; }
 void uiPlaySound(const char* name, int channel) { g_soundPlayer(name, channel); }
 
@@ -114,7 +104,7 @@ void UIWnd::Load(const char* path, const char* section) {
 }
 
 int UIWnd::OnKeyDown(int code, int32_t param) {
-    if (g_editMode) {
+    if (uiEditMode()) {
         for (int i = 0; i < UI_CHILDREN && children[i]; ++i)
             children[i]->OnKeyDown(code, param);
         return 0;
@@ -124,7 +114,7 @@ int UIWnd::OnKeyDown(int code, int32_t param) {
 }
 
 int UIWnd::OnKeyUp(int code, int32_t param) {
-    if (g_editMode) {
+    if (uiEditMode()) {
         for (int i = ChildCount() - 1; i >= 0; --i) {
             if (children[i] && children[i]->OnKeyUp(code, param))
                 return 1;
@@ -178,7 +168,7 @@ int UIWnd::Update(int ms) {
 }
 
 int UIWnd::Render() {
-    if (g_boundsMode)
+    if (uiBoundsMode())
         DrawRect(x, y, x + xs, y + ys, IsMarked() ? 0xFFFFFFFFu : 0xFFFF00FFu);
     for (int i = ChildCount() - 1; i >= 0; --i) {
         if (children[i] && children[i]->Render())
@@ -367,44 +357,4 @@ void UIWnd::HoverSelect(int px, int py) {
     UIWnd* child = SelectedChild();
     if (child && !child->HitTest(px, py) && child->state == UI_PRESS)
         child->state = UI_ACTIVE;
-}
-
-int UIWnd::EditKey(int code, int32_t param) {
-    if (code == VK_LBUTTON && HitTest(plat::positionX(param), plat::positionY(param))) {
-        flags ^= UI_FLAG_MARKED;
-        return 1;
-    }
-    if (!IsMarked())
-        return 0;
-    int step = plat::isKeyDown(VK_SHIFT) ? 10 : 1;
-    bool alt = (uint32_t(param) & (1u << 29)) != 0;
-    switch (code) {
-    case VK_F2:
-        iniSetInt(layoutPath, name, "x", x);
-        iniSetInt(layoutPath, name, "y", y);
-        iniSetInt(layoutPath, name, "xs", xs);
-        iniSetInt(layoutPath, name, "ys", ys);
-        flags &= uint8_t(~UI_FLAG_MARKED);
-        return 1;
-    case VK_LEFT:
-    case VK_RIGHT: {
-        int delta = code == VK_LEFT ? -step : step;
-        if (alt)
-            xs = int16_t(xs + delta);
-        else
-            x = int16_t(x + delta);
-        return 1;
-    }
-    case VK_UP:
-    case VK_DOWN: {
-        int delta = code == VK_UP ? -step : step;
-        if (alt)
-            ys = int16_t(ys + delta);
-        else
-            y = int16_t(y + delta);
-        return 1;
-    }
-    default:
-        return 1;
-    }
 }

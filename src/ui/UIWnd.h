@@ -4,6 +4,7 @@
 // through OnCommand. Windows own their children: removing a child deletes it.
 // Input events carry the codes and packed positions of platform/input_codes.h.
 #include "platform/input_codes.h"
+#include "ui/layout_edit.h"
 
 #include <cstdint>
 
@@ -82,7 +83,7 @@ public:
 
     void Select(int index, int direction);
     void HoverSelect(int px, int py);
-    // Layout edit mode key handler, called by the controls from OnKeyUp.
+    // Layout edit mode key handler, called by the controls from OnKeyUp (ui/layout_edit.*).
     int EditKey(int code, int32_t param);
 
     bool IsHidden() const { return (flags & UI_FLAG_HIDDEN) != 0; }
@@ -113,15 +114,6 @@ public:
     // (a screen's open dialog); not owned. The keyboard focus moves in it (ui/focus.h).
     UIWnd* overlay = nullptr;
 };
-
-// Process-wide developer switches, both off at start: bounds mode draws every window's
-// rectangle; layout edit mode lets controls be moved, resized and written back.
-bool uiBoundsMode();
-void uiSetBoundsMode(bool on);
-bool uiToggleBoundsMode(); // answers the new value
-bool uiEditMode();
-void uiSetEditMode(bool on);
-bool uiToggleEditMode(); // answers the new value; bounds mode is left alone
 
 // How state-change sounds are played: sndPlay unless replaced (tests listen here).
 // Null puts sndPlay back.

@@ -176,19 +176,6 @@ int UIWndSprite::OnKeyUp(int code, int32_t param) {
     return 0;
 }
 
-int UIWndSprite::LayoutEditKey(int code, int32_t param) {
-    if (code != VK_F2 || !IsMarked() || !placedRelative || !parent)
-        return EditKey(code, param);
-    // Written back as the layout gives it: relative to the parent.
-    int px = parent->x, py = parent->y;
-    x = int16_t(x - px);
-    y = int16_t(y - py);
-    int result = EditKey(code, param);
-    x = int16_t(x + px);
-    y = int16_t(y + py);
-    return result;
-}
-
 int UIWndSprite::Render() {
     if (IsHidden())
         return 0;

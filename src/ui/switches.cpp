@@ -151,6 +151,10 @@ UISwitchSelect::~UISwitchSelect() {
     delete right;
 }
 
+// A select switch skips UISwitch's Load and Render on purpose: it builds its items itself,
+// after its two arrows and in the room between them (UISwitch's Load would give them the
+// whole switch), and draws its own button and arrows under the current item, where
+// UISwitch's Render draws the item alone.
 void UISwitchSelect::Load(const char* path, const char* section) {
     UIWndButtonIE::Load(path, section);
     path = orEmpty(path);
@@ -242,7 +246,7 @@ int UISwitchSelect::Render() {
         return 0;
     left->colour = colour;
     right->colour = colour;
-    UIWndButtonIE::Render();
+    UIWndButtonIE::Render(); // not UISwitch's: see Load
     left->Render();
     right->Render();
     uiDrawBounds(this);

@@ -306,6 +306,15 @@ const Case kCases[] = {
     {"EffectSubSectionMissing",
      [](const GameFolder& g) { g.write("data/fx/effects.ini", effectsWith("[snow]\nfxCount=2", "[snow]\nfxCount=3")); },
      "data/fx/effects.ini [snow] fxCount: sub-effect section \"snowFx2\" not found"},
+    // A count far too large is one finding with the number of sections missing.
+    {"EffectSubSectionsMissingInTheirThousands",
+     [](const GameFolder& g) {
+         g.write("data/fx/effects.ini", effectsWith("[snow]\nfxCount=2", "[snow]\nfxCount=100000"));
+     },
+     "data/fx/effects.ini [snow] fxCount: 99998 sub-effect sections not found, from \"snowFx2\" to \"snowFx99999\""},
+    {"EffectStarHopsBeyondTheLimit",
+     [](const GameFolder& g) { g.write("data/fx/effects.ini", effectsWith("jumpCount=5", "jumpCount=10000")); },
+     "data/fx/effects.ini [SecretFoundStar] jumpCount: at or above 10000, the most hops a star makes: it makes none"},
     {"EffectWaveNeverEnds",
      [](const GameFolder& g) { g.write("data/fx/effects.ini", effectsWith("scaleSpeed=2\n", "scaleSpeed=0\n")); },
      "data/fx/effects.ini [LoseWave] scaleSpeed: must be above 0: the effect would never end"},

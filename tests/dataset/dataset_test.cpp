@@ -312,3 +312,44 @@ TEST(DataFiles, ScriptsHaveNoTrailingBlanksOrUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+// The gift thief is the game's own character: the texts a player or a level author reads
+// (README, docs/, the installed files and the data's texts) call it so. Only the level
+// format's keys and the code's names keep the format's spelling: in the documents those
+// stand in `backticks` or in fenced blocks.
+TEST(ShippedTexts, CallTheThiefByItsOwnName) {
+    std::vector<fs::path> files = {repoRoot() / "README.md"};
+    for (const char* folder : {"docs", "dist"})
+        for (const auto& entry : fs::directory_iterator(repoRoot() / folder))
+            files.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(repoRoot() / "data"))
+        if (entry.path().extension() == ".txt" || entry.path().filename().string().find("text") != std::string::npos)
+            files.push_back(entry.path());
+    for (const fs::path& file : files) {
+        if (!fs::is_regular_file(file))
+            continue;
+        std::istringstream in(readAll(file));
+        bool fenced = false;
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (line.rfind("```", 0) == 0)
+                fenced = !fenced;
+            if (fenced)
+                continue;
+            std::string prose; // the line without its `code` spans
+            bool code = false;
+            for (char c : line) {
+                if (c == '`')
+                    code = !code;
+                else if (!code)
+                    prose += c;
+            }
+            EXPECT_EQ(lower(prose).find("grinch"), std::string::npos) << file.string() << ":" << number << ": " << line;
+        }
+    }
+}
+
+} // namespace

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"level11", kLevel11, 3, nullptr, "level11"}, Golden{"level21", kLevel21, 3, nullptr, "level21"},
         // An elf walks the path the script drags towards the sledge.
         Golden{"level1_path", {"--level-run", "1", "--seed", "1"}, 500, nullptr, "level1_path"},
-        // A bonus on its place, its flares turning, and the Grinch on his way.
+        // A bonus on its place, its flares turning, and the gift thief on his way.
         Golden{"level_thief", {"--level-run", "1", "--seed", "1"}, 130, nullptr, "level_thief", "level_thief.ini"},
         // Level 1 in play: both hints clicked away, the first elf led into the
         // sledge, the HUD counting its gift and the score.

@@ -37,6 +37,21 @@ TEST(WholeProgramLog, EachRunStartsANewLogInThePlayerDataFolder) {
     EXPECT_NE(access((game.path() + "/gerr.log").c_str(), F_OK), 0) << "a log in the game folder";
 }
 
+// The graphics dump saves the texture pages beside the log, never in the current folder
+// (the home folder when the game starts from a desktop menu).
+TEST(WholeProgramLog, TheGraphicsDumpPutsItsPagesBesideTheLog) {
+    GameFolder game;
+    game.copyShippedData();
+    game.writeGameIni("[main]\r\nname=Pages Test\r\nxs=320\r\nys=240\r\n");
+    game.writeFile("dump.input", "3 text grdbgout\n");
+    auto result =
+        game.run({"--frames", "6", "--layout-preview", "data/menu/main.ini", "--input", game.path() + "/dump.input"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(game.readPlayerFile("Pages Test", "gerr.log").find("STATISTICS:"), std::string::npos);
+    EXPECT_TRUE(game.playerFileExists("Pages Test", "000.tga")) << result.output;
+    EXPECT_NE(access((game.path() + "/000.tga").c_str(), F_OK), 0) << "a page in the current folder";
+}
+
 TEST(WholeProgramLog, LogZeroTurnsItOff) {
     GameFolder game;
     game.writeGameIni("[main]\r\nname=Log Off Test\r\nxs=64\r\nys=64\r\nlog=0\r\n");

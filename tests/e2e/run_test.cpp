@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +70,41 @@ TEST(WholeProgram, EmptyNameMakesNoWindowAndSaysSo) {
     game.writeGameIni("[main]\r\nxs=64\r\nys=64\r\n");
     auto result = game.run({"--frames", "2"});
     EXPECT_NE(result.output.find("Window not created"), std::string::npos) << result.output;
+}
+
+// A copy of the executable alone in a folder, started from a folder without game.ini: the
+// message says which folders were searched.
+TEST(WholeProgram, WithoutGameIniTheMessageNamesTheFoldersSearched) {
+    GameFolder game;
+    game.writeFile("bin/.keep", "");
+    const std::string exe = game.path() + "/bin/tinsel-trails";
+    ASSERT_EQ(std::system(("cp '" + tt::test::gameExecutablePath() + "' '" + exe + "'").c_str()), 0);
+    setenv("TT_GAME", exe.c_str(), 1);
+    auto result = game.run({"--frames", "2"});
+    unsetenv("TT_GAME");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("Window not created"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("No game.ini was found in:"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(game.path() + "/bin/"), std::string::npos) << result.output;
+}
+
+// The player-data folder cannot be made (its parent is a file, as a read-only home would
+// make it): the log goes to the temporary folder, and a failed save's box says so.
+TEST(WholeProgram, APlayerDataFolderThatCannotBeMadeSendsTheLogToTheTemporaryFolder) {
+    GameFolder game;
+    game.writeGameIni("[main]\r\nname=Blocked Test\r\nxs=64\r\nys=64\r\n");
+    game.writeFile("blocked", "a file, not a folder");
+    game.writeFile("tmp/.keep", "");
+    const std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", (game.path() + "/tmp").c_str(), 1);
+    auto result = game.run({"--frames", "3", "--player-data", game.path() + "/blocked/players"});
+    if (oldTmp.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+    const std::string log = tt::test::readFile(game.path() + "/tmp/players-gerr.log");
+    EXPECT_NE(log.find("------------------- Run data: "), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("in the player-data folder says why"), std::string::npos) << result.output;
 }
 
 TEST(WholeProgram, BadOptionIsRefusedWithUsage) {

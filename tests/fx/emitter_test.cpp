@@ -1,5 +1,6 @@
 // The particle emitter on a fixed seed: its settings file, emission with its remainder, the
 // particle table's limit, one step of motion, interpolation, bounds and lifetimes.
+#include "files/log.h"
 #include "fx/effect.h"
 #include "fx/random.h"
 #include "support/scratch.h"
@@ -290,6 +291,52 @@ TEST_F(SettingsFile, AnyOtherLengthOrNoFileGivesAnEmitterThatNeverEmits) {
         EXPECT_EQ(e->sprite, nullptr);
         effect.Render(); // draws nothing, and does not crash
     }
+}
+
+// A NaN or infinite value in any float field reads as that field's 0 (and is logged once):
+// the particles still die and stay at finite places.
+TEST_F(SettingsFile, NonFiniteValuesReadAsZeroSoParticlesDieAndStayPut) {
+    const std::string log = scratch.file("gerr.log");
+    logSetFile(log);
+    const float kBad[] = {std::nanf(""), INFINITY, -INFINITY};
+    int files = 0;
+    for (int offset = 8; offset < 128; offset += 4) {
+        if (offset == 28)
+            continue; // the "relative" byte and its padding
+        for (float bad : kBad) {
+            SCOPED_TRACE("offset " + std::to_string(offset) + ", " + std::to_string(bad));
+            sParticleSettings s = plain(200);
+            s.lifeMin = s.lifeMax = 1;
+            s.speedMin = s.speedMax = 10;
+            uint8_t b[128];
+            settingsToBytes(s, b);
+            std::memcpy(b + offset, &bad, 4);
+            const std::string path = write("bad.par", b, 128);
+            ++files;
+            cParticleEmitter e;
+            ASSERT_TRUE(e.LoadSettings(path.c_str()));
+            e.Fire(100, 100);
+            for (int step = 0; step < 200; ++step) {
+                if (step == 40)
+                    e.age = cParticleEmitter::kStopped;
+                e.Update(0.025f);
+                for (int i = 0; i < e.alive; ++i)
+                    ASSERT_TRUE(std::isfinite(e.Particle(i).x) && std::isfinite(e.Particle(i).y)) << "step " << step;
+            }
+            EXPECT_EQ(e.alive, 0) << "particles that never die";
+        }
+    }
+    logSetFile("gerr.log");
+    std::FILE* f = std::fopen(log.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string logged;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        logged += char(c);
+    std::fclose(f);
+    size_t lines = 0;
+    for (size_t at = logged.find("non-finite"); at != std::string::npos; at = logged.find("non-finite", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, size_t(files)) << "one line per file read";
 }
 
 TEST(SettingsText, RoundTripsEveryFieldAndNamesTheBadLine) {

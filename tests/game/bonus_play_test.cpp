@@ -1,7 +1,7 @@
-// Bonuses and the Grinch on the real level play screen: the screen runs the bonus schedule
+// Bonuses and the gift thief on the real level play screen: the screen runs the bonus schedule
 // and scores a pick-up, a theft takes a delivered gift off its count and brings one more
-// elf, and a click on the walking Grinch chases him off for points. Once the level is won
-// he still walks his way but takes nothing.
+// elf, and a click on the walking gift thief chases him off for points. Once the level is
+// won he still walks his way but takes nothing.
 #include "files/ini.h"
 #include "game/balance.h"
 #include "game/bonus.h"
@@ -10,7 +10,7 @@
 #include "game/hints.h"
 #include "profile/progress.h"
 #include "shared/game_random.h"
-#include "support/scratch.h"
+#include "support/play_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,11 @@ namespace {
 
 using namespace Game;
 
-const char* const kInterface = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n"
-                               "[Pause]\ntype=sprite\nstage=1\nx=856\ny=0\nxs=80\nys=70\n"
-                               "[SpeedX2]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
-                               "[SpeedNormal]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n";
-const char* const kWholeScreen = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n";
 const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nspeed=2\ngifts=1\n";
 const char* const kBonuses = "[BonusScore]\ntype=bonus\nlayer=9\nisCircle=1\nboundXS=20\n";
 
 // An elf every 20 seconds walks right along y = 400 over the bonus place; a bonus comes
-// every second; the Grinch comes out after 2 s and walks 100 pixels to the sledge's side.
+// every second; the gift thief comes out after 2 s and walks 100 pixels to the sledge's side.
 const char* const kLevel = "[Goals]\ngifts=5\n"
                            "[Dwarfs]\nperiodMin=20\nperiodMax=20\nphase=1\ntype1=Elf\nprobability1=1\n"
                            "[Bonuses]\nperiodMin=1\nperiodMax=1\ntype1=BonusScore\nprobability1=1\n"
@@ -40,36 +35,19 @@ const char* const kLevel = "[Goals]\ngifts=5\n"
                            "periodMin=2\nperiodMax=2\nnodes=2\nnode0x=900\nnode0y=100\nnode1x=800\nnode1y=100\n";
 constexpr int kLevelNumber = 7;
 
-class BonusPlay : public ::testing::Test {
+class BonusPlay : public tt::test::PlayScreenTest {
 protected:
+    BonusPlay() : PlayScreenTest("bonusplay") {}
+
     void SetUp() override {
         const auto& f = folder_.folder();
-        f.write("data/menu/interface.ini", kInterface);
-        for (const char* layout : {"data/menu/hint.ini", "data/menu/game.ini", "data/menu/statistics.ini"})
-            f.write(layout, kWholeScreen);
-        f.write("data/dwarfs/dwarfs.ini", kElves);
         f.write("data/bonus/bonuses.ini", kBonuses);
         f.write("data/maps/map" + std::to_string(kLevelNumber) + ".ini", kLevel);
-        iniReleaseAll();
-        balance = sBalance{};
+        writeScreens(tt::test::kPlayHud, kElves);
         balance.iScoreForBonus = 50;
         balance.iScoreForGrinch = 70;
-        currentProgress() = sProgress{};
-        hintsLoad("data/none.ini");
         gameRandSeed(3);
-        game_.reset(makeGame(kLevelNumber));
-        while (game_->hintOpen)
-            game_->OnCommand(game_->FindChild("Hint"));
-    }
-    void TearDown() override {
-        game_.reset();
-        currentProgress() = sProgress{};
-        balance = sBalance{};
-        iniReleaseAll();
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            game_->Update(25);
+        play(kLevelNumber);
     }
     cGrinch* grinch() const {
         for (cObject* o : game_->objects.Items())
@@ -77,9 +55,6 @@ protected:
                 return g;
         return nullptr;
     }
-
-    tt::test::ScratchCurrentFolder folder_{"bonusplay"};
-    std::unique_ptr<cGame> game_;
 };
 
 TEST_F(BonusPlay, TheScreenRunsTheScheduleAndScoresAPickUp) {
@@ -138,7 +113,7 @@ TEST_F(BonusPlay, AfterAWinTheGrinchStealsNothing) {
     }
     ASSERT_TRUE(cameOut) << "he came out during the win";
     EXPECT_FALSE(thief->walking) << "and went home again";
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     EXPECT_EQ(g.giftsDelivered, g.giftGoal);
 }
 

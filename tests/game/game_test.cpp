@@ -14,7 +14,7 @@
 #include "sound/mixer.h"
 #include "sound/sound_internal.h"
 #include "sound/sound_test_util.h"
-#include "support/scratch.h"
+#include "support/play_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +28,13 @@ namespace {
 
 using namespace Game;
 
-const char* const kInterface = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n"
-                               "[Pause]\ntype=sprite\nstage=1\nx=856\ny=0\nxs=80\nys=70\n"
-                               "[SpeedX2]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
-                               "[SpeedNormal]\ntype=sprite\nstage=1\nx=936\ny=0\nxs=80\nys=70\n"
+const std::string kInterface = std::string(tt::test::kPlayHud) +
                                "[GiftsNum]\ntype=text\nx=36\ny=9\nxs=160\nys=52\n"
                                "[ScoresNum]\ntype=text\nx=236\ny=9\nxs=160\nys=52\n"
                                "[SecretsNum]\ntype=text\nx=436\ny=9\nxs=160\nys=52\n"
                                "[LevelNum]\ntype=text\nx=636\ny=9\nxs=160\nys=52\n"
                                "[Deer]\nperiod=5000\nstartX=1160\nstartY=150\nfinishX=-240\nfinishY=70\n";
-const char* const kWholeScreen = "[Main]\nx=0\ny=0\nxs=1024\nys=768\n";
+const char* const kWholeScreen = tt::test::kPlayWholeScreen;
 const char* const kElves = "[Elf]\ntype=dwarf\nlayer=10\nisCircle=1\nboundXS=13\nmouseBoundXS=22\nmouseBoundYS=30\n"
                            "speed=2\ngifts=1\n";
 // Elves every second, from alternating points 400 pixels apart, heading at each other.
@@ -52,49 +49,26 @@ const char* const kNoGifts = "[Goals]\ngifts=0\nsecrets=0\n"
 constexpr int kFixtureLevel = 5;
 constexpr int kStepsPerSecond = 40;
 
-class GameTest : public ::testing::Test {
+class GameTest : public tt::test::PlayScreenTest {
 protected:
-    tt::test::ScratchCurrentFolder folder_{"game"};
+    GameTest() : PlayScreenTest("game") {}
 
     void SetUp() override {
         const auto& f = folder_.folder();
-        f.write("data/menu/interface.ini", kInterface);
-        for (const char* layout : {"data/menu/hint.ini", "data/menu/game.ini", "data/menu/statistics.ini"})
-            f.write(layout, kWholeScreen);
-        f.write("data/dwarfs/dwarfs.ini", kElves);
         for (int level : {1, kFixtureLevel, 31})
             f.write("data/maps/map" + std::to_string(level) + ".ini", kLevel);
         f.write("data/maps/map6.ini", kNoGifts);
-        iniReleaseAll();
-        balance = sBalance{};
+        writeScreens(kInterface, kElves);
         balance.iScoreForGift = 10;
         balance.iScoreForLevel = 1000;
         balance.iScoreForSecret = 300;
         balance.iScoreForBonus = 50;
         testSwitches = sTestSwitches{};
-        currentProgress() = sProgress{};
-        hintsLoad("data/none.ini");
-        hintForgetPlayedLevels();
+        hintForgetPlayedLevels(); // every test a first play of its levels
         gameRandSeed(7);
     }
-    void TearDown() override {
-        game_.reset();
-        currentProgress() = sProgress{};
-        balance = sBalance{};
-        iniReleaseAll();
-    }
 
-    // The level with its hint dialogs closed, as a player starts it.
-    cGame& play(int level = kFixtureLevel) {
-        game_.reset(makeGame(level));
-        while (game_->hintOpen)
-            game_->OnCommand(game_->FindChild("Hint"));
-        return *game_;
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            game_->Update(25);
-    }
+    cGame& play(int level = kFixtureLevel) { return PlayScreenTest::play(level); }
     std::vector<cDwarf*> elves() const {
         std::vector<cDwarf*> found;
         for (cObject* o : game_->objects.Items())
@@ -109,8 +83,6 @@ protected:
         return elf;
     }
     void command(const char* child) { game_->OnCommand(game_->FindChild(child)); }
-
-    std::unique_ptr<cGame> game_;
 };
 
 TEST_F(GameTest, LoadReadsTheGoalsBuildsTheHudAndOpensTheHint) {
@@ -223,9 +195,9 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     g.gameGiftDelivered(two.get());
     EXPECT_EQ(g.giftsDelivered, 2);
     EXPECT_EQ(g.score, 20);
-    EXPECT_EQ(g.state, GAME_PLAYING);
+    EXPECT_EQ(g.gameState, GAME_PLAYING);
     g.gameGiftDelivered(one.get());
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     EXPECT_EQ(g.score, 30 + 1000);
     EXPECT_TRUE(g.FindChild("Pause")->IsHidden());
     // A win is celebrated for 5.5 s at any speed; the reindeer fly after 3.5 s.
@@ -234,9 +206,9 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     steps(1);
     EXPECT_TRUE(!(g.deer.timer.flags & CAnimTimer::FINISHED));
     steps((kWonResultsDelay - kWonDeerDelay) / 25 - 1);
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     steps(1);
-    EXPECT_EQ(g.state, GAME_WON_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_WON_RESULTS);
     EXPECT_EQ(g.result.levelScore, 1030);
     EXPECT_EQ(g.result.total, 5030);
     EXPECT_EQ(g.result.secretGoal, 2);
@@ -245,11 +217,11 @@ TEST_F(GameTest, GiftsScoreAndTheGoalWinsThenTheResultsAndProgressFollow) {
     EXPECT_EQ(currentProgress().levelMax, kFixtureLevel + 1);
     // More deliveries after the win count no second win.
     g.gameGiftDelivered(one.get());
-    EXPECT_EQ(g.state, GAME_WON_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_WON_RESULTS);
     EXPECT_EQ(g.score, 1040);
 }
 
-// The Grinch carries a delivered gift off: one more gift to deliver and to send out, and the
+// The gift thief carries a delivered gift off: one more gift to deliver and to send out, and the
 // spawner, which had stopped at the goal, sends again.
 TEST_F(GameTest, AStolenGiftIsOneMoreToDeliverAndChasingTheThiefScores) {
     cGame& g = play();
@@ -270,18 +242,18 @@ TEST_F(GameTest, TheTypedWordWinsAtOnce) {
     cGame& g = play();
     for (char c : std::string("xWiN"))
         g.OnChar(c, 0);
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     EXPECT_EQ(g.score, 1000);
 }
 
 TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
     cGame& g = play();
     int step = 0;
-    while (g.state == GAME_PLAYING && step < 20 * kStepsPerSecond) {
+    while (g.gameState == GAME_PLAYING && step < 20 * kStepsPerSecond) {
         steps(1);
         ++step;
     }
-    ASSERT_EQ(g.state, GAME_LOST) << "after " << step << " steps";
+    ASSERT_EQ(g.gameState, GAME_LOST) << "after " << step << " steps";
     ASSERT_NE(g.result.lostBecause, nullptr);
     EXPECT_STREQ(g.result.lostBecause, "LostBump") << "the results will say that two elves bumped";
     EXPECT_FALSE(g.AlarmOn()) << "the alarm stops with the loss";
@@ -304,9 +276,9 @@ TEST_F(GameTest, TwoElvesThatMeetLoseTheLevelAndTheScreenShakes) {
     EXPECT_EQ(elf->x, savedX);
     EXPECT_EQ(elf->y, savedY);
     steps((kLostResultsDelay - kShakeTime) / 25 - 1);
-    EXPECT_EQ(g.state, GAME_LOST);
+    EXPECT_EQ(g.gameState, GAME_LOST);
     steps(1);
-    EXPECT_EQ(g.state, GAME_LOST_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_LOST_RESULTS);
     EXPECT_EQ(currentProgress().level, 1) << "a loss moves the player on to nothing";
 }
 
@@ -324,7 +296,7 @@ TEST_F(GameTest, NoGameOverLetsElvesPassAndTheAlarmComesAndGoes) {
     }
     EXPECT_TRUE(wasOn);
     EXPECT_TRUE(offAgain);
-    EXPECT_EQ(g.state, GAME_PLAYING);
+    EXPECT_EQ(g.gameState, GAME_PLAYING);
     while (!g.AlarmOn())
         steps(1);
     g.Pause();
@@ -336,9 +308,9 @@ TEST_F(GameTest, TheLastDeliveryAndACollisionInOneStepEndInALoss) {
     auto three = carrier(3);
     g.gameGiftDelivered(three.get());
     g.gameElvesCollided(three.get(), three.get());
-    EXPECT_EQ(g.state, GAME_LOST);
+    EXPECT_EQ(g.gameState, GAME_LOST);
     steps(kLostResultsDelay / 25);
-    EXPECT_EQ(g.state, GAME_LOST_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_LOST_RESULTS);
     EXPECT_EQ(currentProgress().level, 1);
 }
 
@@ -378,9 +350,9 @@ TEST_F(GameTest, AWinAtDoubleSpeedResetsTheSpeedAndKeepsTheEndTimerAtRealTime) {
     EXPECT_TRUE(g.FindChild("SpeedX2")->IsHidden());
     EXPECT_TRUE(g.FindChild("SpeedNormal")->IsHidden());
     steps(kWonResultsDelay / 25 - 1);
-    EXPECT_EQ(g.state, GAME_WON);
+    EXPECT_EQ(g.gameState, GAME_WON);
     steps(1);
-    EXPECT_EQ(g.state, GAME_WON_RESULTS);
+    EXPECT_EQ(g.gameState, GAME_WON_RESULTS);
 }
 
 // Level-wide bonuses: which kind stops spawning, how long, and which kinds reach the other elves.
@@ -446,7 +418,7 @@ TEST_F(GameTest, AGiftGoalOfNothingSendsNoElf) {
     cGame& g = play(6);
     steps(10 * kStepsPerSecond);
     EXPECT_TRUE(elves().empty());
-    EXPECT_EQ(g.state, GAME_PLAYING);
+    EXPECT_EQ(g.gameState, GAME_PLAYING);
 }
 
 TEST_F(GameTest, PauseAndAnOpenHintFreezeThePass) {
@@ -482,10 +454,49 @@ TEST_F(GameTest, EscapePausesOnlyWhilePlaying) {
     g.OnKeyDown(VK_ESCAPE, 0);
     EXPECT_FALSE(g.paused);
     steps(kWonResultsDelay / 25);
-    ASSERT_EQ(g.state, GAME_WON_RESULTS);
+    ASSERT_EQ(g.gameState, GAME_WON_RESULTS);
     g.OnKeyDown(VK_ESCAPE, 0);
     EXPECT_FALSE(g.paused);
     EXPECT_EQ(g.FindChild("GameMenu"), nullptr);
+}
+
+// After a resume the pointer may still rest on the Pause button: the next press there
+// pauses again, whether it moved within the button or not.
+TEST_F(GameTest, ThePauseButtonAnswersEveryPressAfterAResume) {
+    const int32_t onPause = plat::packPosition(890, 30);
+    const struct {
+        const char* how;
+        bool escape; // resumed with Escape, else with the menu's Resume
+        bool moved;  // the pointer moved within the button before the press
+    } cases[] = {
+        {"Resume, still", false, false},
+        {"Escape, still", true, false},
+        {"Resume, moved within", false, true},
+    };
+    // A menu with its Resume button, which Escape presses.
+    folder_.folder().write("data/menu/game.ini",
+                           std::string(kWholeScreen) + "[GameResume]\ntype=sprite\nx=400\ny=300\nxs=200\nys=60\n");
+    iniReleaseAll();
+    for (const auto& c : cases) {
+        cGame& g = play();
+        g.OnMouseMove(0, onPause);
+        for (int round = 0; round < 2; ++round) {
+            g.OnKeyDown(VK_LBUTTON, onPause);
+            g.OnKeyUp(VK_LBUTTON, onPause);
+            ASSERT_TRUE(g.paused) << c.how << ", round " << round;
+            if (c.escape) {
+                g.OnKeyDown(VK_ESCAPE, onPause);
+            } else {
+                UIWnd resume;
+                resume.SetName("GameResume");
+                g.OnCommand(&resume);
+            }
+            ASSERT_FALSE(g.paused) << c.how;
+            EXPECT_EQ(g.FindChild("Pause")->state, UI_NORMAL) << c.how;
+            if (c.moved)
+                g.OnMouseMove(0, plat::packPosition(892, 32));
+        }
+    }
 }
 
 TEST_F(GameTest, TheResultsButtonsChooseTheLeaveAction) {
@@ -497,7 +508,7 @@ TEST_F(GameTest, TheResultsButtonsChooseTheLeaveAction) {
         UIWnd source;
         source.SetName(button);
         g.OnCommand(&source);
-        EXPECT_EQ(g.state, GAME_LEAVING);
+        EXPECT_EQ(g.gameState, GAME_LEAVING);
         EXPECT_EQ(g.leaveAction, action);
     }
 }
@@ -629,7 +640,7 @@ TEST_F(GameTest, AWinEarnsStarsByItsPointsBeyondAPlainWinAndTheBestIsKept) {
         auto gifts = carrier(3);
         g.gameGiftDelivered(gifts.get());
         steps(kWonResultsDelay / 25);
-        ASSERT_EQ(g.state, GAME_WON_RESULTS);
+        ASSERT_EQ(g.gameState, GAME_WON_RESULTS);
         EXPECT_EQ(g.result.stars, c.stars);
         EXPECT_EQ(currentProgress().stars[kFixtureLevel - 1], c.best);
     }
@@ -645,7 +656,7 @@ TEST_F(GameTest, AWinEarnsStarsByItsPointsBeyondAPlainWinAndTheBestIsKept) {
         } else {
             g.gameLost(nullptr, nullptr);
             steps(kLostResultsDelay / 25);
-            ASSERT_EQ(g.state, GAME_LOST_RESULTS);
+            ASSERT_EQ(g.gameState, GAME_LOST_RESULTS);
             EXPECT_EQ(g.result.stars, 0);
             EXPECT_EQ(currentProgress().stars[kFixtureLevel - 1], 3) << "a loss took the best away";
         }

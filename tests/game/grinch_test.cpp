@@ -1,4 +1,4 @@
-// The Grinch on a fixture level with a fixed seed: hidden at home until his wait (between
+// The gift thief on a fixture level with a fixed seed: hidden at home until his wait (between
 // its minimum and maximum) is over, his whole walk to the sledge and back with exactly one
 // gift stolen (the counts go down, the spawner wakes), a level with nothing delivered yet,
 // a click that chases him home for points, and routes that are empty or waits that are
@@ -52,7 +52,7 @@ protected:
                 return g;
         return nullptr;
     }
-    // Steps until the Grinch comes out; answers the milliseconds it took (-1: never).
+    // Steps until the gift thief comes out; answers the milliseconds it took (-1: never).
     int untilHeComes(cGrinch* g, int limit = 60000) {
         for (int t = 25; t <= limit; t += 25) {
             host.Play();
@@ -189,7 +189,7 @@ TEST_F(GrinchTest, AClickChasesHimHomeForPointsAndStartsNoPath) {
     EXPECT_EQ(g->x, 100);
     EXPECT_EQ(g->y, 400);
     EXPECT_EQ(host.score, 250);
-    EXPECT_FALSE(elf->grabbed) << "the press went to the Grinch, not into a path";
+    EXPECT_FALSE(elf->grabbed) << "the press went to the gift thief, not into a path";
     EXPECT_GE(g->wait.period, 4000);
     EXPECT_LE(g->wait.period, 6000);
     EXPECT_FALSE(g->Chase(100, 400)) << "once home he cannot be chased again";

@@ -8,6 +8,8 @@
 // obstacles send the elves round on many of them.
 #include "anim/animations.h"
 #include "files/ini.h"
+#include "game/bonus.h"
+#include "game/dwarf.h"
 #include "game/level.h"
 #include "game/names.h"
 #include "game/sledge.h"
@@ -34,7 +36,12 @@ constexpr int kElfRadius = 13; // the bound of every elf kind in data/dwarfs/dwa
 constexpr int kGridStep = 6;
 constexpr int kHudHeight = 70; // the level display covers the top strip
 
-bool noPictures(const char*, CAnimState*) { return false; }
+// The ids the loader asked for; it gets no pictures back.
+std::set<std::string> g_askedFor;
+bool noPictures(const char* id, CAnimState*) {
+    g_askedFor.insert(id);
+    return false;
+}
 bool nothingFound(const char*, int) { return false; }
 
 class ShippedLevels : public ::testing::TestWithParam<int> {
@@ -52,6 +59,7 @@ protected:
         iniReleaseAll();
         // Slots are checked by name below; the loader need not load pictures.
         objectSetAnimationLookup(noPictures);
+        g_askedFor.clear();
         levelSetSecretQuery(nothingFound);
         file_ = levelFileName(GetParam());
         level_.level = GetParam();
@@ -242,6 +250,35 @@ TEST_P(ShippedLevels, EveryObjectHasAKnownTypeAndItsPictures) {
             ASSERT_NE(it, pictures.end()) << o->sectionName << ": animation " << id;
             EXPECT_TRUE(plat::isFile(it->second)) << o->sectionName << ": " << it->second;
         }
+    }
+}
+
+// An elf kind's or a bonus's pictures loaded when the first one comes took a frame of
+// 14-19 ms in the middle of play: the loader asks for them all.
+TEST_P(ShippedLevels, LoadingAsksForThePicturesOfEveryElfKindAndBonusItMayShow) {
+    std::vector<std::pair<const char*, std::string>> sections; // file, section
+    for (const sSpawnType& t : level_.spawner.types)
+        sections.emplace_back(kDwarfFile, t.name);
+    for (const sBonusEntry& e : level_.bonuses.table)
+        sections.emplace_back(kBonusFile, bonusKindName(e.kind));
+    ASSERT_FALSE(level_.spawner.types.empty());
+    for (const auto& [file, section] : sections)
+        for (int slot = 0; slot < OBJ_ANIM_SLOTS; ++slot) {
+            std::string id = iniGetString(file, section.c_str(), ("anim" + std::to_string(slot)).c_str(), "");
+            if (!id.empty()) {
+                EXPECT_TRUE(g_askedFor.count(id)) << section << ": " << id;
+            }
+        }
+    for (const sSpawnType& t : level_.spawner.types) {
+        std::string bar = iniGetString(kDwarfFile, t.name.c_str(), "bonusBar", "");
+        if (!bar.empty()) {
+            EXPECT_TRUE(g_askedFor.count(bar)) << t.name << ": " << bar;
+        }
+    }
+    for (const char* id : {"BonusBar_Empty", "Dwarf_Frozen1", "Dwarf_Frozen2", "Dwarf_Frozen3", "Dwarf_Glow"})
+        EXPECT_TRUE(g_askedFor.count(id)) << id;
+    if (!level_.bonuses.table.empty()) {
+        EXPECT_TRUE(g_askedFor.count("Bonus_Flares"));
     }
 }
 

@@ -279,7 +279,7 @@ TEST_F(SpawnerTest, AGiftCarriedOffWakesTheSpawnerAgain) {
     run(20000);
     ASSERT_EQ(sent_.size(), 2u);
     EXPECT_FLOAT_EQ(dynamic_cast<cDwarf*>(host.level.objects[sources_])->timeScale, 2) << "the level's speed";
-    // The Grinch takes a gift back and wakes the spawner: the running timer is left as it
+    // The gift thief takes a gift back and wakes the spawner: the running timer is left as it
     // is, and the next spawn sends an elf again, announced two seconds ahead.
     const CAnimTimer before = spawner().spawnTimer;
     host.giftsSentOut -= 1;

@@ -522,6 +522,7 @@ TEST_F(Profiles, AFailedSaveTellsThePlayerOnceAndLogsWhy) {
     std::string told = fileText(boxes);
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
     EXPECT_NE(told.find("Your progress could not be saved"), std::string::npos) << told;
+    EXPECT_NE(told.find(log + " says why"), std::string::npos) << "the box names where the log is: " << told;
     std::string logged = fileText(log);
     EXPECT_NE(logged.find("Saving the player files failed: cannot "), std::string::npos) << logged;
     EXPECT_NE(logged.find("profile.ini/profile.ini"), std::string::npos) << logged;

@@ -39,6 +39,7 @@ const char* const kMainLayout = "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
                                 "[Room]\ntype=sprite\nstage=1\nx=0\ny=40\nxs=100\nys=40\n"
                                 "[Options]\ntype=sprite\nstage=1\nx=0\ny=80\nxs=100\nys=40\n"
                                 "[Exit]\ntype=sprite\nstage=1\nx=0\ny=120\nxs=100\nys=40\n"
+                                "[Player]\ntype=sprite\nstage=1\nx=0\ny=160\nxs=100\nys=40\n"
                                 "[ScoresNum]\ntype=text\nx=0\ny=200\nxs=100\nys=20\nname=0\n"
                                 "[Version]\ntype=text\nisIgnore=1\nx=200\ny=200\nxs=100\nys=20\nname=old\n"
                                 "[Back]\ntype=sprite\nx=0\ny=0\nxs=320\nys=240\n"
@@ -174,6 +175,31 @@ TEST_F(MainMenu, ItsButtonsReachTheFlowAtTheNextStep) {
     EXPECT_EQ(root_.Update(25), 1);
     EXPECT_EQ(root_.ChildCount(), 0);
     EXPECT_EQ(g_rootDestroyed, 1);
+}
+
+// A window opened from a button takes the pointer while it is open; once it closes, the
+// button that opened it is no longer lit when the pointer is elsewhere.
+TEST_F(MainMenu, TheButtonThatOpenedAWindowIsNotLitAfterItCloses) {
+    const struct {
+        const char* button;
+        int y;
+        const char* closer; // the command that closes the window
+    } cases[] = {{"Player", 180, "SelectPlayer"}, {"Options", 100, "OptionsMenu"}, {"Exit", 140, "DialogNo"}};
+    for (const auto& c : cases) {
+        UIMainMenu* m = showMenu();
+        click(m, 50, c.y);
+        ASSERT_NE(m->Popup(), nullptr) << c.button;
+        UIWnd closer;
+        closer.SetName(c.closer);
+        m->OnCommand(&closer);
+        root_.Update(25);
+        ASSERT_EQ(m->Popup(), nullptr) << c.button;
+        m->OnMouseMove(0, packed(300, 230)); // far from every button
+        EXPECT_EQ(m->FindChild(c.button)->state, UI_NORMAL) << c.button;
+        // On the button again, it lights and answers.
+        m->OnMouseMove(0, packed(50, c.y));
+        EXPECT_EQ(m->FindChild(c.button)->state, UI_ACTIVE) << c.button;
+    }
 }
 
 TEST_F(MainMenu, TheOptionsTakeAllInputAndSetAndSaveTheVolumes) {

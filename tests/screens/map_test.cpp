@@ -2,6 +2,7 @@
 // choosing and refusing levels, the snowflake on the chosen level and its turn, the buttons,
 // Escape, and the developers' point editor.
 #include "files/ini.h"
+#include "game/replay.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
@@ -36,6 +37,7 @@ std::string mapLayout() {
                        "[Menu]\ntype=sprite\nstage=1\nx=0\ny=0\nxs=40\nys=20\n"
                        "[Room]\ntype=sprite\nstage=1\nx=100\ny=0\nxs=40\nys=20\n"
                        "[Play]\ntype=sprite\nstage=1\nx=280\ny=0\nxs=40\nys=20\n"
+                       "[Watch]\ntype=sprite\nstage=1\nx=240\ny=0\nxs=30\nys=20\n"
                        "[Level]\ntype=text\nx=150\ny=0\nxs=40\nys=20\nname=Level\n"
                        "[LevelNum]\ntype=sprite\nx=200\ny=0\nxs=40\nys=20\nname=0\n"
                        "[SnowFlake]\ntype=sprite\nx=0\ny=200\nignore=data/bar.tga\nnormal=data/bar.tga\n"
@@ -137,6 +139,36 @@ TEST_F(LevelMap, ChoosingAnOpenLevelMakesItCurrentAndALockedOneIsRefused) {
     EXPECT_FALSE(m->Point(9)->IsHidden());
     EXPECT_EQ(progress().level, 4);
     expectSnowflakeOn(m, 4);
+    EXPECT_EQ(m->PendingAction(), UIMap::NONE);
+}
+
+// "Watch" shows for a level with a kept run: the player's own, or a file of that level
+// dropped into the replays folder; it is refused on its update when it cannot be watched
+// (here: recorded on another version), and the map stays.
+TEST_F(LevelMap, WatchIsThereForALevelWithAKeptRun) {
+    const std::string replays = std::string(iniPlayerDataFolder()) + "/replays";
+    plat::makeDirectories(replays);
+    Game::sReplay shared;
+    shared.version = "0.0.0-other";
+    shared.data = "0123456789abcdef";
+    shared.level = 5;
+    shared.steps = 10;
+    const std::string text = Game::replayFormat(shared);
+    ASSERT_TRUE(plat::writeFileAtomic(replays + "/Player-level3.txt", text.data(), text.size()));
+    ASSERT_TRUE(plat::writeFileAtomic(replays + "/from a friend.txt", text.data(), text.size()));
+    UIMap* m = showMap(7, 7);
+    struct Case {
+        int level;
+        bool shown;
+    };
+    for (Case c : {Case{7, false}, Case{3, true}, Case{4, false}, Case{5, true}}) {
+        clickPoint(m, c.level);
+        EXPECT_EQ(!m->FindChild("Watch")->IsHidden(), c.shown) << "level " << c.level;
+    }
+    click(m, 250, 10);
+    EXPECT_EQ(m->PendingAction(), UIMap::WATCH);
+    EXPECT_EQ(root_.Update(25), 0);
+    EXPECT_EQ(map(), m) << "a replay of another version is not watched";
     EXPECT_EQ(m->PendingAction(), UIMap::NONE);
 }
 

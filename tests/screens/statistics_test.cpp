@@ -50,6 +50,7 @@ const char* const kLayout = "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
                             "[Restart]\ntype=sprite\nstage=1\nx=60\ny=200\nxs=40\nys=20\n"
                             "[Next]\ntype=sprite\nstage=1\nx=220\ny=200\nxs=40\nys=20\n"
                             "[Menu]\ntype=sprite\nstage=1\nisIgnore=1\nx=220\ny=200\nxs=40\nys=20\n"
+                            "[Watch]\ntype=sprite\nstage=1\nx=270\ny=200\nxs=40\nys=20\n"
                             "[Statistics]\ntype=text\nx=110\ny=62\nxs=80\nys=8\nname=Results\n"
                             "[LevelScoresNum]\ntype=text\nx=110\ny=70\nxs=80\nys=8\nname=x\n"
                             "[BonusScoresNum]\ntype=text\nx=110\ny=80\nxs=80\nys=8\nname=x\n"
@@ -124,7 +125,7 @@ TEST_F(Results, TheNumbersAreWrittenOnThePaper) {
 
 TEST_F(Results, AWinRunsThroughItsStagesAtTheirTimes) {
     UIStatistics* s = open(true);
-    EXPECT_EQ(names(s->Buttons()), (std::vector<std::string>{"Restart", "Next"}));
+    EXPECT_EQ(names(s->Buttons()), (std::vector<std::string>{"Restart", "Next", "Watch"}));
     EXPECT_EQ(s->FindChild("Menu"), nullptr);
     EXPECT_NE(std::string(GetName(s->Print()->pictures[0])).find("won"), std::string::npos);
     EXPECT_EQ(s->Print()->parent, nullptr) << "the screen draws the print itself";
@@ -235,6 +236,7 @@ TEST_F(Results, ALostLevelSaysWhatEndedIt) {
 TEST_F(Results, ALayoutWithoutNextLeavesOnlyRestart) {
     std::string layout = kLayout;
     layout.replace(layout.find("[Next]"), 6, "[Gone]");
+    layout.replace(layout.find("[Watch]"), 7, "[Gone2]");
     game_.folder().write("data/menu/statistics.ini", layout);
     UIStatistics* s = open(true);
     EXPECT_EQ(names(s->Buttons()), (std::vector<std::string>{"Restart"}));
@@ -249,9 +251,10 @@ TEST_F(Results, TheButtonsReportToThePlayScreenAndEscapeAfterALossIsMenu) {
         stepTo(s, done, 100);
         click(s, 240, 210); // the right-hand button
         click(s, 80, 210);  // the left-hand one
+        click(s, 290, 210); // "Watch", after a win only
         s->OnKeyDown(VK_ESCAPE, 0);
         if (won)
-            EXPECT_EQ(play_.commands, (std::vector<std::string>{"Next", "Restart"}));
+            EXPECT_EQ(play_.commands, (std::vector<std::string>{"Next", "Restart", "Watch"}));
         else
             EXPECT_EQ(play_.commands, (std::vector<std::string>{"Restart", "Menu", "Menu"}));
         play_.RemoveChild(s);

@@ -177,6 +177,44 @@ TEST_F(SoundScript, VariantsComeFromTheirOwnSectionsAndEachCopyPicksOne) {
     EXPECT_GT(heard222, 0);
 }
 
+// Footsteps at many times the level's speed: hundreds of copies of an entry of sounds held
+// whole play at once, and each must cost the mixer the one voice it plays, while every copy
+// is still heard with the variant it picked.
+TEST_F(SoundScript, ACopyOfHeldVariantsHasAVoiceForThePlayedOneAlone) {
+    std::string a = wav("a.wav", 111), b = wav("b.wav", 222), c = wav("c.wav", 333);
+    writeText(script, "[main]\nmaxvolume=1\n[Three]\nname0=VA\nname1=VB\nname2=VC\n"
+                      "[VA]\nname=" +
+                          a + "\n[VB]\nname=" + b + "\n[VC]\nname=" + c + "\n");
+    sndLoadScript(script.c_str());
+    const size_t voicesOfTheScript = mixer.voiceCount();
+    std::vector<sSoundEntry*> copies;
+    for (int i = 0; i < 30; ++i) {
+        sSoundEntry* e = sndPlay("Three", 0);
+        ASSERT_NE(e, nullptr);
+        copies.push_back(e);
+        EXPECT_EQ(mixer.voiceCount(), voicesOfTheScript + copies.size());
+        EXPECT_TRUE(sndIsPlaying(e));
+    }
+    const int16_t values[3] = {111, 222, 333};
+    int picked[3] = {};
+    for (sSoundEntry* e : copies)
+        sndStop(e);
+    for (sSoundEntry* e : copies) {
+        const int v = e->variantIndex();
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        ++picked[v];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(e->variants[size_t(k)].buffer.valid(), k == v);
+        sndStart(e, 0); // alone: what is heard is its own variant
+        EXPECT_EQ(mixOne(), values[v]);
+        sndStop(e);
+    }
+    EXPECT_GT(picked[0], 0);
+    EXPECT_GT(picked[1], 0);
+    EXPECT_GT(picked[2], 0);
+}
+
 TEST_F(SoundScript, OnceAllowsOneInstanceAndOneShotsClearTheLoopFlag) {
     writeText(script, "[one]\nname=" + wav("a.wav", 50, 500) +
                           "\nonce=1\nloop=1\nmaxvolume=1\n"
@@ -241,6 +279,36 @@ TEST_F(SoundScript, TheMusicOfAPlacePlaysOnlyWhereTheScriptHasIt) {
     EXPECT_EQ(mixOne(), 1000);
     EXPECT_TRUE(musicPlayIfKnown("jingle", 0)) << "a place of one file";
     EXPECT_EQ(mixOne(), 1500);
+    musicStop(0);
+    musicRelease();
+    sndUnloadScript(music.c_str());
+}
+
+// A level reads its music while it loads and starts it when its hint closes: reading ahead
+// leaves the music playing alone, and the play of that name starts the copy read ahead.
+TEST_F(SoundScript, MusicReadAheadStartsOnTheNextPlayOfItsName) {
+    std::string music = dir + "/music.ini";
+    writeText(music, "[main]\nmaxvolume=1\nmode=1\nloop=1\n[menu]\nname=" + wav("m.wav", 700, 50000) +
+                         "\n[map]\nname=" + wav("a.wav", 1000, 50000) +
+                         "\n[jingle]\nname=" + wav("j.wav", 1500, 50000) + "\n");
+    sndLoadScript(music.c_str());
+    auto copies = [](const char* name) {
+        return std::count_if(snd::library().begin(), snd::library().end(),
+                             [name](sSoundEntry* e) { return e && plat::equalsNoCase(e->name, name); });
+    };
+    musicPlay("menu", 0, 1, nullptr);
+    musicPrepare("jingle");
+    EXPECT_EQ(copies("jingle"), 2) << "the script's entry and the copy read ahead";
+    EXPECT_EQ(mixOne(), 700) << "the menu music plays on alone";
+    musicPlay("jingle", 0, 1, nullptr);
+    EXPECT_EQ(copies("jingle"), 2) << "the copy read ahead plays, no other is made";
+    EXPECT_EQ(mixOne(), 1500);
+    musicPrepare("map");
+    EXPECT_EQ(copies("map"), 2);
+    musicPrepare(""); // the copy is dropped, freed by the next clean-up
+    musicPlay("map", 0, 1, nullptr);
+    EXPECT_EQ(copies("map"), 2) << "the script's entry and the one playing";
+    EXPECT_EQ(mixOne(), 1000);
     musicStop(0);
     musicRelease();
     sndUnloadScript(music.c_str());

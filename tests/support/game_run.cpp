@@ -50,6 +50,8 @@ void childExec(const std::string& root, const std::string& out, const std::vecto
 
 } // namespace
 
+std::string gameExecutablePath() { return gameExecutable(); }
+
 std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});

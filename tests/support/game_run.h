@@ -51,5 +51,7 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The game executable the runs start ($TT_GAME, else the build's).
+std::string gameExecutablePath();
 
 } // namespace tt::test

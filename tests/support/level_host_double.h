@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the level play screen with a whole loaded level behind it: the level's
 // objects, spawner and bonus manager, and the screen's part of the events the bonuses, the
-// Grinch and the secrets report: the level-wide bonus with its timer, the bonus passed on
+// gift thief and the secrets report: the level-wide bonus with its timer, the bonus passed on
 // to the other elves, the score, the gift counts a theft lowers, and the secrets found.
 #include "game/balance.h"
 #include "game/bonus.h"

@@ -34,13 +34,25 @@ void cChecker::checkEffects() {
             particleFiles_.insert(fold(path));
             checkParticleFile(where(kEffects, s, "path"), path);
         }
+        // A missing part is one finding; many missing parts (a count far too large) are one
+        // finding too, with their number, not a line each.
         int count = iniGetInt(kEffects, s.c_str(), "fxCount", 0);
+        int missing = 0;
+        std::string firstMissing, lastMissing;
         for (int i = 0; i < count; ++i) {
             std::string sub = s + "Fx" + std::to_string(i);
             ++references_;
-            if (!hasSection(kEffects, sub))
-                finding(where(kEffects, s, "fxCount"), "sub-effect section " + quoted(sub) + " not found");
+            if (!hasSection(kEffects, sub)) {
+                if (missing++ == 0)
+                    firstMissing = sub;
+                lastMissing = sub;
+            }
         }
+        if (missing == 1)
+            finding(where(kEffects, s, "fxCount"), "sub-effect section " + quoted(firstMissing) + " not found");
+        else if (missing > 1)
+            finding(where(kEffects, s, "fxCount"), std::to_string(missing) + " sub-effect sections not found, from " +
+                                                       quoted(firstMissing) + " to " + quoted(lastMissing));
     }
     if (needsParticles && !fileExists(kParticles))
         finding(particlesAt, std::string("default particle picture ") + quoted(kParticles) + " not found");

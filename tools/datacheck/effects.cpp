@@ -3,6 +3,7 @@
 #include "files/file.h"
 #include "files/ini.h"
 #include "fx/settings.h"
+#include "fx/trajectory.h"
 #include "platform/fs.h"
 
 #include <cmath>
@@ -75,8 +76,12 @@ public:
             break;
         case Kind::Star:
             wave(section, true);
-            if (iniGetInt(file_.c_str(), section.c_str(), "jumpCount", 0) < 2)
+            if (const int jumps = iniGetInt(file_.c_str(), section.c_str(), "jumpCount", 0); jumps < 2)
                 finding(section, "jumpCount", "below 2: the star has no hop to travel");
+            else if (jumps >= FxManager::cJumpingEffect::kHopLimit)
+                finding(section, "jumpCount",
+                        "at or above " + std::to_string(FxManager::cJumpingEffect::kHopLimit) +
+                            ", the most hops a star makes: it makes none");
             needPositive(section, "speedFactor", "the star would never move");
             needSection(section + "Trail", section, "its trail");
             if (present(section + "Trail"))

@@ -107,8 +107,6 @@ size_t ShadowStore::liveCount() const {
     return n;
 }
 
-void ShadowStore::releaseAll() { textures_.clear(); }
-
 namespace {
 
 Backend* g_installed = nullptr;

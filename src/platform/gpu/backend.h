@@ -264,7 +264,6 @@ public:
     void release(TextureId id);
     Tex* get(TextureId id);
     size_t liveCount() const;
-    void releaseAll();
 
     std::vector<Vertex> vertices;
 
