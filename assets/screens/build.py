@@ -85,7 +85,8 @@ def panel(x, y, w, h, body_defs_body, caption):
     out = '<g clip-path="url(#%s)">%s</g>' % (cid, body)
     out += rect(x, y, w, h, "none", stroke=P.INK, sw=6, rx=14)
     out += rect(x + 12, y + h - 62, w - 24, 50, P.PAPER, stroke=P.INK, sw=3, rx=10)
-    out += text(x + w / 2, y + h - 28, 22, caption, P.INK)
+    # a narrow panel's caption is set smaller, so that it keeps a margin inside its box
+    out += text(x + w / 2, y + h - 29 if w < 600 else y + h - 28, 19 if w < 600 else 22, caption, P.INK)
     return defs, out
 
 

@@ -163,7 +163,8 @@ def map_back():
 
 
 def level_point(gold, state):
-    """States: 0 locked, 1 normal, 2 under the mouse, 3 pressed."""
+    """States: 0 locked, 1 normal, 2 under the mouse, 3 pressed. The map writes the level's
+    number over the point."""
     base, hi, sh = (P.GOLD, P.SHINE, P.BRASS) if gold else (P.SKY, P.ICE, P.NIGHT)
     if state == 0:
         base, hi, sh = P.GREY, P.GREY_LIGHT, P.GREY_DARK
@@ -175,8 +176,6 @@ def level_point(gold, state):
         out += circle(24, 24, 22, P.SHINE, stroke=None, extra='fill-opacity="0.7"')
     out += circle(24, 23 + dy, 18, sh if state == 3 else base, sw=4)
     out += circle(19, 18 + dy, 6, hi, stroke=None)
-    if gold and state:
-        out += poly(star(24, 24 + dy, 9, 4), P.SNOW, sw=2)
     return out
 
 
@@ -314,6 +313,19 @@ def tutorial():
     return out
 
 
+def result_star(size, full):
+    """A star of a level's result: gold when earned, a pale slot when not."""
+    c = size / 2.0
+    outer, inner = size * 0.46, size * 0.2
+    width = 3 if size >= 40 else 2
+    if not full:
+        return poly(star(c, c + size * 0.03, outer, inner), P.PARCHMENT, stroke=P.BRASS, sw=width,
+                    extra='fill-opacity="0.8" stroke-opacity="0.7"')
+    out = poly(star(c, c + size * 0.03, outer, inner), P.GOLD, sw=width)
+    out += poly(star(c - size * 0.08, c - size * 0.06, outer * 0.32, inner * 0.32), P.SHINE, stroke=None)
+    return out
+
+
 def main():
     r = Renderer(WORK, OUT)
     defs, body = main_back()
@@ -350,6 +362,9 @@ def main():
         r.sheet("menu/room_elf_%s.png" % name, 128, 150, [place(elves.elf(kind, 0, 0.0), 0, -10, 2.0)])
     hint_board(r)
     r.sheet("menu/line.png", 540, 12, [separator()])
+    for full, name in ((True, "full"), (False, "empty")):
+        r.sheet("menu/star_%s.png" % name, 52, 52, [result_star(52, full)])
+        r.sheet("menu/star_small_%s.png" % name, 18, 18, [result_star(18, full)])
 
 
 if __name__ == "__main__":

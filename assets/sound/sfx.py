@@ -272,6 +272,12 @@ def room_item_appear():
     return sox(instrument(arp, GLOCKENSPIEL, tail=0.6), "pad 0 0.3 reverb 40 50 60")
 
 
+def result_star():
+    """A star of the results lands: one bright chime over a short sparkle."""
+    chime = instrument([(0, 93, 0.3, 112), (0.05, 100, 0.4, 105)], GLOCKENSPIEL, tail=0.5)
+    return mix((0, chime), (0.02, tinkles(0.35, 5, 171, lo=4000, hi=7500, tau=0.08) * 0.35))
+
+
 def alarm():
     """One pass of the looping warning: two quick bell tones and a rest, 0.8 s exactly."""
     dur = 0.8
@@ -364,6 +370,7 @@ ONE_SHOTS = [
     ("stamp_stop", stamp_stop, {"pan": 0}),
     ("stamp_stop_win", stamp_stop_win, {"pan": 0}),
     ("room_item_appear", room_item_appear, {}),
+    ("result_star", result_star, {"pan": 0}),
     ("button_hover", button_hover, {"pan": 0, "maxvolume": 0.6}),
     ("button_click", button_click, {"pan": 0}),
     ("elf_alarm", elf_alarm, {"once": 1}),

@@ -8,6 +8,7 @@
 #include "game/dwarf.h"
 #include "game/hints.h"
 #include "game/names.h"
+#include "game/stars.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
@@ -112,7 +113,8 @@ void cGame::Load(const char* layoutPath, const char* section) {
     // A level may name the page that introduces what it brings; the others draw one.
     firstHintPage_ = iniGetInt(file.c_str(), "Play", "firstHint", 0);
     snowFalls_ = iniGetInt(file.c_str(), "Play", "snow", 1) != 0;
-    if (!watched_)
+    // The hints belong to a level's first play in a run; a retry goes straight to play.
+    if (!watched_ && hintFirstPlayOfRun(level))
         OpenHint(level == 1 && hintsShown == 0 ? kTutorialHintPage : LevelHintPage());
 
     // The level is laid out from a seed that the recording keeps (the hint drew numbers).
@@ -200,6 +202,7 @@ void cGame::CloseHint() {
 }
 
 void cGame::StartPlay(uint32_t seed) {
+    playBegun_ = true;
     gameRandSeed(seed);
     FxManager::particleRandom().Seed(seed);
     if (recording_)
@@ -357,6 +360,10 @@ void cGame::ShowResults(bool won) {
     result.secretsFound = secretsFound;
     result.secretGoal = secretGoal;
     bumped_[0] = bumped_[1] = nullptr;
+    const int plainWin = giftGoal * balance.iScoreForGift + balance.iScoreForLevel;
+    result.stars = starsEarned(won, score, plainWin, starThresholds(level));
+    if (won)
+        progressSetStars(level, result.stars, progress);
     results_ = AddChild(new UIStatistics(result, won));
     if (results_)
         Select(FindChildIndex(results_->name), 1);
@@ -603,6 +610,8 @@ int cGame::Update(int ms) {
         return UpdateWatching(ms);
     if (testSwitches.Game_Slow && ++slowSteps_ % kSlowStepsPerRun != 0)
         return 0;
+    if (!playBegun_ && !hintOpen)
+        StartPlay(gameRandState()); // a retry opens without hints: play begins at once
     if (!StepLevel(ms))
         return 1; // this screen is gone
     return UIWnd::Update(ms);

@@ -150,6 +150,7 @@ protected:
 private:
     void OpenHint(int page);
     void CloseHint();
+    bool playBegun_ = false; // StartPlay has run: the hints are closed, or there were none
     // The page the level names in its file (key "firstHint" of section "Play"), else one
     // drawn from the hint list.
     int LevelHintPage();

@@ -12,6 +12,8 @@ namespace Game {
 namespace {
 int g_page[kHintLevels + 1];
 bool g_onlyOnce[kHintLevels + 1];
+bool g_playedThisRun[kHintLevels + 1];
+bool inRange(int level) { return level >= 1 && level <= kHintLevels; }
 bool shown(const std::vector<int32_t>& list, int page) {
     return std::find(list.begin(), list.end(), page) != list.end();
 }
@@ -45,5 +47,15 @@ void hintRecordShown(int page, sProgress& player) {
     if (page != 0 && !shown(player.shownHints, page))
         player.shownHints.push_back(page);
 }
+
+bool hintFirstPlayOfRun(int level) {
+    if (!inRange(level))
+        return true; // a level outside the list keeps its hint dialog on every play
+    const bool first = !g_playedThisRun[level];
+    g_playedThisRun[level] = true;
+    return first;
+}
+
+void hintForgetPlayedLevels() { std::fill(std::begin(g_playedThisRun), std::end(g_playedThisRun), false); }
 
 } // namespace Game

@@ -21,4 +21,10 @@ int hintChoosePage(const sProgress& player);
 // Notes that the player has been shown the page (each page once; page 0 is no page).
 void hintRecordShown(int page, sProgress& player);
 
+// True the first time a level (1 to 30) is asked about in this run of the program, false
+// after: a level shows its hints on its first play, and a retry goes straight to play.
+bool hintFirstPlayOfRun(int level);
+// Forgets the levels played (a test starting a new run).
+void hintForgetPlayedLevels();
+
 } // namespace Game

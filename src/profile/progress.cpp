@@ -1,5 +1,6 @@
 #include "profile/progress.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,8 @@ void progressLoad(const char* name, sProgress& p) {
         p.shownHints.push_back(hint);
     }
     p.review = getInt(name, "review", kIntMin, kIntMax, 0) != 0;
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        p.stars[n - 1] = uint8_t(getInt(name, NumberedKey("stars_level", n).text, 0, PROGRESS_MAX_STARS, 0));
 }
 
 void progressSave(const char* name, const sProgress& p) {
@@ -168,6 +171,8 @@ void progressSave(const char* name, const sProgress& p) {
     for (size_t k = 0; k < p.shownHints.size(); ++k)
         profileSetInt(name, NumberedKey("hint", (long long)k).text, p.shownHints[k]);
     profileSetInt(name, "review", p.review);
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        profileSetInt(name, NumberedKey("stars_level", n).text, p.stars[n - 1]);
 }
 
 void progressSetName(const char* name, sProgress& p) {
@@ -238,6 +243,16 @@ void progressSetSoundOn(bool on, sProgress& p) {
 }
 
 void progressAddSecret(uint32_t hash, int level, sProgress& p) { p.knownSecrets.push_back({hash, level}); }
+
+bool progressSetStars(int level, int stars, sProgress& p) {
+    if (level < 1 || level > PROGRESS_LEVELS || stars <= p.stars[level - 1])
+        return false;
+    ProfileSave save;
+    p.stars[level - 1] = uint8_t(std::min(stars, PROGRESS_MAX_STARS));
+    if (progressOpen(p))
+        profileSetInt(p.name, NumberedKey("stars_level", level).text, p.stars[level - 1]);
+    return true;
+}
 
 bool progressKnowsSecret(const char* sectionName, const sProgress& p, int level) {
     uint32_t hash = nameHash(sectionName);

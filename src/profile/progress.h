@@ -9,6 +9,7 @@ constexpr int PROGRESS_NAME = 100; // 99 characters and the terminator
 constexpr int PROGRESS_SECRETS_IN_PLACE = 900;
 constexpr float PROGRESS_MUSIC_DEFAULT = 0.7f;
 constexpr float PROGRESS_SOUND_DEFAULT = 1.0f;
+constexpr int PROGRESS_MAX_STARS = 3;
 
 struct sKnownSecret {
     uint32_t hash; // name hash of the secret's section in the level file
@@ -23,6 +24,7 @@ struct sProgress {
     int32_t levelMax = 1;
     int32_t levelScores[PROGRESS_LEVELS] = {};     // running totals up to and including level n+1
     uint8_t allSecretsFound[PROGRESS_LEVELS] = {}; // by level - 1
+    uint8_t stars[PROGRESS_LEVELS] = {};           // the best result of each level, 0..3, by level - 1
     std::vector<sKnownSecret> knownSecrets;
     std::vector<int32_t> shownHints;
     float musicVolume = PROGRESS_MUSIC_DEFAULT;
@@ -69,6 +71,9 @@ void progressSetSoundVolume(float volume, sProgress& progress = currentProgress(
 void progressSetMusicOn(bool on, sProgress& progress = currentProgress());
 void progressSetSoundOn(bool on, sProgress& progress = currentProgress());
 void progressAddSecret(uint32_t hash, int level, sProgress& progress = currentProgress());
+// Keeps a result of level (1 to 30) worth `stars` (0 to 3) when it beats the level's best,
+// and writes it ("stars_level" + level); answers whether it did.
+bool progressSetStars(int level, int stars, sProgress& progress = currentProgress());
 
 bool progressKnowsSecret(const char* sectionName, const sProgress& progress, int level);
 int progressPerfectLevels(const sProgress& progress);

@@ -12,6 +12,8 @@ UIComics::UIComics(bool win) : win_(win) { Load("data/menu/comics.ini", "Main");
 
 void UIComics::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
+    // "Tap" lies over the page: it is built first, and shows once the page has faded in.
+    CreateControl(layoutPath, "Tap", this, true);
     CreateControl(layoutPath, win_ ? "BackWin" : "Back", this, true);
     fade_.period = 500;
     fade_.flags = CAnimTimer::HOLD;
@@ -27,7 +29,9 @@ int UIComics::OnKeyDown(int, int32_t) {
 int UIComics::Update(int ms) {
     if (!(fade_.flags & CAnimTimer::FINISHED))
         fadeValue_ += fadeRate_ * float(ms);
-    TimerAdvance(fade_, ms);
+    if (TimerAdvance(fade_, ms))
+        if (UIWnd* tap = FindChild("Tap"))
+            tap->SetHidden(false);
     return UIWnd::Update(ms);
 }
 

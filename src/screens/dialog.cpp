@@ -1,15 +1,15 @@
 #include "screens/dialog.h"
 
-#include "graphics/draw.h"
 #include "screens/control_name.h"
+#include "screens/fade.h"
 #include "ui/layout.h"
 
 namespace Game {
 namespace {
 
 const char* const kDialogFile = "data/menu/dialog.ini";
-constexpr int kFadeTime = 50;               // ms, both opening and closing
-constexpr uint32_t kBackdrop = 0x96000000u; // black at alpha 150 behind the dialog
+constexpr int kFadeTime = 50;       // ms, both opening and closing
+constexpr int kBackdropAlpha = 150; // black behind the dialog, over the whole screen
 
 bool isAnswer(const UIWnd* source) { return isNamed(source, "DialogYes") || isNamed(source, "DialogNo"); }
 
@@ -68,7 +68,9 @@ int UIDialog::Update(int ms) {
 }
 
 int UIDialog::Render() {
-    FillRect(x, y, x + xs, y + ys + 2, kBackdrop);
+    // The whole screen darkens: a box of the dialog's own size would show square corners
+    // around the rounded panel.
+    DimScreen(kBackdropAlpha);
     return UIWnd::Render();
 }
 

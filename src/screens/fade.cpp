@@ -1,5 +1,8 @@
 #include "screens/fade.h"
 
+#include "graphics/device.h"
+#include "graphics/draw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,5 +23,15 @@ int sTimedFade::Advance(int ms) {
 }
 
 int sTimedFade::Alpha() const { return int(std::clamp(std::lround(value), 0L, 255L)); }
+
+void DimScreen(int alpha) {
+    int w = 0, h = 0, bits = 0, full = 0;
+    grGetMode(&w, &h, &bits, &full);
+    if (w <= 0 || h <= 0) {
+        w = 1024;
+        h = 768;
+    }
+    FillRect(0, 0, w, h + 2, uint32_t(std::clamp(alpha, 0, 255)) << 24);
+}
 
 } // namespace Game

@@ -18,4 +18,7 @@ struct sTimedFade {
     int Alpha() const;
 };
 
+// Darkens the whole screen behind a pop-up window at alpha (0..255).
+void DimScreen(int alpha);
+
 } // namespace Game

@@ -1,7 +1,8 @@
 #include "screens/game_menu.h"
 
-#include "graphics/draw.h"
+#include "files/ini.h"
 #include "screens/control_name.h"
+#include "screens/fade.h"
 #include "screens/screen_flow.h"
 #include "ui/layout.h"
 
@@ -9,7 +10,8 @@ namespace Game {
 
 namespace {
 // Drawn in this order from the top: the "off" slashes over their buttons, the panel last.
-const char* const kControls[] = {"Dwarf", "GameResume", "GameExit", "MusicOff", "SoundOff", "Music", "Sound", "Back"};
+const char* const kControls[] = {"Dwarf",    "GameResume", "GameRestart", "GameExit", "MusicOff",
+                                 "SoundOff", "Music",      "Sound",       "Back"};
 constexpr int kDarkenTime = 300;     // ms for the backdrop to reach its darkness
 constexpr float kDarkenPerMs = 0.5f; // so that it holds at alpha 150
 
@@ -69,16 +71,27 @@ int UIGameMenu::OnMouseMove(int buttons, int32_t position) {
     return UIWnd::OnMouseMove(buttons, position);
 }
 
+void UIGameMenu::Ask(Choice choice) {
+    asked_ = choice;
+    question_.reset(new UIDialog(this));
+    overlay = question_.get();
+    // The exit keeps the dialog's own question; a restart asks its own when the layout has one.
+    const char16_t* words = choice == RESTART ? iniGetTranslatedText(layoutPath, "GameRestart", "question") : u"";
+    if (UIWnd* text = question_->FindChild("Exit"); text && words && words[0])
+        text->SetTextW(words);
+}
+
 int UIGameMenu::OnCommand(UIWnd* source) {
     if (isNamed(source, "Music")) {
         toggle(musicOn_, FindChild("MusicOff"));
     } else if (isNamed(source, "Sound")) {
         toggle(soundOn_, FindChild("SoundOff"));
     } else if (isNamed(source, "GameExit")) {
-        question_.reset(new UIDialog(this));
-        overlay = question_.get();
+        Ask(LEAVE);
+    } else if (isNamed(source, "GameRestart")) {
+        Ask(RESTART);
     } else if (isNamed(source, "DialogYes")) {
-        exitChosen_ = true; // the level is left at the end of this update
+        chosen_ = asked_; // carried out at the end of this update
         return 1;
     } else if (isNamed(source, "DialogNo")) {
         answered_ = std::move(question_);
@@ -94,8 +107,12 @@ int UIGameMenu::Update(int ms) {
         answered_.reset();
     }
     backdrop_.Advance(ms);
-    if (exitChosen_) {
+    if (chosen_ == LEAVE) {
         showMainMenu(); // deletes the play screen and this menu
+        return 1;
+    }
+    if (chosen_ == RESTART) {
+        startLevel(); // the same level on a new play screen
         return 1;
     }
     return UIWnd::Update(ms);
@@ -104,7 +121,7 @@ int UIGameMenu::Update(int ms) {
 int UIGameMenu::Render() {
     if (question_)
         return question_->Render();
-    FillRect(x, y, x + xs, y + ys + 2, uint32_t(backdrop_.Alpha()) << 24);
+    DimScreen(backdrop_.Alpha()); // the whole level darkens, not a box around the panel
     return UIWnd::Render();
 }
 

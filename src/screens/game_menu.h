@@ -1,6 +1,6 @@
 #pragma once
-// The in-game menu (layout "data/menu/game.ini"), opened when play pauses: resume, leave the
-// level (after a yes/no question), and the music and sound switches. It is named "GameMenu";
+// The in-game menu (layout "data/menu/game.ini"), opened when play pauses: resume, restart the
+// level or leave it (each after a yes/no question), and the music and sound switches. It is named "GameMenu";
 // "GameResume", "Music" and "Sound" go on to its parent, the level play screen, which
 // removes the menu on "GameResume" and keeps the switches in the player's progress.
 #include "screens/dialog.h"
@@ -24,7 +24,8 @@ public:
     int OnKeyUp(int code, int32_t param) override;
     int OnMouseMove(int buttons, int32_t position) override;
     int OnCommand(UIWnd* source) override;
-    // Leaving the level (a "Yes" to the question) replaces the whole screen: it answers 1.
+    // Leaving or restarting the level (a "Yes" to the question) replaces the whole screen: it
+    // answers 1.
     int Update(int ms) override;
     int Render() override;
 
@@ -33,9 +34,14 @@ public:
     int BackdropAlpha() const { return backdrop_.Alpha(); }
 
 private:
+    // What a question is about, and what its "Yes" chose.
+    enum Choice { NOTHING, LEAVE, RESTART };
+    void Ask(Choice choice);
+
     uint8_t& soundOn_;
     uint8_t& musicOn_;
-    bool exitChosen_ = false;
+    Choice asked_ = NOTHING;
+    Choice chosen_ = NOTHING;
     sTimedFade backdrop_;
     std::unique_ptr<UIDialog> question_;
     // A question answered "No": it is still on the call stack of its own update, so it is

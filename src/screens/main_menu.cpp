@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "profile/roster.h"
 #include "screens/dialog.h"
+#include "screens/fade.h"
 #include "screens/options.h"
 #include "screens/players.h"
 #include "screens/screen_flow.h"
@@ -14,14 +15,23 @@ namespace Game {
 
 namespace {
 // Drawn in this order from the top: the backdrop last, under everything.
-const char* const kControls[] = {"Logo", "Start",     "Player",    "Room",    "Options",
-                                 "Exit", "ScoresStr", "ScoresNum", "Version", "Back"};
+const char* const kControls[] = {"Logo",      "Start",     "Player",     "Room",    "Options", "Exit",
+                                 "ScoresStr", "ScoresNum", "PlayerName", "Version", "Back"};
+constexpr int kPanelBackdropAlpha = 150; // as dark as behind a question
 
 bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
 
-void showScore(UIWnd* menu) {
+// The score, and who is playing: the current player's name stands for "%s" in the line.
+void showPlayer(UIWnd* menu, const std::u16string& line) {
     if (UIWnd* score = menu->FindChild("ScoresNum"))
         score->SetText("%d", mainMenuScore(playerRoster.progress.levelScores, playerRoster.progress.levelMax));
+    if (UIWnd* name = menu->FindChild("PlayerName")) {
+        const bool known = playerRoster.current >= 0 && playerRoster.current < playerRoster.count;
+        std::u16string text = line;
+        if (size_t at = text.find(u"%s"); at != std::u16string::npos)
+            text.replace(at, 2, known ? playerRoster.names[playerRoster.current] : u"");
+        name->SetTextW(text.c_str());
+    }
 }
 } // namespace
 
@@ -48,7 +58,9 @@ void UIMainMenu::Load(const char* layoutPath, const char* section) {
     }
     if (playerRoster.count == 0)
         rosterAddDefault();
-    showScore(this);
+    if (UIWnd* name = FindChild("PlayerName"))
+        playerLine_ = name->text;
+    showPlayer(this, playerLine_);
 }
 
 void UIMainMenu::OpenPopup(UIWnd* window) {
@@ -119,9 +131,11 @@ int UIMainMenu::OnCommand(UIWnd* source) {
         OpenPopup(new UIDialog(this)); // "DialogYes" ends the game, "DialogNo" closes the question
     } else if (named(source, "OptionsMenu") || named(source, "DialogNo")) {
         ClosePopup();
-    } else if (named(source, "SelectPlayer") || named(source, "EditPlayerOk")) {
+    } else if (named(source, "SelectPlayer")) {
         ClosePopup();
-        showScore(this); // the player may have changed
+        showPlayer(this, playerLine_); // the player may have changed
+    } else if (named(source, "EditPlayerOk")) {
+        showPlayer(this, playerLine_); // a new player: the player screen stays open and lists it
     } else if (named(source, "DialogYes")) {
         ClosePopup();
         action_ = QUIT;
@@ -154,8 +168,12 @@ int UIMainMenu::Update(int ms) {
 
 int UIMainMenu::Render() {
     UIWnd::Render();
-    if (popup_)
-        popup_->Render();
+    if (!popup_)
+        return 0;
+    // A question darkens the screen itself; the options and the player screen are panels.
+    if (!dynamic_cast<UIDialog*>(popup_))
+        DimScreen(kPanelBackdropAlpha);
+    popup_->Render();
     return 0;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The main menu (layout "data/menu/main.ini"): play (through the level map), the room, the
-// options, the player screen and the exit, with the player's score. It hosts one pop-up at a
+// options, the player screen and the exit, with the player's score and name. It hosts one pop-up at a
 // time (the options, the players or the exit question); while one is open it takes all the
 // input and all the update time.
 #include "ui/UIWnd.h"
 
 #include <memory>
+#include <string>
 
 namespace Game {
 
@@ -40,6 +41,8 @@ private:
     // A pop-up closed by its own command: still on the call stack of that command, so it is
     // deleted once the event that led there has been handled.
     std::unique_ptr<UIWnd> closed_;
+    // The layout's text of "PlayerName", "%s" standing for the current player's name.
+    std::u16string playerLine_;
     int action_ = NONE;
 };
 

@@ -3,11 +3,13 @@
 #include "game/replay.h"
 
 #include "files/ini.h"
+#include "graphics/draw.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
 #include "screens/screen_flow.h"
 #include "ui/layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +109,7 @@ void UIMap::Load(const char* layoutPath, const char* section) {
         char place[16];
         std::snprintf(place, sizeof place, "Point%d", level);
         point->SetName(place);
+        point->SetText("%d", level);
         // A level without its place stands at the map's corner.
         moveTo(point, x + iniGetInt(layoutPath, place, "x", 0), y + iniGetInt(layoutPath, place, "y", 0));
         point->state = uint8_t(level <= bestLevel_ ? UI_NORMAL : UI_IGNORE);
@@ -114,6 +117,7 @@ void UIMap::Load(const char* layoutPath, const char* section) {
             MakeCurrent(point, level);
     }
     CreateControl(layoutPath, "Back", this, true);
+    stars_.reset(CreateWindow(layoutPath, "Stars"));
     editing_ = false;
 }
 
@@ -246,9 +250,27 @@ int UIMap::Update(int ms) {
     return 0;
 }
 
+// Each open level shows its best result as three stars, earned ones filled.
+void UIMap::DrawStars() {
+    if (!stars_)
+        return;
+    CSprite* empty = uiPicture(stars_.get(), UI_IGNORE);
+    CSprite* full = uiPicture(stars_.get(), UI_NORMAL);
+    for (int level = 1; level <= std::min(bestLevel_, MAP_LEVELS); ++level) {
+        const UIWnd* point = Point(level);
+        if (!point)
+            continue;
+        const int earned = progress_.stars[level - 1];
+        for (int i = 0; i < PROGRESS_MAX_STARS; ++i)
+            if (CSprite* picture = i < earned ? full : empty)
+                DrawSprite(point->x + stars_->x + i * stars_->xs, point->y + stars_->y, picture, 0);
+    }
+}
+
 int UIMap::Render() {
     UIWnd::Render();
     snowflake_->Render();
+    DrawStars();
     return 0;
 }
 

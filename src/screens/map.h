@@ -62,8 +62,13 @@ private:
     void MakeCurrent(UIWnd* point, int level);
     void EditKey(char typed);
     void WritePositions();
+    void DrawStars();
 
     std::unique_ptr<UIMapPoint> snowflake_; // drawn and advanced by the map, not a child
+    // The stars under every open point: the window's pictures are the empty slot ("ignore")
+    // and the earned star ("normal"); its x, y place the row from a point's corner, xs is the
+    // step from one star to the next. Drawn by the map, not a child; none without "Stars".
+    std::unique_ptr<UIWnd> stars_;
     int currentLevel_;
     int bestLevel_;
     sProgress& progress_;

@@ -9,9 +9,9 @@ namespace Game {
 
 namespace {
 // Drawn in this order from the top: the panel last, under everything.
-const char* const kControls[] = {"Logo",       "MusicStr", "SoundStr", "MusicStrGlow", "Music",
-                                 "Sound",      "MusicPad", "SoundPad", "OptionsMenu",  "FullScreenStr",
-                                 "FullScreen", "Frame",    "Back"};
+const char* const kControls[] = {"Logo",          "Heading",    "MusicStr", "SoundStr", "MusicStrGlow",
+                                 "Music",         "Sound",      "MusicPad", "SoundPad", "OptionsMenu",
+                                 "FullScreenStr", "FullScreen", "Frame",    "Back"};
 
 bool named(const UIWnd* window, const char* name) { return window && plat::equalsNoCase(window->name, name); }
 

@@ -14,9 +14,9 @@ namespace {
 const char* const kLayout = "data/menu/players.ini";
 constexpr int kButtons = 9;
 // Drawn in this order from the top: the marker over the buttons, the panel last.
-const char* const kControls[] = {"Current", "Player1",   "Player2", "Player3", "Player4", "Player5",
-                                 "Player6", "Player7",   "Player8", "Player9", "Create",  "SelectPlayer",
-                                 "Delete",  "SelectStr", "Logo",    "Frame",   "Back"};
+const char* const kControls[] = {"Current", "Player1", "Player2",   "Player3", "Player4", "Player5",
+                                 "Player6", "Player7", "Player8",   "Player9", "Create",  "SelectPlayer",
+                                 "Delete",  "Heading", "SelectStr", "Logo",    "Frame",   "Back"};
 
 // The button of player `index` (0-based), or none.
 UIWnd* playerButton(const UIWnd* screen, int index) {

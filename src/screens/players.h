@@ -2,8 +2,8 @@
 // The player screen (layout "data/menu/players.ini"), opened over the main menu: every player
 // of the roster as a button that makes the player current, a marker over the current one,
 // "Delete" (after a yes/no question) for the current player, and "New player", which opens
-// the name entry. "SelectPlayer" (done) and the name entry's "EditPlayerOk" go on to the main
-// menu, which closes this screen.
+// the name entry. "SelectPlayer" (done) goes on to the main menu, which closes this screen;
+// the name entry's "EditPlayerOk" goes on too, and this screen stays with the new player.
 #include "screens/dialog.h"
 #include "ui/UIWnd.h"
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace Game {
@@ -87,10 +88,10 @@ int UIAnim::Render() {
 
 // --- UIRoom ------------------------------------------------------------------------------
 
-std::vector<int> roomShownItems(const char* layoutPath, int count) {
+std::vector<int> roomShownItems(const char* layoutPath, const std::vector<int>& owned) {
     std::vector<std::pair<int, int>> shown; // (item, group)
     char section[32];
-    for (int item = 0; item < count; ++item) {
+    for (int item : owned) {
         const int group = iniGetInt(layoutPath, itemSection(section, item), "group", 0);
         if (group > 0)
             shown.erase(
@@ -105,14 +106,94 @@ std::vector<int> roomShownItems(const char* layoutPath, int count) {
     return items;
 }
 
-UIRoom::UIRoom(int itemCount, bool newItem, int returnFlag)
+std::vector<int> roomShownItems(const char* layoutPath, int count) {
+    std::vector<int> owned;
+    for (int item = 0; item < count; ++item)
+        owned.push_back(item);
+    return roomShownItems(layoutPath, owned);
+}
+
+std::vector<int> roomSilhouettes(const char* layoutPath, const std::vector<int>& owned) {
+    char section[32];
+    auto groupOf = [&](int item) { return iniGetInt(layoutPath, itemSection(section, item), "group", 0); };
+    int highestOwned = 0;
+    for (int item : owned)
+        highestOwned = std::max(highestOwned, groupOf(item));
+    std::vector<int> silhouettes;
+    int next = -1; // the item of the lowest positive group above every owned one
+    for (int item = 0; item < kItems; ++item) {
+        if (std::find(owned.begin(), owned.end(), item) != owned.end())
+            continue;
+        const int group = groupOf(item);
+        if (group == 0)
+            silhouettes.push_back(item);
+        else if (group > highestOwned && (next < 0 || group < groupOf(next)))
+            next = item;
+    }
+    if (next >= 0)
+        silhouettes.push_back(next);
+    return silhouettes;
+}
+
+UIRoom::UIRoom(int itemCount, bool newItem, int returnFlag, const sRoomLevels* levels)
     : itemCount_(std::clamp(itemCount, 0, kItems)), newItem_(newItem), returnFlag_(returnFlag) {
+    if (levels) {
+        levels_ = *levels;
+        levelsGiven_ = true;
+    }
     if (testSwitches.Game_Test_Room) {
         newItem_ = true;
         g_testRoomCount = std::min(g_testRoomCount + 1, kItems);
         itemCount_ = g_testRoomCount;
+        levels_ = {};
+        for (int item = 0; item < itemCount_; ++item)
+            levels_.perfect[item] = 1;
+        levels_.newest = itemCount_;
+        levelsGiven_ = true;
     }
     Load("data/menu/room.ini", "Main");
+}
+
+std::vector<int> UIRoom::OwnedItems() const {
+    std::vector<int> owned;
+    for (int item = 0; item < kItems; ++item)
+        if (byLevel_ ? levels_.perfect[item] != 0 : item < itemCount_)
+            owned.push_back(item);
+    return owned;
+}
+
+// Each decoration not earned yet stands as a shadow of itself, with the level that earns it.
+void UIRoom::AddSilhouettes(const char* layoutPath, const std::vector<int>& owned) {
+    const std::u16string label = iniGetTranslatedText(layoutPath, "Silhouette", "name");
+    const uint32_t shade = uint32_t(std::clamp(iniGetInt(layoutPath, "Silhouette", "shade", 96), 0, 255)) << 24;
+    char name[32];
+    for (int item : roomSilhouettes(layoutPath, owned)) {
+        if (ChildCount() + 2 > UI_MAX_CHILDREN)
+            break;
+        UIWnd* tag = CreateControl(layoutPath, "Silhouette", this, false);
+        UIWnd* shadow = CreateControl(layoutPath, itemSection(name, item), this, false);
+        if (!shadow) {
+            if (tag)
+                RemoveChild(tag);
+            continue;
+        }
+        shadow->SetColour(shade);
+        shadow->SetName(("Shadow" + std::to_string(item)).c_str());
+        silhouettes_.push_back(shadow);
+        if (!tag)
+            continue;
+        std::u16string text = label;
+        if (size_t at = text.find(u"%d"); at != std::u16string::npos) {
+            const std::string level = std::to_string(item + 1);
+            text.replace(at, 2, std::u16string(level.begin(), level.end()));
+        }
+        tag->SetTextW(text.c_str());
+        tag->SetHidden(false); // the layout's template may hide itself (from the layout preview)
+        // Under the middle of the shadow's foot, kept on the screen.
+        const int tagX = std::clamp(shadow->x + shadow->xs / 2 - tag->xs / 2, 0, std::max(0, xs - tag->xs));
+        const int tagY = std::clamp(shadow->y + shadow->ys - tag->ys, 0, std::max(0, ys - tag->ys));
+        tag->Move(tagX - tag->x, tagY - tag->y);
+    }
 }
 
 UIRoom::~UIRoom() {
@@ -124,14 +205,23 @@ void UIRoom::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
     exitButton_ = CreateControl(layoutPath, newItem_ ? "Continue" : returnFlag_ ? "Return" : "Menu", this, false);
 
+    CreateControl(layoutPath, "Caption", this, false);
+
+    // With "itemsByLevel" and the levels given, every level has its own decoration (Item0 for
+    // level 1 ...), owned once its secrets were all found; otherwise the player owns the first
+    // itemCount.
+    byLevel_ = levelsGiven_ && iniGetInt(layoutPath, section, "itemsByLevel", 0) != 0;
+    const std::vector<int> owned = OwnedItems();
     // The newest item first: children drawn later lie underneath.
-    const std::vector<int> items = roomShownItems(layoutPath, itemCount_);
+    const std::vector<int> items = roomShownItems(layoutPath, owned);
     char name[32];
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         UIWnd* item = CreateControl(layoutPath, itemSection(name, *it), this, false);
-        if (it == items.rbegin())
+        if (byLevel_ ? *it == levels_.newest - 1 : it == items.rbegin())
             newestItem_ = item;
     }
+    if (byLevel_)
+        AddSilhouettes(layoutPath, owned);
 
     const int animCount = iniGetInt(layoutPath, section, "animCount", 0);
     const int decorsCount = iniGetInt(layoutPath, section, "decorsCount", 0);
@@ -223,7 +313,12 @@ int UIRoom::Render() {
 }
 
 void showRoom(int mode, bool afterLevel) {
-    replaceScreen(new UIRoom(progressPerfectLevels(currentProgress()), afterLevel, mode));
+    const sProgress& progress = currentProgress();
+    sRoomLevels levels;
+    std::copy(std::begin(progress.allSecretsFound), std::end(progress.allSecretsFound), levels.perfect);
+    // After a level the flow has moved on to the next one: the decoration is the level's before.
+    levels.newest = afterLevel ? currentLevel() - 1 : 0;
+    replaceScreen(new UIRoom(progressPerfectLevels(progress), afterLevel, mode, &levels));
     musicPlayIfKnown("workshop", 1);
 }
 

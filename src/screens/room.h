@@ -7,6 +7,7 @@
 #include "graphics/anim.h"
 #include "ui/UIWnd.h"
 
+#include <cstdint>
 #include <vector>
 
 struct sSoundEntry;
@@ -32,11 +33,19 @@ public:
     FxManager::cSnow* snow = nullptr; // owned; none without "snow"
 };
 
+// Which levels' decorations the player owns, for a layout that gives each level its own.
+struct sRoomLevels {
+    uint8_t perfect[30] = {}; // by level - 1: every secret of the level found
+    int newest = 0;           // the level whose decoration was just earned, or 0
+};
+
 class UIRoom : public UIWnd {
 public:
     // itemCount: the player owns items 0..itemCount-1; newItem: the last of them was just
-    // earned; returnFlag: handed back to the screen flow on leaving (the room's mode).
-    UIRoom(int itemCount, bool newItem, int returnFlag);
+    // earned; returnFlag: handed back to the screen flow on leaving (the room's mode). With
+    // levels given, a layout with "itemsByLevel" takes the owned items from them instead, and
+    // shows the others as silhouettes with the level that earns each.
+    UIRoom(int itemCount, bool newItem, int returnFlag, const sRoomLevels* levels = nullptr);
     ~UIRoom() override;
 
     void Load(const char* layoutPath, const char* section) override;
@@ -58,9 +67,13 @@ public:
     UIAnim* FlickeringDecoration() const { return flickering_; }
     // The exit was chosen: the room leaves at its next update step.
     bool Leaving() const { return leaving_; }
+    // The shadows of the decorations not earned yet (children "Shadow<item>").
+    const std::vector<UIWnd*>& Silhouettes() const { return silhouettes_; }
 
 private:
     void leave();
+    std::vector<int> OwnedItems() const;
+    void AddSilhouettes(const char* layoutPath, const std::vector<int>& owned);
 
     int itemCount_;
     bool newItem_;
@@ -74,12 +87,21 @@ private:
     int fadeAlpha_ = 255;
     int elapsed_ = 0; // ms since the room opened
     bool leaving_ = false;
+    bool byLevel_ = false;
+    bool levelsGiven_ = false;
+    sRoomLevels levels_;
+    std::vector<UIWnd*> silhouettes_;
 };
 
 // The items a player who owns `count` of them sees, in the layout's order: an item of a
 // positive group replaces every earlier item of a smaller positive group (the trees grow,
 // the sledge fills up); items of group 0 always stay.
 std::vector<int> roomShownItems(const char* layoutPath, int count);
+// The same for the items owned, in the layout's order.
+std::vector<int> roomShownItems(const char* layoutPath, const std::vector<int>& owned);
+// The items not owned that show as silhouettes: every one of group 0, and of the positive
+// groups only the next one to come (the lowest group above every owned one).
+std::vector<int> roomSilhouettes(const char* layoutPath, const std::vector<int>& owned);
 
 // Shows the room for the current player, who owns one item per level whose secrets were all
 // found. mode: 0 opened from the main menu, 1 from the level map, 2 after the last level;

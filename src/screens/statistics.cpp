@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Game {
 
@@ -22,6 +23,9 @@ const char* const kPaperControls[] = {"LevelScoresPad", "LevelScores",    "Level
 constexpr int kFadeStep = 10; // colour steps a 25 ms step, and pixels of paper unrolled
 constexpr int kShakeMs = 500;
 constexpr int kMusicDelayMs = 50;
+constexpr int kStarGapMs = 350;  // between two stars landing
+constexpr int kStarFallMs = 250; // a star shrinks onto its slot in this time
+constexpr float kStarFromScale = 2.5f;
 
 uint32_t grey(int level) {
     uint32_t v = uint32_t(std::clamp(level, 0, 255));
@@ -45,6 +49,7 @@ UIStatistics::UIStatistics(const sLevelResult& result, bool won) : won_(won) {
     setText(paper_.get(), "LevelScoresNum", "%d", result.levelScore);
     setText(paper_.get(), "BonusScoresNum", "%d", result.bonusScore);
     setText(paper_.get(), "SecretsNum", "%d / %d", result.secretsFound, result.secretGoal);
+    starsEarned_ = won ? std::clamp(result.stars, 0, kStarSlots) : 0;
     if (!won && result.lostBecause && paper_)
         CreateControl(layoutPath, result.lostBecause, paper_.get(), false);
 }
@@ -93,6 +98,15 @@ void UIStatistics::Load(const char* layoutPath, const char* section) {
     }
     for (UIWnd* button : buttons_)
         button->SetHidden(true);
+
+    for (int slot = 0; slot < kStarSlots; ++slot) {
+        char name[8];
+        std::snprintf(name, sizeof name, "Star%d", slot + 1);
+        stars_[slot] = won_ ? MakeWindow(name) : nullptr;
+        if (stars_[slot])
+            stars_[slot]->state = UI_IGNORE; // the empty slot until its star lands
+    }
+    starsLanded_ = starsClock_ = 0;
 
     santa_ = MakeWindow("Santa");
     paper_ = MakeWindow("Back");
@@ -230,12 +244,36 @@ int UIStatistics::Update(int ms) {
         int h = buttons_.empty() ? 0 : std::min(int(buttons_[0]->colour >> 24) + ms, 255);
         for (UIWnd* button : buttons_)
             button->SetColour(grey(h));
+        UpdateStars(ms);
         break;
     }
     default:
         break;
     }
     return UIWnd::Update(ms);
+}
+
+void UIStatistics::UpdateStars(int ms) {
+    starsClock_ += ms;
+    while (starsLanded_ < starsEarned_ && starsClock_ >= starsLanded_ * kStarGapMs) {
+        if (UIWnd* star = stars_[starsLanded_].get())
+            star->state = UI_NORMAL;
+        uiPlaySound("result_star", 0);
+        ++starsLanded_;
+    }
+}
+
+float UIStatistics::StarScale(int slot) const {
+    if (slot < 0 || slot >= starsLanded_)
+        return 1.0f;
+    const float age = float(starsClock_ - slot * kStarGapMs) / float(kStarFallMs);
+    return age >= 1.0f ? 1.0f : kStarFromScale + (1.0f - kStarFromScale) * std::max(age, 0.0f);
+}
+
+void UIStatistics::DrawStars() {
+    for (int slot = 0; slot < kStarSlots; ++slot)
+        if (stars_[slot])
+            DrawPictureScaled(stars_[slot].get(), StarScale(slot));
 }
 
 void UIStatistics::DrawUnrolling() {
@@ -272,6 +310,8 @@ int UIStatistics::Render() {
         DrawUnrolling();
     else
         DrawShaking();
+    if (stage_ == BUTTONS)
+        DrawStars();
     return UIWnd::Render();
 }
 

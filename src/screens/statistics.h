@@ -1,7 +1,8 @@
 #pragma once
 // The results window over a finished level (layout "data/menu/statistics.ini"): the level
 // dims, a paper scroll fades in and unrolls with the level's scores, the won or lost stamp
-// falls onto it, the scroll shakes, and the buttons fade in. Its buttons "Restart", "Next"
+// falls onto it, the scroll shakes, and the buttons fade in while the stars a win earned land
+// one after another in their slots ("Star1" to "Star3"), each with a chime. Its buttons "Restart", "Next"
 // (after a win) and "Menu" (after a loss) report to its parent, the level play screen, which
 // decides what they do.
 #include "game/level_result.h"
@@ -39,6 +40,9 @@ public:
     float ShakeY() const { return shakeY_; }
     const CAnimTimer& MusicClock() const { return music_; }
     const std::vector<UIWnd*>& Buttons() const { return buttons_; }
+    // The stars that have landed so far, and the scale a star slot (0 to 2) is drawn at.
+    int StarsLanded() const { return starsLanded_; }
+    float StarScale(int slot) const;
     // The windows the screen draws itself (none when the layout lacks them).
     UIWnd* Paper() const { return paper_.get(); }
     UIWnd* Print() const { return print_.get(); }
@@ -54,6 +58,8 @@ private:
     void Land();
     void DrawUnrolling();
     void DrawShaking();
+    void UpdateStars(int ms);
+    void DrawStars();
 
     bool won_;
     std::unique_ptr<UIWnd> topRoll_, bottomRoll_, paper_, santa_, print_;
@@ -72,6 +78,10 @@ private:
     void StartResultsMusic();
     CAnimTimer music_;             // the results' music starts when it runs out
     bool menuAfterJingle_ = false; // the menu music follows the won jingle
+    static constexpr int kStarSlots = 3;
+    std::unique_ptr<UIWnd> stars_[kStarSlots]; // after a win only
+    int starsEarned_ = 0, starsLanded_ = 0;
+    int starsClock_ = 0; // ms since the buttons began to appear
 };
 
 } // namespace Game

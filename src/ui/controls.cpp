@@ -80,11 +80,16 @@ void uiDrawWindowText(const UIWnd* w) {
 }
 
 std::vector<std::u16string> uiWrapText(const CGraphFont* font, const char16_t* text, float scaleX, int width) {
+    return uiWrapLines([&](const std::u16string& s) { return int(std::lround(TextWidth(font, s.c_str()) * scaleX)); },
+                       text, width);
+}
+
+std::vector<std::u16string> uiWrapLines(const std::function<int(const std::u16string&)>& measure, const char16_t* text,
+                                        int width) {
     constexpr size_t kMaxLines = 32;
     std::vector<std::u16string> lines;
     if (!text)
         return lines;
-    auto measure = [&](const std::u16string& s) { return int(std::lround(TextWidth(font, s.c_str()) * scaleX)); };
     std::u16string line;
     for (const char16_t* p = text;; ++p) {
         if (lines.size() >= kMaxLines)

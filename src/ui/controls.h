@@ -3,6 +3,7 @@
 // prompts, three-part buttons, one-line edit boxes and windows moving along key frames.
 // Each reports its use to its parent through OnCommand; the screen decides what it means.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,5 +131,8 @@ void uiDrawWindowText(const UIWnd* window);
 // The lines of a label: word wrapped at spaces to width (measured with the font at
 // scale), cut at "<>", at most 32 lines.
 std::vector<std::u16string> uiWrapText(const CGraphFont* font, const char16_t* text, float scaleX, int width);
+// The same with the width of a line measured by measure (the data checker has no drawn font).
+std::vector<std::u16string> uiWrapLines(const std::function<int(const std::u16string&)>& measure, const char16_t* text,
+                                        int width);
 // The bounds rectangle of a window in bounds mode (white when marked, magenta otherwise).
 void uiDrawBounds(const UIWnd* window);

@@ -423,6 +423,44 @@ const Case kCases[] = {
          g.write("data/maps/map1.ini", "[Goals]\ngifts=1\n[Rock]\ntype=scenery\nx=-32768\ny=32767\n");
      },
      nullptr},
+    // Shown texts against their controls (the font draws 0 and 1 four pixels wide, spaces four,
+    // lines eight high): a margin of six on each side, the height the lines need.
+    {"TextWithoutMargin",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini", "[Score]\ntype=text\nxs=20\nys=20\nfont=data/fonts/f.tga\nname=0101\n");
+     },
+     "data/menu/main.ini [Score] name: text \"0101\" is 16 pixels wide: it leaves no margin of 6 in its 20 (8 to "
+     "fill)"},
+    {"TextWithItsMargin",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini", "[Score]\ntype=text\nxs=28\nys=20\nfont=data/fonts/f.tga\nname=0101\n");
+     },
+     nullptr},
+    {"WrappedTextTooTall",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini",
+                 "[Score]\ntype=text\nxs=30\nys=10\nfont=data/fonts/f.tga\nname=0101 0101 0101\n");
+     },
+     "data/menu/main.ini [Score] name: text \"0101 0101 0101\" needs 20 pixels of height, its control has 10"},
+    {"ButtonTextWiderThanItsPicture",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini", "[Play]\ntype=sprite\nnormal=data/ui/p.tga\nfont=data/fonts/f.tga\nname=1\n");
+     },
+     "data/menu/main.ini [Play] name: text \"1\" is 4 pixels wide: it leaves no margin of 6 in its 4 (-8 to fill)"},
+    {"ReasonShownInsteadOfTheName",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini",
+                 "[Str]\ntype=text\nxs=40\nys=20\nfont=data/fonts/f.tga\nname=0\ntaken=01010101\n");
+     },
+     "data/menu/main.ini [Str] taken: text \"01010101\" is 32 pixels wide: it leaves no margin of 6 in its 40 (28 "
+     "to fill)"},
+    {"QuestionAskedInTheDialog",
+     [](const GameFolder& g) {
+         g.write("data/menu/dialog.ini", "[Main]\nfont=data/fonts/f.tga\n[Exit]\ntype=text\nxs=20\nys=40\n");
+         g.write("data/menu/main.ini", "[Quit]\ntype=text\nfont=data/fonts/f.tga\nname=0\nquestion=010<>1\n");
+     },
+     "data/menu/main.ini [Quit] question: text \"010<>1\" is 12 pixels wide: it leaves no margin of 6 in its 20 (8 to "
+     "fill)"},
     {"LayoutSizeTooLarge", [](const GameFolder& g) { g.write("data/menu/main.ini", "[Play]\nx=5\nxs=40000\n"); },
      "data/menu/main.ini [Play] xs: 40000 is outside -32768..32767 (the game takes 32767)"},
     {"KeyFramePositionTooFar",

@@ -3,6 +3,7 @@
 // window has no pointer, a script's pointer is where its first move puts it), never in the
 // top-left corner.
 #include "support/game_run.h"
+#include "support/virtual_display.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 using tt::test::GameFolder;
 using tt::test::Picture;
+using tt::test::VirtualDisplay;
 
 int litPixels(const Picture& p) {
     int n = 0;
@@ -28,48 +25,6 @@ int litPixels(const Picture& p) {
                 ++n;
     return n;
 }
-
-// An X server of the test's own (Xvfb), its pointer in the middle of its 1280 x 1024 screen.
-// The server writes its display number into a file of the test's scratch folder.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        const std::string numberFile = folder_.file("display");
-        pid_ = fork();
-        if (pid_ == 0) {
-            int fd = open(numberFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            std::string fdText = std::to_string(fd);
-            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int waited = 0; pid_ > 0 && waited < 10000; waited += 20) {
-            std::string number = tt::test::readFile(numberFile);
-            if (number.find('\n') != std::string::npos) {
-                name_ = ":" + number.substr(0, number.find('\n'));
-                return;
-            }
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) { // it could not start
-                pid_ = -1;
-                return;
-            }
-            usleep(20 * 1000);
-        }
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Empty when the server did not start.
-    const std::string& name() const { return name_; }
-
-private:
-    tt::test::ScratchFolder folder_{"xvfb"};
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // On an empty screen every lit pixel is the cursor's.
 TEST(GameCursorAtStart, DrawnOnlyOnceTheMouseHasMoved) {

@@ -24,7 +24,8 @@ struct FocusCase {
 class FocusLoss : public ::testing::TestWithParam<FocusCase> {};
 
 // Level 1's two opening pages are clicked away; at frame 220 the window loses the focus and
-// gets it back at once. Frames 215 (playing), 230 and 299 are compared: the round pause
+// gets it back at once. Frames 215 (playing), 235 (the menu's backdrop as dark as it gets)
+// and 299 are compared: the round pause
 // button at the top right, the middle where the menu opens, and the left edge where the
 // first elf walks in.
 TEST_P(FocusLoss, DuringALevel) {
@@ -39,9 +40,9 @@ TEST_P(FocusLoss, DuringALevel) {
     auto result =
         game.run({"--level", "1", "--seed", "5", "--steps-per-frame", "1", "--frames", "300", "--player-data",
                   game.path() + "/players", "--input", game.path() + "/focus.input", "--screenshot", "215:" + shot(215),
-                  "--screenshot", "230:" + shot(230), "--screenshot", "299:" + shot(299)});
+                  "--screenshot", "235:" + shot(235), "--screenshot", "299:" + shot(299)});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const Picture playing = tt::test::loadPng(shot(215)), after = tt::test::loadPng(shot(230)),
+    const Picture playing = tt::test::loadPng(shot(215)), after = tt::test::loadPng(shot(235)),
                   later = tt::test::loadPng(shot(299));
     ASSERT_EQ(playing.width, 1024);
     ASSERT_EQ(after.width, 1024);

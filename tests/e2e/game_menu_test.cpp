@@ -17,11 +17,11 @@ using tt::test::differingIn;
 using tt::test::GameFolder;
 using tt::test::Picture;
 
-// Over the level the menu's panel stands at (232, 204) to (792, 564): "Leave level" at
-// (452, 360) to (708, 432), the sound button at (604, 454) to (676, 526). The question's "Yes"
+// Over the level the menu's panel stands at (152, 114) to (872, 654): "Leave level" at
+// (472, 374) to (728, 446), the sound button at (632, 494) to (704, 566). The question's "Yes"
 // is at (248, 454) to (504, 526), its "No" at (520, 454) to (776, 526).
-constexpr int kSound[] = {604, 454, 676, 526};
-constexpr int kPanel[] = {232, 204, 792, 564};
+constexpr int kSound[] = {632, 494, 704, 566};
+constexpr int kPanel[] = {152, 114, 872, 654};
 // Level 1 opens with two hint pages, each closed by a click after its two seconds.
 const std::string kPastTheHints = "90 click left 512 384\n180 click left 512 384\n";
 
@@ -65,10 +65,10 @@ TEST_F(WholeProgramGameMenu, EscapePausesTheSoundSwitchIsKeptAndLeavingAsksFirst
     // Escape; the sound off; Escape resumes; Escape again; "Leave level", "No", then "Leave
     // level" and "Yes".
     play("first",
-         kPastTheHints + "200 key Escape\n225 move 640 490\n230 click left 640 490\n235 move 900 700\n250 key Escape\n"
-                         "270 key Escape\n285 move 580 396\n290 click left 580 396\n"
+         kPastTheHints + "200 key Escape\n225 move 668 530\n230 click left 668 530\n235 move 900 700\n250 key Escape\n"
+                         "270 key Escape\n285 move 600 410\n290 click left 600 410\n"
                          "305 move 648 490\n310 click left 648 490\n315 move 900 700\n"
-                         "330 move 580 396\n335 click left 580 396\n350 move 376 490\n355 click left 376 490\n",
+                         "330 move 600 410\n335 click left 600 410\n350 move 376 490\n355 click left 376 490\n",
          420, {195, 220, 240, 260, 300, 325, 410});
     const Picture playing = picture("first", 195), paused = picture("first", 220), soundOff = picture("first", 240),
                   resumed = picture("first", 260), question = picture("first", 300), afterNo = picture("first", 325),

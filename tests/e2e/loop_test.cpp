@@ -70,12 +70,12 @@ TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
                                      "--steps-per-frame",
                                      "16",
                                      "--frames",
-                                     "350",
+                                     "313",
                                      "--player-data",
                                      game.path() + "/players",
                                      "--input",
                                      game.path() + "/loss.input"};
-    for (int frame : {5, 308, 347})
+    for (int frame : {5, 25, 308, 311})
         for (const std::string& a : {std::string("--screenshot"),
                                      std::to_string(frame) + ":" + game.path() + "/f" + std::to_string(frame) + ".png"})
             args.push_back(a);
@@ -83,13 +83,15 @@ TEST(WholeProgramLoop, ALostLevelIsPlayedAgainWithPlayAgain) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     Picture start = tt::test::loadPng(game.path() + "/f5.png");
     Picture results = tt::test::loadPng(game.path() + "/f308.png");
-    Picture again = tt::test::loadPng(game.path() + "/f347.png");
-    for (const Picture* p : {&start, &results, &again})
+    Picture playing = tt::test::loadPng(game.path() + "/f25.png");
+    Picture again = tt::test::loadPng(game.path() + "/f311.png");
+    for (const Picture* p : {&start, &playing, &results, &again})
         ASSERT_EQ(p->width, 1024) << result.output;
-    // The lost stamp on the paper; then the level from its start again, its first hint page
-    // over it as when it was first opened.
+    // The lost stamp on the paper; then the level from its start again, straight into play:
+    // as it was just after its hint pages were clicked away, with no page over it.
     EXPECT_GT(differingIn(start, results, 600, 250, 820, 470), 30000u) << "no results after the loss";
-    EXPECT_LT(differingIn(start, again, 200, 160, 820, 600), 20000u) << "the level did not start again";
+    EXPECT_LT(differingIn(playing, again, 200, 160, 820, 600), 20000u) << "the level did not start again";
+    EXPECT_GT(differingIn(start, again, 200, 160, 820, 600), 50000u) << "the retry showed the hint pages again";
 }
 
 } // namespace

@@ -55,7 +55,10 @@ TEST(WholeProgramPlayers, ANewPlayerTypedInIsInTheRosterAfterARestart) {
     // above the box says why.
     EXPECT_GT(differingIn(entry, taken, 384, 454, 632, 526), 5000u) << "OK still offered for a taken name";
     EXPECT_GT(differingIn(entry, taken, 272, 268, 752, 318), 500u) << "no message for a taken name";
-    EXPECT_GT(differingIn(before, after, 152, 114, 872, 654), 100000u) << "the player screen stayed open";
+    // The player screen stays open, the new player in the second place and "New player"
+    // moved on to the third, (632, 326) to (832, 386).
+    EXPECT_LT(differingIn(before, after, 152, 114, 872, 300), 5000u) << "the player screen closed";
+    EXPECT_GT(differingIn(before, after, 632, 326, 832, 386), 10000u) << "the new player is not listed";
 
     // After a restart: "Player" (192, 326) to (392, 386) is chosen, then deleted after the
     // question ("Yes" at (248, 454) to (504, 526)), and "Done" (520, 570) to (768, 636).

@@ -64,6 +64,7 @@ protected:
         balance.iScoreForSecret = 300;
         balance.iScoreForBonus = 50;
         testSwitches = sTestSwitches{};
+        hintForgetPlayedLevels(); // every test a first play of its levels
         gameRandSeed(7);
     }
 
@@ -174,6 +175,7 @@ TEST_F(GameTest, TheLevelFileNamesItsFirstHintPageAndItsSnow) {
         folder_.folder().write("data/maps/map" + std::to_string(c.level) + ".ini", std::string(kLevel) + c.play);
         iniReleaseAll();
         currentProgress() = sProgress{};
+        hintForgetPlayedLevels(); // each case a first play, as in a run of its own
         play(c.level);
         const std::vector<int32_t>& shown = currentProgress().shownHints;
         if (c.pages.empty()) {
@@ -595,6 +597,70 @@ TEST_F(HintChoice, AOnceOnlyPageIsNotShownTwice) {
 TEST_F(HintChoice, NoPagesGiveNone) {
     hintsLoad("data/none.ini");
     EXPECT_EQ(hintChoosePage(std::vector<int32_t>{}), 0);
+}
+
+// A level's hints belong to its first play in a run: played again (a retry, or later from the
+// map) it starts straight into play; another level still opens with its own.
+TEST_F(GameTest, ALevelShowsItsHintsOnlyOnItsFirstPlayOfARun) {
+    struct Case {
+        int level;
+        bool hint;
+    };
+    for (const Case& c : {Case{kFixtureLevel, true}, Case{kFixtureLevel, false}, Case{1, true}, Case{1, false},
+                          Case{kFixtureLevel, false}}) {
+        SCOPED_TRACE(c.level);
+        game_.reset(makeGame(c.level));
+        EXPECT_EQ(game_->hintOpen, c.hint);
+        EXPECT_EQ(game_->FindChild("Hint") != nullptr, c.hint);
+        if (c.hint)
+            continue;
+        EXPECT_EQ(game_->FindChild("Pause")->state, UI_NORMAL) << "the HUD waits for a hint that is not there";
+        steps(kStepsPerSecond + 1);
+        EXPECT_FALSE(elves().empty()) << "the retry does not play";
+    }
+    hintForgetPlayedLevels(); // a new run
+    game_.reset(makeGame(kFixtureLevel));
+    EXPECT_TRUE(game_->hintOpen);
+}
+
+// A won level earns a star, two or three as its score goes beyond a plain win (the goal's
+// gifts and the level's points) by the level's thresholds; the best result is kept.
+TEST_F(GameTest, AWinEarnsStarsByItsPointsBeyondAPlainWinAndTheBestIsKept) {
+    folder_.folder().write("data/stars.ini", "[" + std::to_string(kFixtureLevel) + "]\ntwo=100\nthree=300\n");
+    iniReleaseAll();
+    struct Case {
+        int extra; // points beyond the plain win of 3 gifts (30) and the level (1000)
+        int stars, best;
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{99, 1, 1}, Case{100, 2, 2}, Case{299, 2, 2}, Case{300, 3, 3},
+                          Case{1000, 3, 3}, Case{0, 1, 3}}) {
+        SCOPED_TRACE(c.extra);
+        cGame& g = play();
+        g.gameAddScore(c.extra);
+        auto gifts = carrier(3);
+        g.gameGiftDelivered(gifts.get());
+        steps(kWonResultsDelay / 25);
+        ASSERT_EQ(g.gameState, GAME_WON_RESULTS);
+        EXPECT_EQ(g.result.stars, c.stars);
+        EXPECT_EQ(currentProgress().stars[kFixtureLevel - 1], c.best);
+    }
+    // A level without thresholds earns one star for a win, a lost level none.
+    for (int level : {1, kFixtureLevel}) {
+        cGame& g = play(level);
+        g.gameAddScore(5000);
+        if (level == 1) {
+            auto gifts = carrier(3);
+            g.gameGiftDelivered(gifts.get());
+            steps(kWonResultsDelay / 25);
+            EXPECT_EQ(g.result.stars, 1);
+        } else {
+            g.gameLost(nullptr, nullptr);
+            steps(kLostResultsDelay / 25);
+            ASSERT_EQ(g.gameState, GAME_LOST_RESULTS);
+            EXPECT_EQ(g.result.stars, 0);
+            EXPECT_EQ(currentProgress().stars[kFixtureLevel - 1], 3) << "a loss took the best away";
+        }
+    }
 }
 
 } // namespace

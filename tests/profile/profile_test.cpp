@@ -84,6 +84,8 @@ TEST_P(StoredInts, OutOfRangeOrEmptyGivesTheDefault) {
         got = p.review;
     else if (key == "secretsFound4")
         got = p.allSecretsFound[4];
+    else if (key == "stars_level2")
+        got = p.stars[1];
     EXPECT_EQ(got, c.expected) << c.key << "=" << c.value;
 }
 
@@ -95,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"scores_level3", "1048575", 1048575},
                       StoredCase{"scores_level3", "-1048575", -1048575}, StoredCase{"scores_level3", "1048576", 0},
                       StoredCase{"isMusic", "0", 0}, StoredCase{"isMusic", "2", 1}, StoredCase{"tips", "-1", 1},
-                      StoredCase{"review", "5", 1}, StoredCase{"review", "0", 0}, StoredCase{"secretsFound4", "9", 1}));
+                      StoredCase{"review", "5", 1}, StoredCase{"review", "0", 0}, StoredCase{"secretsFound4", "9", 1},
+                      StoredCase{"stars_level2", "3", 3}, StoredCase{"stars_level2", "4", 0},
+                      StoredCase{"stars_level2", "-1", 0}, StoredCase{"stars_level2", "", 0}));
 
 TEST_F(Profiles, StoredVolumesOutsideZeroToOneGiveTheDefaults) {
     writeProfile("[Snowy]\r\nSnowy_music=1.5\r\nSnowy_sound=-0.1\r\n");
@@ -146,6 +150,8 @@ TEST_F(Profiles, SaveAndLoadKeepEveryField) {
     out.soundOn = 0;
     out.tips = 0;
     out.review = 1;
+    out.stars[0] = 3;
+    out.stars[29] = 1;
     progressSave("Snowy", out);
     EXPECT_EQ(stored("profile.ini", "Snowy", "Snowy_level"), "12");
     EXPECT_EQ(stored("profile.ini", "Snowy", "Snowy_scores_level30"), "-10000");
@@ -173,6 +179,37 @@ TEST_F(Profiles, SaveAndLoadKeepEveryField) {
     EXPECT_EQ(in.soundOn, 0);
     EXPECT_EQ(in.tips, 0);
     EXPECT_EQ(in.review, 1);
+    EXPECT_EQ(in.stars[0], 3);
+    EXPECT_EQ(in.stars[1], 0);
+    EXPECT_EQ(in.stars[29], 1);
+}
+
+TEST_F(Profiles, StarsKeepEachLevelsBestResult) {
+    // A profile written before stars existed has none; a better result is kept and written at
+    // once, a worse one changes nothing, and levels outside 1..30 are refused.
+    writeProfile("[Snowy]\r\nSnowy_version=0\r\nSnowy_level=4\r\n");
+    sProgress p;
+    std::snprintf(p.name, sizeof p.name, "Snowy");
+    progressLoad("Snowy", p);
+    for (uint8_t stars : p.stars)
+        EXPECT_EQ(stars, 0);
+    struct Case {
+        int level, stars;
+        bool kept;
+        const char* stored;
+    };
+    for (const Case& c : {Case{3, 2, true, "2"}, Case{3, 1, false, "2"}, Case{3, 3, true, "3"}, Case{3, 0, false, "3"},
+                          Case{0, 3, false, ""}, Case{31, 3, false, ""}}) {
+        EXPECT_EQ(progressSetStars(c.level, c.stars, p), c.kept) << c.level << " " << c.stars;
+        if (c.level >= 1 && c.level <= PROGRESS_LEVELS) {
+            EXPECT_EQ(stored("profile.ini", "Snowy", ("Snowy_stars_level" + std::to_string(c.level)).c_str()),
+                      c.stored);
+        }
+    }
+    sProgress again;
+    progressLoad("Snowy", again);
+    EXPECT_EQ(again.stars[2], 3);
+    EXPECT_EQ(again.level, 4);
 }
 
 TEST_F(Profiles, LoadingAgainDoesNotRepeatHintsOrSecrets) {

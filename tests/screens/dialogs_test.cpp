@@ -126,14 +126,15 @@ TEST_F(Dialogs, TheAnswerReachesTheOwnerOnlyAfterTheControlsFadeOut) {
     }
 }
 
-TEST_F(Dialogs, TheDialogDimsItsAreaAndTakesNoClickOutsideItsButtons) {
+TEST_F(Dialogs, TheDialogDimsTheWholeScreenAndTakesNoClickOutsideItsButtons) {
     UIDialog* dialog = owner_.Open(new UIDialog(&owner_));
     advance(dialog, 50);
     EXPECT_EQ(redOver(dialog, 200, 30), 105);  // white under black at alpha 150
     EXPECT_EQ(redOver(dialog, 200, 121), 105); // two rows below its height as well
-    EXPECT_EQ(redOver(dialog, 300, 30), 255);  // outside: untouched
-    EXPECT_EQ(redOver(dialog, 40, 90), 0);     // the green yes button
-    click(dialog, 100, 40);                    // on the text, not a button
+    // Outside it too: a box of its own size would show square corners around its panel.
+    EXPECT_EQ(redOver(dialog, 300, 30), 105);
+    EXPECT_EQ(redOver(dialog, 40, 90), 0); // the green yes button
+    click(dialog, 100, 40);                // on the text, not a button
     EXPECT_EQ(dialog->CurrentPhase(), UIDialog::OPEN);
     advance(dialog, 200);
     EXPECT_EQ(owner_.commands, 0);

@@ -2,6 +2,7 @@
 // from a scratch game folder of its own; leaving the level goes through the real screen flow
 // to the real main menu.
 #include "files/ini.h"
+#include "game/game.h"
 #include "graphics/draw.h"
 #include "platform/fs.h"
 #include "profile/roster.h"
@@ -25,6 +26,7 @@ using Game::UIDialog;
 using Game::UIGameMenu;
 using tt::test::advance;
 using tt::test::click;
+using tt::test::narrow;
 
 // What the level play screen does with the menu: it holds the two flags, opens the menu and
 // removes it on "GameResume"; it records every command that reaches it.
@@ -71,6 +73,9 @@ protected:
                                                        "[GameExit]\n" +
                                                        button +
                                                        "x=10\ny=40\n"
+                                                       "[GameRestart]\n" +
+                                                       button +
+                                                       "x=100\ny=10\nquestion=Again?\n"
                                                        "[MusicOff]\ntype=sprite\nx=10\ny=80\nignore=data/menu/off.tga\n"
                                                        "[SoundOff]\ntype=sprite\nisIgnore=1\nx=80\ny=80\n"
                                                        "ignore=data/menu/off.tga\n"
@@ -128,9 +133,9 @@ TEST_F(GameMenu, TheBackdropDarkensTo150In300MsAndStaysThere) {
     for (Step s : {Step{0, 0}, Step{100, 50}, Step{200, 150}, Step{1000, 150}}) {
         advance(menu, s.ms);
         EXPECT_EQ(menu->BackdropAlpha(), s.alpha);
-        // Drawn over the menu's own area only (down to 2 pixels below it), white under it.
+        // Drawn over the whole level, white under it, not only the menu's own area.
         EXPECT_NEAR(redOver(menu, 210, 171), 255 - s.alpha, 1);
-        EXPECT_EQ(redOver(menu, 250, 200), 255) << "the level outside the menu is left alone";
+        EXPECT_NEAR(redOver(menu, 250, 200), 255 - s.alpha, 1) << "the level outside the menu is not dimmed";
     }
 }
 
@@ -199,7 +204,7 @@ TEST_F(GameMenu, WhileTheQuestionIsOpenOnlyItIsDrawn) {
     EXPECT_EQ(redOver(menu, 25, 25), 105); // the menu's backdrop at 150
     click(menu, 40, 70);
     advance(menu, 50);
-    EXPECT_EQ(redOver(menu, 25, 25), 255) << "the menu was drawn under the question";
+    EXPECT_EQ(redOver(menu, 25, 25), 105) << "the menu's backdrop was drawn under the question's";
     EXPECT_EQ(redOver(menu, 45, 45), 105) << "the question darkens its own area";
     EXPECT_EQ(redOver(menu, 60, 110), 0) << "the question's green Yes button";
 }
@@ -214,6 +219,42 @@ TEST_F(GameMenu, YesToTheQuestionLeavesTheLevelForTheMainMenu) {
     EXPECT_EQ(advance(&root_, 50), 1);
     ASSERT_EQ(root_.ChildCount(), 1);
     EXPECT_NE(dynamic_cast<Game::UIMainMenu*>(root_.Child(0)), nullptr);
+}
+
+// "Restart level" asks first, with its own question in the exit question's dialog: "No" keeps
+// the level paused under the menu, "Yes" starts the level again on a new play screen after the
+// dialog's fade.
+TEST_F(GameMenu, RestartAsksItsOwnQuestionAndYesStartsTheLevelAgain) {
+    game_.folder().write("data/maps/map1.ini", "[Goals]\ngifts=1\n");
+    Game::setCurrentLevel(1);
+    PlayScreen* screen = play();
+    UIGameMenu* menu = screen->Pause();
+    advance(menu, 300);
+    click(menu, 130, 40); // "Restart level"
+    ASSERT_NE(menu->ExitQuestion(), nullptr);
+    EXPECT_EQ(narrow(menu->ExitQuestion()->FindChild("Exit")->text), "Again?");
+    advance(menu, 50);
+    click(menu, 140, 110); // "No"
+    advance(menu, 50);
+    EXPECT_EQ(menu->ExitQuestion(), nullptr);
+    EXPECT_EQ(root_.Child(0), screen) << "No left the level";
+    EXPECT_EQ(screen->menu, menu);
+
+    click(menu, 40, 70); // "Leave level" keeps the dialog's own question
+    ASSERT_NE(menu->ExitQuestion(), nullptr);
+    EXPECT_EQ(narrow(menu->ExitQuestion()->FindChild("Exit")->text), "");
+    advance(menu, 50);
+    click(menu, 140, 110);
+    advance(menu, 50);
+
+    click(menu, 130, 40);
+    advance(menu, 50);
+    click(menu, 60, 110); // "Yes"
+    EXPECT_EQ(root_.Child(0), screen) << "the level is left only after the fade";
+    EXPECT_EQ(advance(&root_, 50), 1);
+    ASSERT_EQ(root_.ChildCount(), 1);
+    EXPECT_NE(dynamic_cast<Game::cGame*>(root_.Child(0)), nullptr) << "no new play screen";
+    EXPECT_EQ(dynamic_cast<Game::cGame*>(root_.Child(0))->level, 1);
 }
 
 } // namespace

@@ -200,4 +200,24 @@ TEST_F(Screens, TheLoadingScreenRunsOneStepPerUpdateAndShowsItsBar) {
     sndDone();
 }
 
+// "Click to go on" shows once the page has faded in, not before.
+TEST_F(Screens, AComicPageSaysAClickGoesOnOnceItIsIn) {
+    tt::test::writeSolidTga(game_.folder().file("data/comics/intro.tga"), 16, 16, 0xFFFF0000);
+    game_.folder().write("data/menu/comics.ini", "[Main]\nx=0\ny=0\nxs=320\nys=240\n"
+                                                 "[Tap]\ntype=text\nisIgnore=1\nx=0\ny=200\nxs=320\nys=30\n"
+                                                 "name=Click to go on\n"
+                                                 "[Back]\ntype=sprite\nignore=data/comics/intro.tga\n");
+    Game::replaceScreen(new UIComics(false));
+    auto* comics = dynamic_cast<UIComics*>(screen());
+    ASSERT_NE(comics, nullptr);
+    UIWnd* tap = comics->FindChild("Tap");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(tap->IsHidden());
+    advance(475);
+    EXPECT_TRUE(tap->IsHidden()) << "shown while the page still fades in";
+    advance(25);
+    EXPECT_FALSE(tap->IsHidden());
+    EXPECT_EQ(comics->Child(0), tap) << "the cue lies under the page";
+}
+
 } // namespace

@@ -290,4 +290,35 @@ TEST_F(MainMenu, OptionsWithoutAProgressOnlyMoveTheirSliders) {
         EXPECT_FLOAT_EQ(Game::snapVolume(c.in), c.out) << c.in;
 }
 
+// The menu says who is playing: the current player's name stands for "%s" in the layout's
+// line, and a player chosen on the player screen shows once it closes.
+TEST_F(MainMenu, ItSaysWhoIsPlaying) {
+    game_.folder().write("data/menu/main.ini", std::string(kMainLayout) +
+                                                   "[PlayerName]\ntype=text\nx=0\ny=170\nxs=200\nys=20\n"
+                                                   "name=Now playing: %s!\n");
+    iniReleaseAll();
+    struct Case {
+        std::vector<const char16_t*> players;
+        int current;
+        const char* line;
+    };
+    for (const Case& c : {Case{{}, 0, "Now playing: Player!"}, Case{{u"Holly", u"Ivy"}, 1, "Now playing: Ivy!"},
+                          Case{{u"Holly", u"Ivy"}, 0, "Now playing: Holly!"}}) {
+        rosterClear();
+        for (const char16_t* name : c.players)
+            rosterAdd(name);
+        if (!c.players.empty())
+            rosterSelectByName(c.players[size_t(c.current)]);
+        UIMainMenu* m = showMenu();
+        ASSERT_NE(m->FindChild("PlayerName"), nullptr);
+        EXPECT_EQ(narrow(m->FindChild("PlayerName")->text), c.line);
+    }
+    // A line without "%s" stays as it is; a menu without the section has no such control.
+    game_.folder().write("data/menu/main.ini", std::string(kMainLayout) +
+                                                   "[PlayerName]\ntype=text\nx=0\ny=170\nxs=200\nys=20\n"
+                                                   "name=%d 100% sure\n");
+    iniReleaseAll();
+    EXPECT_EQ(narrow(showMenu()->FindChild("PlayerName")->text), "%d 100% sure");
+}
+
 } // namespace

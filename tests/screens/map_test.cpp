@@ -282,4 +282,37 @@ TEST(MapPointNames, OnlyPoint1ToPoint30AreLevels) {
         EXPECT_EQ(Game::mapPointLevel(c.name), c.level) << c.name;
 }
 
+// Every point carries its level's number; under every open point its best result shows as
+// three stars, the earned ones filled, from the player's progress; locked levels show none.
+TEST_F(LevelMap, PointsShowTheirNumbersAndOpenLevelsTheirStars) {
+    game_.folder().write("data/menu/map.ini", mapLayout() + "[Stars]\ntype=sprite\nx=0\ny=10\nxs=4\nys=4\n"
+                                                            "ignore=data/empty.tga\nnormal=data/full.tga\n");
+    tt::test::writeSolidTga(game_.folder().file("data/empty.tga"), 3, 3, 0xFF00FF00);
+    tt::test::writeSolidTga(game_.folder().file("data/full.tga"), 3, 3, 0xFFFF0000);
+    iniReleaseAll();
+    progress().stars[0] = 3;
+    progress().stars[1] = 1;
+    progress().stars[3] = 2; // level 4 is locked: its stars stay unseen
+    UIMap* m = showMap(1, 3);
+    for (int level : {1, 2, 17, 30})
+        EXPECT_EQ(narrow(m->Point(level)->text), std::to_string(level));
+    m->Render();
+    const std::vector<uint32_t> picture = backBuffer();
+    auto star = [&](int level, int i) { return picture[size_t(pointY(level) + 11) * W + pointX(level) + 4 * i + 1]; };
+    struct Case {
+        int level;
+        uint32_t stars[3];
+    };
+    for (const Case& c : {Case{1, {0xFF0000, 0xFF0000, 0xFF0000}}, Case{2, {0xFF0000, 0x00FF00, 0x00FF00}},
+                          Case{3, {0x00FF00, 0x00FF00, 0x00FF00}}}) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(star(c.level, i) & 0xFFFFFF, c.stars[i]) << "level " << c.level << " star " << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t locked = star(4, i) & 0xFFFFFF;
+        EXPECT_NE(locked, 0xFF0000u) << "a locked level shows its stars";
+        EXPECT_NE(locked, 0x00FF00u) << "a locked level shows star slots";
+    }
+}
+
 } // namespace

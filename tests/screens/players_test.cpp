@@ -288,7 +288,9 @@ TEST_F(Players, TheNameEntryTakesLettersUpToEightAndSaysWhyANameCannotBeTaken) {
     }
 }
 
-TEST_F(Players, ANewNameIsAddedAndMadeCurrentAndTheMenuClosesAfterTheFade) {
+// Enter and OK both add the player and close only the name entry: the player screen stays,
+// listing the new player (before, Enter also closed the player screen).
+TEST_F(Players, ANewNameIsAddedAndMadeCurrentAndThePlayerScreenStaysWithIt) {
     struct Case {
         const char* how;
         std::u16string typed; // after the layout's "Holly" is cleared
@@ -311,7 +313,12 @@ TEST_F(Players, ANewNameIsAddedAndMadeCurrentAndTheMenuClosesAfterTheFade) {
         ASSERT_EQ(advance(menu, 25), 0);
         EXPECT_EQ(players(menu), screen);
         advance(menu, 50);
-        EXPECT_EQ(menu->Popup(), nullptr) << "the main menu closes the player screen on the answer";
+        EXPECT_EQ(players(menu), screen) << "the player screen closed with the name entry";
+        EXPECT_EQ(screen->NameEntry(), nullptr);
+        UIWnd* added = screen->FindChild("Player2");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(narrow(added->text), "Snowy");
+        EXPECT_FALSE(added->IsHidden());
         EXPECT_EQ(menu->PendingAction(), UIMainMenu::NONE);
     }
 }

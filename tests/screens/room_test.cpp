@@ -459,4 +459,71 @@ TEST_F(Room, TheRoomTestSwitchCountsUpOneNewItemAtEachOpening) {
     EXPECT_STREQ(r->NewestItem()->name, "Item29");
 }
 
+// Every level owns its own decoration with "itemsByLevel": the player sees the items of the
+// levels whose secrets were all found, the others as shadows with the level that earns each;
+// of the sledge's stages only the next to come has a shadow.
+TEST_F(Room, EachLevelHasItsDecorationAndTheRestStandAsShadowsWithTheirLevels) {
+    struct Case {
+        std::vector<int> perfect; // levels
+        std::set<int> shown, shadows;
+    };
+    std::set<int> allPlain;
+    for (int i = 0; i < 30; ++i)
+        if (i != 5 && i != 9 && i != 13 && i != 17 && i != 22 && i != 29)
+            allPlain.insert(i);
+    auto without = [](std::set<int> s, std::initializer_list<int> items) {
+        for (int i : items)
+            s.erase(i);
+        return s;
+    };
+    for (const Case& c : {Case{{},
+                               {},
+                               [&] {
+                                   std::set<int> s = allPlain;
+                                   s.insert(5);
+                                   return s;
+                               }()},
+                          Case{{2, 10}, {1, 9}, [&] {
+                                   std::set<int> s = without(allPlain, {1});
+                                   s.insert(13);
+                                   return s;
+                               }()}}) {
+        sProgress& progress = currentProgress();
+        for (int level = 1; level <= PROGRESS_LEVELS; ++level)
+            progress.allSecretsFound[level - 1] =
+                std::find(c.perfect.begin(), c.perfect.end(), level) != c.perfect.end();
+        Game::showRoom(0, false);
+        UIRoom* r = room();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(itemsShown(r), c.shown);
+        std::set<int> shadows;
+        for (UIWnd* shadow : r->Silhouettes()) {
+            EXPECT_EQ(shadow->colour >> 24, 110u) << "not a shadow";
+            EXPECT_EQ(shadow->colour & 0xFFFFFF, 0u) << "not a shadow";
+            int item = -1;
+            EXPECT_EQ(std::sscanf(shadow->name, "Shadow%d", &item), 1) << shadow->name;
+            shadows.insert(item);
+        }
+        EXPECT_EQ(shadows, c.shadows);
+        // Each shadow has its tag: "Level <n>" for the level whose item it is.
+        int tags = 0;
+        for (int i = 0; i < r->ChildCount(); ++i) {
+            const UIWnd* child = r->Child(i);
+            int level = 0;
+            if (std::sscanf(tt::test::narrow(child->text).c_str(), "Level %d", &level) == 1) {
+                ++tags;
+                EXPECT_EQ(shadows.count(level - 1), 1u) << "a tag for level " << level;
+            }
+        }
+        EXPECT_EQ(tags, int(c.shadows.size()));
+        EXPECT_NE(r->FindChild("Caption"), nullptr);
+    }
+    // After a level, its own decoration is the new one, whichever level it was.
+    currentProgress().allSecretsFound[6] = 1; // level 7: Item6
+    Game::setCurrentLevel(8);
+    Game::showRoom(0, true);
+    ASSERT_NE(room()->NewestItem(), nullptr);
+    EXPECT_STREQ(room()->NewestItem()->name, "Item6");
+}
+
 } // namespace

@@ -284,3 +284,72 @@ TEST_F(Results, TheLevelDimsAndThePaperShowsAsFarAsItIsUnrolled) {
 }
 
 } // namespace
+
+namespace {
+
+// The stars a win earned land in their slots once the buttons appear, one every 350 ms, each
+// shrinking from 2.5 times its size onto its slot in 250 ms with a chime; the slots of stars
+// not earned stay empty. A loss shows no stars, whatever it was given.
+TEST_F(Results, TheStarsEarnedLandOneAfterAnotherWithAChime) {
+    game_.folder().write("data/menu/statistics.ini", std::string(kLayout) +
+                                                         "[Star1]\ntype=sprite\nx=20\ny=20\nignore=data/slot.tga\n"
+                                                         "normal=data/star.tga\n"
+                                                         "[Star2]\ntype=sprite\nx=40\ny=20\nignore=data/slot.tga\n"
+                                                         "normal=data/star.tga\n"
+                                                         "[Star3]\ntype=sprite\nx=60\ny=20\nignore=data/slot.tga\n"
+                                                         "normal=data/star.tga\n");
+    tt::test::writeSolidTga(game_.folder().file("data/slot.tga"), 10, 10, 0xFF808080);
+    tt::test::writeSolidTga(game_.folder().file("data/star.tga"), 10, 10, 0xFFFFFF00);
+    iniReleaseAll();
+    struct Case {
+        bool won;
+        int stars;
+        // Landed stars after the steps 78 (the first step with the buttons), 90, 91, 104, 105, 140.
+        std::vector<int> landed;
+    };
+    const int steps[] = {78, 90, 91, 104, 105, 140};
+    for (const Case& c :
+         {Case{true, 3, {1, 1, 2, 2, 3, 3}}, Case{true, 1, {1, 1, 1, 1, 1, 1}}, Case{true, 0, {0, 0, 0, 0, 0, 0}},
+          Case{true, 7, {1, 1, 2, 2, 3, 3}}, Case{false, 2, {0, 0, 0, 0, 0, 0}}}) {
+        SCOPED_TRACE(std::to_string(c.stars) + (c.won ? " won" : " lost"));
+        g_sounds.clear();
+        Game::sLevelResult result;
+        result.stars = c.stars;
+        UIStatistics* s = open(c.won, result);
+        int done = 0;
+        stepTo(s, done, 77);
+        ASSERT_EQ(s->CurrentStage(), UIStatistics::BUTTONS);
+        EXPECT_EQ(s->StarsLanded(), 0);
+        const uint32_t slot = pixel(s, 25, 25);
+        if (c.won) {
+            EXPECT_EQ(slot & 0xFF, 0x80u) << "no empty slot";
+        }
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            stepTo(s, done, steps[i]);
+            EXPECT_EQ(s->StarsLanded(), c.landed[i]) << "step " << steps[i];
+        }
+        int chimes = 0;
+        for (const std::string& sound : g_sounds)
+            chimes += sound == "result_star@0";
+        EXPECT_EQ(chimes, c.landed.back());
+        if (c.landed.back() > 0) {
+            EXPECT_EQ(pixel(s, 25, 25) & 0xFF, 0x00u) << "the first slot shows no star";
+            EXPECT_FLOAT_EQ(s->StarScale(0), 1.0f);
+        }
+        play_.RemoveChild(s);
+    }
+    // The first star's fall: 2.5 times its size on landing, 1 after 250 ms.
+    Game::sLevelResult result;
+    result.stars = 1;
+    UIStatistics* s = open(true, result);
+    int done = 0;
+    stepTo(s, done, 78);
+    EXPECT_FLOAT_EQ(s->StarScale(0), 2.5f - 1.5f * 0.1f);
+    stepTo(s, done, 83);
+    EXPECT_FLOAT_EQ(s->StarScale(0), 2.5f - 1.5f * 0.6f);
+    stepTo(s, done, 87);
+    EXPECT_FLOAT_EQ(s->StarScale(0), 1.0f);
+    EXPECT_FLOAT_EQ(s->StarScale(1), 1.0f) << "a slot without its star is drawn at its size";
+}
+
+} // namespace

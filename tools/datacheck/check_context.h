@@ -8,6 +8,7 @@
 //   check_effects.cpp    the effect catalogue
 //   check_levels.cpp     level files, elves, bonuses
 //   check_layouts.cpp    layout files, key-frame files, hint pages
+//   check_text_fit.cpp   every shown text measured against its control
 //   check_expected.cpp   the names the game's code asks for by itself (expected.cpp)
 #include "checker.h"
 
@@ -45,6 +46,10 @@ std::string quoted(const std::string& s);
 std::string where(const std::string& file, const std::string& section = {}, const std::string& key = {});
 bool endsWithNoCase(const std::string& s, const char* tail);
 bool isSoundFileName(const std::string& s);
+// A text for a finding: printable ASCII kept, anything else '?'.
+std::string narrowText(const std::u16string& text);
+// The room a shown text keeps from each side of its control, in pixels.
+constexpr int kTextMargin = 6;
 
 struct sPictureInfo {
     bool ok = false;
@@ -121,6 +126,16 @@ private:
     void checkKeyFrames(const std::string& path);
     void checkShownText(const std::string& file, const std::string& section, const std::string& mainFont);
     void checkHintPages();
+
+    // --- shown texts against their controls (check_text_fit.cpp) ---
+    struct sTextBox {
+        bool label = false; // a label wraps its words; other controls break only at "<>"
+        int width = 0, height = 0;
+        float scaleX = 1, scaleY = 1;
+    };
+    sTextBox textBox(const std::string& file, const std::string& section);
+    void checkTextFits(const std::string& file, const std::string& section, const sFontTable& font);
+    void checkTextInBox(const std::string& at, const std::u16string& text, const sFontTable& font, const sTextBox& box);
 
     // --- the code's own names (check_expected.cpp) ---
     void checkExpected();

@@ -21,19 +21,19 @@ constexpr int kSwitchItemKeys = 10;              // items "0".."9" of a switch
 
 const char* const kPictureKeys[] = {"ignore", "normal", "active", "press"};
 
-std::string narrow(const std::u16string& text) {
-    std::string s;
-    for (char16_t c : text)
-        s += (c >= 32 && c < 127) ? char(c) : '?';
-    return s;
-}
-
 bool hasItems(const std::string& type) {
     return plat::equalsNoCase(type, "switch") || plat::equalsNoCase(type, "progress") ||
            plat::equalsNoCase(type, "switchselect");
 }
 
 } // namespace
+
+std::string narrowText(const std::u16string& text) {
+    std::string s;
+    for (char16_t c : text)
+        s += (c >= 32 && c < 127) ? char(c) : '?';
+    return s;
+}
 
 void cChecker::checkLayout(const std::string& file) {
     ++filesRead_;
@@ -143,11 +143,13 @@ void cChecker::checkShownText(const std::string& file, const std::string& s, con
     std::string font = value(file, s, "font");
     std::string fontPath = font.empty() ? mainFont : font;
     if (fontPath.empty()) {
-        finding(where(file, s, "name"), "text " + quoted(narrow(text)) + " has no font (none here or in [Main])");
+        finding(where(file, s, "name"), "text " + quoted(narrowText(text)) + " has no font (none here or in [Main])");
         return;
     }
-    if (const sFontTable* table = checkFont(where(file, font.empty() ? "Main" : s, "font"), fontPath))
+    if (const sFontTable* table = checkFont(where(file, font.empty() ? "Main" : s, "font"), fontPath)) {
         checkGlyphs(where(file, s, "name"), fontPath, *table, text, "");
+        checkTextFits(file, s, *table);
+    }
 }
 
 void cChecker::checkHintPages() {
