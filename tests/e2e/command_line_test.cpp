@@ -39,7 +39,7 @@ TEST(CommandLine, MistakesStopWithStatusTwoAndSayWhatIsWrong) {
         {{"--bounds", "--level", "2"}, "--bounds means something only with --level-preview N"},
         {{"--autoplay-limit", "5"}, "--autoplay-limit means something only with --autoplay"},
         {{"--frames"}, "bad option '--frames': it needs its value N"},
-        {{"--screenshot", "x.png"}, "is not a frame number, a ':' and a file name"},
+        {{"--screenshot", "x.png"}, "is not a frame number (or last), a ':' and a file name"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
