@@ -3,6 +3,7 @@
 // the real screen (ImageMagick's import). The button lights under the pointer and when pressed,
 // asks first, and "Yes" starts the level again from its beginning: at normal speed again, and
 // with no hint page, since the level's hints belong to its first play.
+#include "platform/sanitizer_build.h"
 #include "support/game_run.h"
 #include "support/picture.h"
 #include "support/virtual_display.h"
@@ -87,6 +88,11 @@ private:
 };
 
 TEST(RestartLevelOnARealDisplay, ItLightsAsksAndStartsTheLevelAgainWithoutItsHints) {
+#if defined(TT_ADDRESS_SANITIZER) || defined(TT_THREAD_SANITIZER)
+    // The clicks come in real time while the game runs many times slower under a sanitizer:
+    // the pictures it compares would show the clicks' screens late. The g++ build drives it.
+    GTEST_SKIP() << "a real-time drive of the game, too slow under a sanitizer";
+#endif
     if (std::system("command -v xdotool >/dev/null && command -v import >/dev/null") != 0)
         GTEST_SKIP() << "xdotool or ImageMagick missing";
     tt::test::VirtualDisplay display("1024x768x24");
