@@ -99,7 +99,7 @@ TEST_F(BonusPlay, ATheftLowersTheCountsAndAClickChasesTheGrinchOff) {
 
 // Won while he waits: he comes out and walks to the sledge and back, and the count that won
 // the level stays where it is.
-TEST_F(BonusPlay, AfterAWinTheGrinchStealsNothing) {
+TEST_F(BonusPlay, AfterAWinTheThiefStealsNothing) {
     cGame& g = *game_;
     cGrinch* thief = grinch();
     ASSERT_NE(thief, nullptr);
