@@ -67,13 +67,20 @@ bool progressQuery(const char* section, int level) { return progressKnowsSecret(
 
 SecretQuery g_secretQuery = progressQuery;
 
+std::vector<std::string> g_levelFiles;
+
 } // namespace
 
 const char* levelFileName(int level) {
+    if (!g_levelFiles.empty())
+        return level >= 1 && size_t(level) <= g_levelFiles.size() ? g_levelFiles[size_t(level) - 1].c_str() : "";
     static char name[40];
     std::snprintf(name, sizeof name, "data/maps/map%d.ini", level);
     return name;
 }
+
+void levelUseFiles(const std::vector<std::string>& files) { g_levelFiles = files; }
+bool levelsAreShipped() { return g_levelFiles.empty(); }
 
 void levelRegisterType(const char* type, ObjectMaker maker) {
     if (!type || !*type)

@@ -8,10 +8,20 @@
 #include "game/object_list.h"
 #include "game/spawner.h"
 
+#include <string>
+#include <vector>
+
 namespace Game {
 
-// "data/maps/map<level>.ini"; the text stays valid until the next call.
+// The file of level n: "data/maps/map<level>.ini" for the shipped levels, or the n-th file
+// of the list given to levelUseFiles (a level pack, or a level being edited) while one is
+// set, "" past its end. The text stays valid until the next call.
 const char* levelFileName(int level);
+// Plays levels 1..files.size() from these files; an empty list goes back to the shipped
+// levels.
+void levelUseFiles(const std::vector<std::string>& files);
+// Whether the levels are the shipped ones (no list set).
+bool levelsAreShipped();
 
 // What a maker is told about the object it makes.
 struct sObjectContext {

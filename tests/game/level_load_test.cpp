@@ -310,4 +310,15 @@ TEST(LevelFileName, NumberWithoutLeadingZeros) {
     EXPECT_STREQ(levelFileName(30), "data/maps/map30.ini");
 }
 
+TEST(LevelFileName, AListOfFilesReplacesTheShippedLevelsUntilCleared) {
+    levelUseFiles({"/packs/a/first.ini", "/packs/a/second.ini"});
+    EXPECT_FALSE(levelsAreShipped());
+    EXPECT_STREQ(levelFileName(2), "/packs/a/second.ini");
+    EXPECT_STREQ(levelFileName(3), ""); // past the pack's end: no file, an empty level
+    EXPECT_STREQ(levelFileName(0), "");
+    levelUseFiles({});
+    EXPECT_TRUE(levelsAreShipped());
+    EXPECT_STREQ(levelFileName(2), "data/maps/map2.ini");
+}
+
 } // namespace
