@@ -229,8 +229,9 @@ template <class T> struct Scan {
             out[k++] = C(t[v++]);
         out[k] = 0;
     }
-    int listSections(char* out, size_t outSize) const {
-        size_t w = 0;
+    // Calls f(first, end) with the character range of every section name in file order,
+    // until f answers false.
+    template <class F> void forEachSection(F f) const {
         for (int p = skipBlanks(0); p < n; p = nextLine(p)) {
             if (t[p] != '[')
                 continue;
@@ -239,15 +240,34 @@ template <class T> struct Scan {
                 ++q;
             if (q >= n || t[q] != ']')
                 continue; // no ']' on the line: not a section anybody can find
-            size_t len = size_t(q - p - 1);
-            if (w + len + 2 > outSize)
-                break;
-            for (int i = p + 1; i < q; ++i)
+            if (!f(p + 1, q))
+                return;
+        }
+    }
+
+    int listSections(char* out, size_t outSize) const {
+        size_t w = 0;
+        forEachSection([&](int first, int end) {
+            if (w + size_t(end - first) + 2 > outSize)
+                return false;
+            for (int i = first; i < end; ++i)
                 out[w++] = char(t[i] & 0xFF);
             out[w++] = 0;
-        }
+            return true;
+        });
         out[w] = 0;
         return int(w);
+    }
+
+    std::vector<std::string> sectionNames() const {
+        std::vector<std::string> names;
+        forEachSection([&](int first, int end) {
+            std::string& name = names.emplace_back();
+            for (int i = first; i < end; ++i)
+                name.push_back(char(t[i] & 0xFF));
+            return true;
+        });
+        return names;
     }
 };
 
@@ -695,6 +715,14 @@ void iniListSections(const char* file, char* out, size_t outSize) {
         return;
     CIniDocument& d = currentDocument(file);
     withScan(d, [&](const auto& s) { return s.listSections(out, outSize); });
+}
+
+std::vector<std::string> iniSectionNames(const char* file) {
+    Hold hold(g_lock);
+    if (!file)
+        return {};
+    CIniDocument& d = currentDocument(file);
+    return withScan(d, [](const auto& s) { return s.sectionNames(); });
 }
 
 void iniReleaseAll() {

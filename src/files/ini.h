@@ -25,6 +25,8 @@ void iniDeleteSection(const char* file, const char* section);
 // Writes every section name followed by a NUL, and one more NUL after the last; never
 // writes more than outSize bytes.
 void iniListSections(const char* file, char* out, size_t outSize);
+// Every section name, as iniListSections lists them, however many and long they are.
+std::vector<std::string> iniSectionNames(const char* file);
 // Writes back what a batch still holds, then empties the cache.
 void iniReleaseAll();
 

@@ -164,18 +164,6 @@ void loadSection(const char* file, const char* section, size_t firstEntry) {
     append(e);
 }
 
-std::vector<std::string> sectionNames(const char* file) {
-    std::vector<char> buf(256 * 1024);
-    buf[0] = buf[1] = 0;
-    iniListSections(file, buf.data(), buf.size());
-    buf.back() = 0;
-    buf[buf.size() - 2] = 0;
-    std::vector<std::string> names;
-    for (const char* p = buf.data(); *p && p < buf.data() + buf.size(); p += std::strlen(p) + 1)
-        names.emplace_back(p);
-    return names;
-}
-
 sSoundEntry* copyOf(sSoundEntry* src, int channel) {
     auto* e = new sSoundEntry;
     e->setField(kChannelMask, kChannelShift, uint32_t(channel) & 3u);
@@ -352,14 +340,14 @@ using namespace snd;
 void sndLoadScript(const char* file) {
     Guard g(lock());
     const size_t firstEntry = g_lib.size();
-    for (const std::string& s : sectionNames(file))
+    for (const std::string& s : iniSectionNames(file))
         if (!plat::equalsNoCase(s, "main"))
             loadSection(file, s.c_str(), firstEntry);
 }
 
 void sndUnloadScript(const char* file) {
     Guard g(lock());
-    for (const std::string& s : sectionNames(file)) {
+    for (const std::string& s : iniSectionNames(file)) {
         for (auto& slot : g_lib) {
             if (slot && sameSoundName(slot->name, s.c_str())) {
                 sSoundEntry* e = slot;

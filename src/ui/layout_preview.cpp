@@ -62,11 +62,7 @@ void UILayoutPreview::Build(const char* path, const char* section, bool relative
     section = section && section[0] ? section : "Main";
     Load(path, section);
 
-    std::vector<char> buffer(65536);
-    iniListSections(path, buffer.data(), buffer.size());
-    std::vector<std::string> sections;
-    for (const char* p = buffer.data(); *p; p += std::strlen(p) + 1)
-        sections.emplace_back(p);
+    const std::vector<std::string> sections = iniSectionNames(path);
 
     // Sections other controls load themselves.
     std::unordered_set<std::string> used; // folded
