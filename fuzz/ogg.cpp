@@ -36,6 +36,12 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     return size;
 }
 
+// Every input's pages are checked whole (and mended by the mutator): the shipped tracks'
+// 160 to 180 KB cost ten times their headers and first pages, where the reader's checks
+// and the library's set-up lie. 16 KB holds the three header packets and three pages of
+// sound.
+const bool kShortInputs = fuzz::defaultMaxLength(16384);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A name of this process's own, so that fuzzing with several jobs in one folder never
     // lets one job overwrite the file another is decoding.

@@ -63,13 +63,16 @@ void removeLeftFolders() {
     }
 }
 
-// The command line with every relative path made absolute from `here` (the fuzzer reads its
-// corpus folders after this, from the memory folder), and crash inputs kept in `here` unless
-// the command line says where.
-void absoluteArguments(int* argc, char*** argv, const std::string& here) {
+size_t g_defaultMaxLength = 0;
+
+// The command line with every relative path made absolute from `here` when it is given (the
+// fuzzer reads its corpus folders after this, from the memory folder), crash inputs kept in
+// `here` unless the command line says where, and the target's length limit unless the
+// command line sets one.
+void rewriteArguments(int* argc, char*** argv, const std::string& here) {
     static std::vector<std::string> args;
     static std::vector<char*> pointers;
-    bool artifacts = false;
+    bool artifacts = false, maxLength = false;
     for (int i = 0; i < *argc; ++i) {
         std::string arg = (*argv)[i];
         size_t path = 0; // where a path starts in the argument
@@ -81,13 +84,16 @@ void absoluteArguments(int* argc, char*** argv, const std::string& here) {
         } else if (i == 0) {
             path = std::string::npos; // the fuzzer wants its own name as it was given
         }
-        if (path != std::string::npos && path < arg.size() && arg[path] != '/')
+        if (!here.empty() && path != std::string::npos && path < arg.size() && arg[path] != '/')
             arg.insert(path, here + "/");
         artifacts = artifacts || arg.rfind("-artifact_prefix=", 0) == 0;
+        maxLength = maxLength || arg.rfind("-max_len=", 0) == 0;
         args.push_back(arg);
     }
-    if (!artifacts)
+    if (!artifacts && !here.empty())
         args.push_back("-artifact_prefix=" + here + "/");
+    if (!maxLength && g_defaultMaxLength)
+        args.push_back("-max_len=" + std::to_string(g_defaultMaxLength));
     pointers.push_back((*argv)[0]);
     for (size_t i = 1; i < args.size(); ++i)
         pointers.push_back(args[i].data());
@@ -103,15 +109,16 @@ void absoluteArguments(int* argc, char*** argv, const std::string& here) {
 // paths are still taken from the game folder, and crash inputs land there.
 // TT_FUZZ_IN_PLACE=1 keeps the writes in the game folder (for -jobs, whose logs go to the
 // current folder).
-void enterMemoryFolder(int* argc, char*** argv) {
+// Answers the game folder it left, or "" when it stayed.
+std::string enterMemoryFolder() {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (std::getenv("TT_FUZZ_IN_PLACE") || !fs::is_directory("/dev/shm", ec) || !fs::is_directory("data", ec))
-        return;
+        return "";
     removeLeftFolders();
     std::string pattern = "/dev/shm/tt-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(pattern.data()))
-        return;
+        return "";
     const fs::path folder = pattern;
     fs::create_directory(folder / "data", ec);
     for (const auto& entry : fs::directory_iterator("data", ec))
@@ -122,10 +129,10 @@ void enterMemoryFolder(int* argc, char*** argv) {
     const std::string here = fs::current_path(ec).string();
     fs::current_path(folder, ec);
     if (ec)
-        return;
-    absoluteArguments(argc, argv, here);
+        return "";
     g_memoryFolder = folder;
     std::atexit(leaveMemoryFolder);
+    return here;
 }
 
 } // namespace
@@ -141,7 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!plat::isFile("data/animations.xml"))
         std::fprintf(stderr, "fuzz: no data/animations.xml in the current folder; run from the game folder that "
                              "ctest prepares (build-asan/fuzz-work/<target>) to reach the shipped data\n");
-    enterMemoryFolder(argc, argv);
+    rewriteArguments(argc, argv, enterMemoryFolder());
     return 0;
 }
 
@@ -194,6 +201,11 @@ Halves splitInput(const uint8_t* data, size_t size) {
     h.first.assign(reinterpret_cast<const char*>(data + 2), cut);
     h.second.assign(reinterpret_cast<const char*>(data + 2 + cut), rest - cut);
     return h;
+}
+
+bool defaultMaxLength(size_t bytes) {
+    g_defaultMaxLength = bytes;
+    return true;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {

@@ -25,6 +25,11 @@ struct Halves {
 };
 Halves splitInput(const uint8_t* data, size_t size);
 
+// For a target whose inputs cost in proportion to their length: libFuzzer's -max_len unless
+// the command line sets one (longer seeds are cut). Called from a static initialiser of the
+// target, before the harness reads the command line; answers true.
+bool defaultMaxLength(size_t bytes);
+
 // Writes bytes to a file of the game folder; false when it cannot.
 bool writeFile(const std::string& path, const std::string& bytes);
 

@@ -97,7 +97,17 @@ template <char (*Fold)(char)> bool equalFolded(std::string_view a, std::string_v
 } // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) { return equalFolded<asciiLower>(a, b); }
-bool sameFileName(std::string_view a, std::string_view b) { return equalFolded<foldPathChar>(a, b); }
+bool sameFileName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    if (a == b)
+        return true; // the usual case: the same spelling
+    // Names in one folder share their start: compare from the end, where they differ.
+    for (size_t i = a.size(); i-- > 0;)
+        if (foldPathChar(a[i]) != foldPathChar(b[i]))
+            return false;
+    return true;
+}
 
 std::string resolvePath(std::string_view path) {
     std::string p(path);

@@ -218,9 +218,19 @@ uint32_t oggChecksum(const uint8_t* page, size_t size) {
         }
         return t;
     }();
+    // The checksum field (bytes 22 to 25) counts as zeros. Three plain loops: this runs over
+    // every byte of every page, and the fuzz target mends pages after each mutation.
+    const uint32_t* t = table.data();
     uint32_t crc = 0;
-    for (size_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ table[(crc >> 24) ^ ((i >= 22 && i < 26) ? 0 : page[i])];
+    auto add = [&](const uint8_t* from, const uint8_t* end) {
+        for (; from < end; ++from)
+            crc = (crc << 8) ^ t[(crc >> 24) ^ *from];
+    };
+    const size_t head = std::min<size_t>(size, 22), field = std::min<size_t>(size, 26);
+    add(page, page + head);
+    for (size_t i = head; i < field; ++i)
+        crc = (crc << 8) ^ t[crc >> 24];
+    add(page + field, page + size);
     return crc;
 }
 
