@@ -357,6 +357,14 @@ CIniDocument& getDocument(const char* path) {
     return d;
 }
 
+// Made at its length, then folded in place: a look-up makes one of these for every name.
+std::string foldedKey(const char* key) {
+    std::string k(key);
+    for (char& c : k)
+        c = char(foldByte(c));
+    return k;
+}
+
 int findSection(CIniDocument& d, const char* name) {
     // A name holding a ']' or a line end can only be found by the scan itself.
     if (std::strpbrk(name, "]\r\n"))
@@ -369,10 +377,7 @@ int findSection(CIniDocument& d, const char* name) {
         });
         index.built = true;
     }
-    std::string folded;
-    for (const char* c = name; *c; ++c)
-        folded.push_back(char(foldByte(*c)));
-    auto it = index.after.find(folded);
+    auto it = index.after.find(foldedKey(name));
     return it == index.after.end() ? -1 : it->second;
 }
 
@@ -383,13 +388,6 @@ bool plainKey(const char* key) {
     if (n == 0 || key[n - 1] == ' ' || key[n - 1] == '\t')
         return false;
     return std::strpbrk(key, "=\r\n") == nullptr;
-}
-
-std::string foldedKey(const char* key) {
-    std::string k;
-    for (const char* c = key; *c; ++c)
-        k.push_back(char(foldByte(*c)));
-    return k;
 }
 
 // The value position of the key in the section that starts at `from`, or -1.
