@@ -175,8 +175,17 @@ void startDrawing() {
 
 void keepShippedPictures() {
     static std::set<CSprite*> kept;
+    // What each place of the registry held when it was last looked at: a picture there that
+    // is still the same was kept or is not a shipped one. Targets call this for every part
+    // of every input, and most places hold the pictures kept long ago.
+    static std::vector<void*> looked;
     auto& sprites = grSprites();
+    looked.resize(size_t(sprites.Capacity()), nullptr);
     for (int i = 0; i < sprites.Capacity(); ++i) {
+        void* item = sprites.At(i);
+        if (!item || looked[size_t(i)] == item)
+            continue;
+        looked[size_t(i)] = item;
         auto* s = dynamic_cast<CSprite*>(sprites.At(i));
         if (!s || kept.count(s))
             continue;

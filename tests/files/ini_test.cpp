@@ -290,6 +290,23 @@ TEST_F(FilesTest, ListSectionsNeverWritesPastItsBuffer) {
     EXPECT_EQ(out[0], 0);
 }
 
+TEST_F(FilesTest, SectionNamesListWhatTheListingListsHoweverLong) {
+    // The same headers as the listing above, in a narrow and a UTF-16 file.
+    put("l.ini", "x=1\r\n[A]\r\n[Broken\r\nk=v]\r\n  [B c]\r\n");
+    EXPECT_EQ(iniSectionNames(path("l.ini").c_str()), (std::vector<std::string>{"A", "B c"}));
+    put("w.ini", std::string("\xFF\xFE[\0W\0]\0\r\0\n\0", 12));
+    EXPECT_EQ(iniSectionNames(path("w.ini").c_str()), (std::vector<std::string>{"W"}));
+    EXPECT_TRUE(iniSectionNames(path("missing.ini").c_str()).empty());
+    // More names than any fixed buffer the readers used (64 and 256 KB): every one is listed.
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "[" + std::string(100, 'a') + std::to_string(i) + "]\r\n";
+    put("many.ini", text);
+    const std::vector<std::string> names = iniSectionNames(path("many.ini").c_str());
+    ASSERT_EQ(names.size(), 3000u);
+    EXPECT_EQ(names.back(), std::string(100, 'a') + "2999");
+}
+
 TEST_F(FilesTest, SectionListFollowsOneLevelOfIncludes) {
     put("level.ini", "[Main]\r\n[Include]\r\n0=" + path("a.ini") + "\r\n1=" + path("b.ini") +
                          "\r\n3=" + path("never.ini") + "\r\n[Tree1]\r\n");

@@ -175,6 +175,26 @@ TEST_F(ScratchFolder, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
         << "files of running processes (this one, pid 1) and other names stay";
 }
 
+TEST(SameFileName, FoldsCaseAndSlashesAnywhereInTheName) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    for (const Case& c : {
+             Case{"data/menu/kit.ini", "data/menu/kit.ini", true},
+             Case{"data/menu/kit.ini", "DATA\\Menu/KIT.ini", true},
+             Case{"data/menu/kit.ini", "data/menu/kit.inj", false}, // the last character
+             Case{"data/menu/kit.ini", "xata/menu/kit.ini", false}, // the first
+             Case{"data/menu/kit.ini", "data/menu/kit.in", false},
+             Case{"player/profile.ini", "player/profgame.ini", false},
+             Case{"", "", true},
+         }) {
+        EXPECT_EQ(plat::sameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(plat::sameFileName(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+}
+
 TEST(UserDataRoot, HonoursAbsoluteXdgDataHomeOnly) {
     tt::test::ScratchFolder scratch{"xdg"};
     std::string dir = scratch.path();
