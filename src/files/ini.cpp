@@ -32,9 +32,11 @@ constexpr size_t kLineSize = 2048; // a formatted line, line end included, is sh
 // from the top finds it. Every change of the text drops it.
 struct SectionIndex {
     bool built = false;
+    bool scanned = false; // one look-up since the last change went through the scan
     std::unordered_map<std::string, int> after;
     void clear() {
         built = false;
+        scanned = false;
         after.clear();
     }
 };
@@ -366,10 +368,15 @@ std::string foldedKey(const char* key) {
 }
 
 int findSection(CIniDocument& d, const char* name) {
-    // A name holding a ']' or a line end can only be found by the scan itself.
-    if (std::strpbrk(name, "]\r\n"))
-        return withScan(d, [&](const auto& s) { return s.findSection(name); });
+    // A name holding a ']' or a line end can only be found by the scan itself. The first
+    // look-up after a change scans too: building the index costs a scan and a string for
+    // every header, which pays only from the second look-up on (a run of single writes
+    // each changes the text).
     SectionIndex& index = d.index;
+    if (std::strpbrk(name, "]\r\n") || (!index.built && !index.scanned)) {
+        index.scanned = true;
+        return withScan(d, [&](const auto& s) { return s.findSection(name); });
+    }
     if (!index.built) {
         withScan(d, [&](const auto& s) {
             s.eachHeader([&](const std::string& folded, int after) { index.after.emplace(folded, after); });
