@@ -2,6 +2,8 @@
 
 #include "files/ini.h"
 #include "files/log.h"
+#include "game/level.h"
+#include "game/replay.h"
 #include "platform/fs.h"
 
 #include <algorithm>
@@ -20,6 +22,8 @@ constexpr int kMaxFoldersLooked = 4 * kPackMaxList;
 constexpr const char* kMissing = "\n";
 
 std::vector<std::string> g_extraFolders;
+bool g_packInUse = false;
+sLevelPack g_pack;
 
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
@@ -293,6 +297,18 @@ bool packAddLevel(const std::string& folderGiven, const std::string& levelFileNa
     }
     return true;
 }
+
+void packUse(const sLevelPack* pack) {
+    g_packInUse = pack != nullptr;
+    g_pack = pack ? *pack : sLevelPack{};
+    levelUseFiles(g_pack.levels);
+    progressUsePack(g_pack.id.c_str());
+    replayUsePack(g_pack.id);
+}
+
+const sLevelPack* packInUse() { return g_packInUse ? &g_pack : nullptr; }
+
+int packLevelCount() { return g_packInUse ? int(g_pack.levels.size()) : PROGRESS_LEVELS; }
 
 std::string packOwnFolder() { return std::string(iniPlayerDataFolder()) + "/levels/my-levels"; }
 

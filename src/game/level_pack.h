@@ -45,6 +45,15 @@ bool packAddLevel(const std::string& folder, const std::string& levelFileName, c
 // The player's own pack for levels made in the editor: <player-data>/levels/my-levels.
 std::string packOwnFolder();
 
+// Plays PACK's levels (null: the game's own): levels 1..n are its files, and the player's
+// progress through them and the kept runs of them are the pack's own (progressUsePack,
+// replayUsePack). The pack is copied.
+void packUse(const sLevelPack* pack);
+// The pack being played, or null for the game's own levels.
+const sLevelPack* packInUse();
+// How many levels there are to play: the pack's, or the game's thirty.
+int packLevelCount();
+
 // Whether NAME is a plain file name: not empty, no slash, backslash or comma (the list's
 // separator), not starting with a dot (so neither "." nor ".." nor a hidden file), no control character.
 bool packPlainFileName(const std::string& name);

@@ -75,5 +75,12 @@ void progressAddSecret(uint32_t hash, int level, sProgress& progress = currentPr
 // and writes it ("stars_level" + level); answers whether it did.
 bool progressSetStars(int level, int stars, sProgress& progress = currentProgress());
 
+// The levels the progress is of: a level pack's id, or "" (and null) for the game's own. The
+// progress through the levels (level, levelMax, scores, stars, secrets) is kept for each pack
+// under keys of its own ("pack.<id>.level" and so on) and is read anew when this changes;
+// the settings are the player's wherever they play.
+void progressUsePack(const char* id, sProgress& progress = currentProgress());
+const char* progressPack();
+
 bool progressKnowsSecret(const char* sectionName, const sProgress& progress, int level);
 int progressPerfectLevels(const sProgress& progress);
