@@ -449,7 +449,6 @@ unsigned lastUnit(const CIniDocument& d) {
     return withScan(d, [](const auto& s) { return s.n > 0 ? s.t[s.n - 1] : 0u; });
 }
 
-
 // Replaces the characters [from, to) with the 8-bit text ins (widened in a UTF-16 document).
 void splice(CIniDocument& d, int from, int to, const std::string& ins) {
     d.keys.clear();
@@ -819,6 +818,14 @@ void profileGetInt(const char* prefix, const char* name, int* out, int minimum, 
     const char* v = profileValue(prefix, name);
     long n = std::strtol(v, nullptr, 10);
     *out = (*v && n >= minimum && n <= maximum) ? int(n) : def;
+}
+
+const char* profileGetString(const char* prefix, const char* name, const char* def) {
+    Hold hold(g_lock);
+    if (g_player.empty())
+        return def;
+    const char* v = profileValue(prefix, name);
+    return *v ? v : def;
 }
 
 void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def) {

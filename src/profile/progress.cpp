@@ -296,6 +296,17 @@ void progressUsePack(const char* id, sProgress& p) {
 
 const char* progressPack() { return g_pack.c_str(); }
 
+std::string progressLastPack(const sProgress& p) {
+    ProfileSave save;
+    return p.name[0] && progressOpen(p) ? profileGetString(p.name, "pack", "") : "";
+}
+
+void progressSetLastPack(const char* id, sProgress& p) {
+    ProfileSave save;
+    if (p.name[0] && progressOpen(p))
+        profileSetString(p.name, "pack", id ? id : "");
+}
+
 bool progressKnowsSecret(const char* sectionName, const sProgress& p, int level) {
     uint32_t hash = nameHash(sectionName);
     for (const sKnownSecret& s : p.knownSecrets) {

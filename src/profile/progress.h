@@ -2,6 +2,7 @@
 // The current player's progress, kept in "profile.ini" of the player-data folder. Every
 // key of a player is "<name>_<key>" inside the player's own section.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int PROGRESS_LEVELS = 30;
@@ -81,6 +82,9 @@ bool progressSetStars(int level, int stars, sProgress& progress = currentProgres
 // the settings are the player's wherever they play.
 void progressUsePack(const char* id, sProgress& progress = currentProgress());
 const char* progressPack();
+// The level pack the player chose last on the map, by id ("" for the game's own levels).
+std::string progressLastPack(const sProgress& progress = currentProgress());
+void progressSetLastPack(const char* id, sProgress& progress = currentProgress());
 
 bool progressKnowsSecret(const char* sectionName, const sProgress& progress, int level);
 int progressPerfectLevels(const sProgress& progress);

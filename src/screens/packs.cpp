@@ -2,6 +2,7 @@
 
 #include "files/ini.h"
 #include "platform/fs.h"
+#include "profile/progress.h"
 #include "screens/fade.h"
 #include "screens/screen_flow.h"
 #include "ui/controls.h"
@@ -56,6 +57,16 @@ std::u16string cutText(const std::u16string& text, const char* key) {
     return text.size() <= chars ? text : text.substr(0, chars - 3) + u"...";
 }
 } // namespace
+
+void packsUseLastChosen() {
+    const std::string id = progressLastPack();
+    const sLevelPack* found = nullptr;
+    const std::vector<sLevelPack> packs = id.empty() ? std::vector<sLevelPack>() : packList();
+    for (const sLevelPack& pack : packs)
+        if (pack.id == id)
+            found = &pack;
+    packUse(found); // a pack no longer there: the game's own levels
+}
 
 std::u16string packDisplayText(const std::string& utf8) {
     std::u16string out;
@@ -180,6 +191,7 @@ int UIPacks::Update(int ms) {
     switch (action_) {
     case CHOSEN:
         packUse(chosen_ < 0 ? nullptr : &packs_[size_t(chosen_)]);
+        progressSetLastPack(chosen_ < 0 ? "" : packs_[size_t(chosen_)].id.c_str());
         showMap(); // deletes this screen
         return 1;
     case TO_MAP:

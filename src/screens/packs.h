@@ -46,6 +46,9 @@ private:
     int action_ = NONE;
 };
 
+// The levels the player chose last on the map (the game's own when that pack is gone).
+void packsUseLastChosen();
+
 // Clean UTF-8 (as a pack's texts are) as the 16-bit text of the screens; characters beyond
 // 16 bits become '?'.
 std::u16string packDisplayText(const std::string& utf8);

@@ -124,6 +124,7 @@ void playFromMainMenu() {
         g_currentLevel = test;
         progressSetLevel(test, progress);
     } else {
+        packsUseLastChosen();
         g_currentLevel = progress.level;
     }
     showMap();
