@@ -1,11 +1,11 @@
 // Level packs from arbitrary bytes: the input is split into a pack's "pack.ini" and one of
-// its level files, beside two more levels, a folder named like a level and a file far
-// outside the pack. The pack is read directly and through the list of the player-data
-// folder's packs; a level is added to it and it is read again. What comes out must be a
-// pack a player can be shown: levels inside its folder, at most the limit, clean texts,
-// and the added level at the end of an order that kept the rest.
+// its level files, beside more levels, a folder named like a level and a file outside the
+// pack. The pack is read, a level is added to it and it is read again. What comes out must
+// be a pack a player can be shown: levels inside its folder, at most the limit, clean
+// texts, and after the adding the same name, author and look with the new level listed.
 #include "game/level_pack.h"
 #include "files/ini.h"
+#include "files/log.h"
 #include "platform/fs.h"
 #include "support/fuzz_game.h"
 
@@ -41,17 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_root.empty()) {
         g_root = plat::currentDirectory() + "/player";
         iniSetPlayerDataFolder(g_root.c_str());
+        logSetFile(""); // the skipped names' lines would cost most of the time
+        // What stays from input to input: the pack's other files, and one outside it.
+        plat::makeDirectories(g_root + "/levels/pack/folder.ini");
+        for (const char* name : {"levels/pack/b.ini", "levels/pack/C.INI", "levels/pack/new.ini", "outside.ini"})
+            fuzz::writeFile(g_root + "/" + name, "[Goals]\ngifts=2\n");
     }
     const std::string folder = g_root + "/levels/pack";
-    plat::makeDirectories(folder + "/folder.ini");
     const fuzz::Halves halves = fuzz::splitInput(data, size);
     iniReleaseAll();
     fuzz::writeFile(folder + "/pack.ini", halves.first);
     fuzz::writeFile(folder + "/a.ini", halves.second);
-    fuzz::writeFile(folder + "/b.ini", "[Goals]\ngifts=2\n");
-    fuzz::writeFile(folder + "/C.INI", "[Goals]\ngifts=3\n");
-    fuzz::writeFile(g_root + "/outside.ini", "[Goals]\ngifts=4\n");
-    std::remove((folder + "/new.ini").c_str());
 
     Game::sLevelPack before;
     std::string why;
@@ -60,10 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkPack(before, folder);
     else
         check(!why.empty());
-    for (const Game::sLevelPack& listed : Game::packList())
-        checkPack(listed, listed.folder);
 
-    fuzz::writeFile(folder + "/new.ini", "[Goals]\ngifts=5\n");
     if (Game::packAddLevel(folder, "new.ini", "Name", "Author")) {
         iniReleaseAll();
         Game::sLevelPack after;

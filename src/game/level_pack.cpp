@@ -18,6 +18,7 @@ constexpr const char* kPackFile = "pack.ini";
 constexpr const char* kSection = "Pack";
 constexpr size_t kMaxLevelsValue = 2000; // an INI line holds a little more
 constexpr int kMaxFoldersLooked = 4 * kPackMaxList;
+constexpr int kMaxSkipped = 100; // bad level names looked at before the rest are left out
 // A value no key holds: values end at the line's end.
 constexpr const char* kMissing = "\n";
 
@@ -111,13 +112,22 @@ std::string packId(const std::string& leaf) {
 // The level names of the order, checked; the bad ones go to *skipped with why.
 std::vector<std::string> checkedLevels(const std::string& folder, const std::vector<std::string>& names,
                                        std::vector<std::string>* skipped) {
-    std::vector<std::string> good, files;
+    std::vector<std::string> good, files, own;
+    if (!skipped)
+        skipped = &own; // counted to bound the work a hostile list makes
     auto skip = [&](const std::string& name, const char* why) {
         logWrite("Level pack %s: level '%s' skipped: %s\n", folder.c_str(), packCleanText(name, 80).c_str(), why);
-        if (skipped)
-            skipped->push_back(packCleanText(name, 80) + ": " + why);
+        skipped->push_back(packCleanText(name, 80) + ": " + why);
     };
     for (const std::string& name : names) {
+        if (int(good.size()) >= kPackMaxLevels) {
+            skip(name, "a pack holds at most 30 levels; this one and the rest are left out");
+            break;
+        }
+        if (int(skipped->size()) >= kMaxSkipped) {
+            skip(name, "too many bad names; this one and the rest are left out");
+            break;
+        }
         if (!packPlainFileName(name) || plat::equalsNoCase(name, kPackFile)) {
             skip(name, "not a plain file name of the pack's folder");
             continue;
@@ -134,10 +144,6 @@ std::vector<std::string> checkedLevels(const std::string& folder, const std::vec
         }
         if (size > kPackMaxLevelBytes) {
             skip(name, "the file is too big for a level");
-            continue;
-        }
-        if (int(good.size()) >= kPackMaxLevels) {
-            skip(name, "a pack holds at most 30 levels");
             continue;
         }
         good.push_back(name);
@@ -261,7 +267,7 @@ bool packAddLevel(const std::string& folderGiven, const std::string& levelFileNa
     const std::string folder = withoutTrailingSlashes(folderGiven);
     if (folder.empty() || !packPlainFileName(levelFileName) || plat::equalsNoCase(levelFileName, kPackFile))
         return false;
-    if (!plat::makeDirectories(folder))
+    if (!plat::isDirectory(folder) && !plat::makeDirectories(folder))
         return false;
     const std::string file = packFileOf(folder);
     const long long size = plat::fileSize(file);
