@@ -225,8 +225,9 @@ int UIMap::OnChar(int code, int32_t) {
     std::memmove(typed_, typed_ + 1, last);
     typed_[last] = char(code & 0xFF);
     const size_t n = std::strlen(kEditWord);
+    // A pack's points stand on other points' places: the places are edited on the game's own map.
     if (plat::equalsNoCase(std::string_view(typed_ + last + 1 - n, n), kEditWord))
-        editing_ = !editing_;
+        editing_ = !editing_ && !packInUse();
     else if (editing_)
         EditKey(char(code & 0xFF));
     return 1;
