@@ -26,8 +26,9 @@ struct Halves {
 Halves splitInput(const uint8_t* data, size_t size);
 
 // For a target whose inputs cost in proportion to their length: libFuzzer's -max_len unless
-// the command line sets one (longer seeds are cut). Called from a static initialiser of the
-// target, before the harness reads the command line; answers true.
+// the command line sets one (longer seeds, and inputs run one by one, are cut; -max_len=0
+// runs a longer file whole). Called from a static initialiser of the target, before the
+// harness reads the command line; answers true.
 bool defaultMaxLength(size_t bytes);
 
 // Writes bytes to a file of the game folder; false when it cannot.
