@@ -277,9 +277,9 @@ template <class T> struct Scan {
     std::vector<std::string> sectionNames() const {
         std::vector<std::string> names;
         forEachSection([&](int first, int end) {
-            std::string& name = names.emplace_back();
+            std::string& name = names.emplace_back(size_t(end - first), '\0');
             for (int i = first; i < end; ++i)
-                name.push_back(char(t[i] & 0xFF));
+                name[size_t(i - first)] = char(t[i] & 0xFF);
             return true;
         });
         return names;
