@@ -136,12 +136,6 @@ struct sAxis {
     bool skipIfZero; // the centre-to-centre axis of a circle: none when the centres meet
 };
 
-bool surelyApart(const sBoundShape& a, const sBoundShape& b) {
-    const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
-    const double reach = a.radius + b.radius + kBoundsSurelyApart;
-    return dx * dx + dy * dy > reach * reach;
-}
-
 // The separating-axis test itself, for shapes the quick test did not find apart.
 bool shapesOverlap(const sBoundShape& a, const sBoundShape& b, sVec2* push, sVec2* contact) {
     if (a.isCircle && b.isCircle) {
@@ -243,7 +237,7 @@ double boundOuterRadius(const sBound& b) {
 void boundPrepare(const sBound& b, sBoundShape& out) { prepare(b, boundOuterRadius(b), out); }
 
 bool boundShapesOverlap(const sBoundShape& a, const sBoundShape& b, sVec2* push, sVec2* contact) {
-    return !surelyApart(a, b) && shapesOverlap(a, b, push, contact);
+    return !boundShapesSurelyApart(a, b) && shapesOverlap(a, b, push, contact);
 }
 
 bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact) {

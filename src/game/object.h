@@ -79,6 +79,12 @@ struct sBoundShape {
     sVec2 edgeAxis[2]; // of the edges from corner 0 to 1 and from 1 to 2
 };
 void boundPrepare(const sBound& b, sBoundShape& out);
+// boundsSurelyApart of the two bounds.
+inline bool boundShapesSurelyApart(const sBoundShape& a, const sBoundShape& b) {
+    const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
+    const double reach = a.radius + b.radius + kBoundsSurelyApart;
+    return dx * dx + dy * dy > reach * reach;
+}
 // boundsOverlap of the two bounds the shapes were prepared from, with the same answers.
 bool boundShapesOverlap(const sBoundShape& a, const sBoundShape& b, sVec2* push, sVec2* contact);
 // The debug outline: white edges or circle, red corner 0, blue corner 3, green centre.

@@ -236,7 +236,7 @@ public:
             measure(k);
     }
     const sBoundShape& Shape(int k) const { return shapes_[size_t(k)]; }
-    // Whether the bounds of i and j overlap.
+    // Whether the bounds of i and j overlap (asked after the quick test).
     bool Overlap(int i, int j) {
         const size_t low = size_t(std::min(i, j)), high = size_t(std::max(i, j));
         const uint64_t lowShape = memory_.shapeNumber[low], highShape = memory_.shapeNumber[high];
@@ -321,7 +321,9 @@ template <class Search> int collideWalk(cObjectList& list, int proximityAlarm, S
         // i.OnCollide(j) when their bounds overlap; answers whether it was called.
         auto meet = [&](int j) {
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_COLLIDES) || !search.Overlap(i, j))
+            // The quick test first: it reads only what the walk keeps of the two.
+            if (j == i || boundShapesSurelyApart(search.Shape(i), search.Shape(j)) || !b->Has(OBJ_COLLIDES) ||
+                !search.Overlap(i, j))
                 return false;
             stopped = a->OnCollide(b);
             search.RefreshPair(i, j);
