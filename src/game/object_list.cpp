@@ -189,8 +189,8 @@ cObjectList::~cObjectList() { Clear(); }
 namespace {
 
 // Trying every pair: each bound prepared for the overlap tests once per walk rather than in
-// every test, and again after whatever may turn or grow a bound (OnCollide may touch both
-// objects).
+// every test, and again after whatever may turn or grow it (i.OnCollide(j) may touch i and
+// j).
 class cEveryPair {
 public:
     static constexpr bool kGrid = false;
@@ -201,9 +201,9 @@ public:
     const sBoundShape& Shape(int k) const { return shapes_[size_t(k)]; }
     bool Overlap(int i, int j) const { return boundShapesOverlap(Shape(i), Shape(j), nullptr, nullptr); }
     void Refresh(int k) { boundPrepare(list_[k]->bound, shapes_[size_t(k)]); }
-    void RefreshPair(int, int) {
-        for (int k = 0; k < list_.Count(); ++k)
-            Refresh(k);
+    void RefreshPair(int i, int j) {
+        Refresh(i);
+        Refresh(j);
     }
 
 private:
