@@ -1,5 +1,6 @@
 #include "screens/map.h"
 
+#include "editor/editor_screen.h"
 #include "game/replay.h"
 
 #include "files/ini.h"
@@ -91,7 +92,7 @@ UIWnd* UIMap::Point(int level) const {
 
 void UIMap::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
-    for (const char* control : {"Menu", "Play", "Room", "Watch"})
+    for (const char* control : {"Menu", "Play", "Room", "Watch", "Editor"})
         CreateControl(layoutPath, control, this, false);
     CreateControl(layoutPath, "Level", this, true);
     if (UIWnd* number = CreateControl(layoutPath, "LevelNum", this, true))
@@ -166,6 +167,10 @@ int UIMap::OnCommand(UIWnd* source) {
         action_ = WATCH;
         return 1;
     }
+    if (named(source, "Editor")) {
+        action_ = TO_EDITOR;
+        return 1;
+    }
     if (int level = source ? mapPointLevel(source->name) : 0) {
         if (editing_) {
             currentPoint_ = source;
@@ -232,6 +237,10 @@ int UIMap::Update(int ms) {
         return 1;
     case TO_ROOM:
         showRoomFromMap();
+        return 1;
+    case TO_EDITOR:
+        Editor::editorSetLeave(nullptr); // back to the map
+        replaceScreen(Editor::makeEditorStart());
         return 1;
     case PLAY:
         playLevel(currentLevel_);
