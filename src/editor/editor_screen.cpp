@@ -153,7 +153,11 @@ UIEditor::UIEditor() : session_(editorSession()) {
         CreateControl(kLayout, control, this, false);
     for (const char* control : kPanelControls) {
         CreateControl(kLayout, (std::string(control) + "Label").c_str(), this, false);
-        CreateControl(kLayout, control, this, false);
+        UIWnd* w = CreateControl(kLayout, control, this, false);
+        // A chooser's items are words: they are written in the chooser's font.
+        if (dynamic_cast<UISwitchSelect*>(w))
+            for (int i = 0; i < w->ChildCount(); ++i)
+                w->Child(i)->font = w->font;
         CreateControl(kLayout, (std::string(control) + "Value").c_str(), this, false);
     }
     x = 0;
@@ -571,7 +575,7 @@ void UIEditor::DrawCheckStatus() {
         std::snprintf(line, sizeof line, "The check could not play the level.");
     else
         std::snprintf(line, sizeof line,
-                      "Checked: won %d, lost %d of %d plays; difficulty %.1f +- %.1f (level 1: 4, level 30: 67).",
+                      "Checked: won %d, lost %d of %d plays; difficulty %.1f \xB1 %.1f (level 1: 4, level 30: 67).",
                       s.won, s.lost, s.plays, s.difficulty, s.error);
     if (status_ != line)
         SetStatus(line);
@@ -631,8 +635,11 @@ void UIEditor::DrawMarks() const {
             const float dx = doc.GetFloat(section, "dir_x", 1), dy = doc.GetFloat(section, "dir_y", 0);
             const float length = std::max(std::hypot(dx, dy), 0.01f);
             const int ex = h.x + int(40 * dx / length), ey = h.y + int(40 * dy / length);
-            DrawRect(h.x - kMarkRadius, h.y - kMarkRadius, h.x + kMarkRadius, h.y + kMarkRadius, colour);
+            FillRect(h.x - kMarkRadius, h.y - kMarkRadius, h.x + kMarkRadius, h.y + kMarkRadius,
+                     0xA0000000 | (colour & 0xFFFFFF));
+            DrawRect(h.x - kMarkRadius, h.y - kMarkRadius, h.x + kMarkRadius, h.y + kMarkRadius, 0xFF000000);
             DrawLine(h.x, h.y, ex, ey, colour);
+            DrawLine(h.x, h.y + 1, ex, ey + 1, colour);
             DrawLine(ex, ey, ex - int(10 * (dx - dy) / length), ey - int(10 * (dy + dx) / length), colour);
             DrawLine(ex, ey, ex - int(10 * (dx + dy) / length), ey - int(10 * (dy - dx) / length), colour);
         } else if (plat::equalsNoCase(type, "bonusPlace")) {
@@ -648,7 +655,14 @@ void UIEditor::DrawMarks() const {
             }
             DrawRect(h.x - kMarkRadius, h.y - kMarkRadius, h.x + kMarkRadius, h.y + kMarkRadius, colour);
         } else if (picked) {
-            DrawRect(h.x - kMarkRadius, h.y - kMarkRadius, h.x + kMarkRadius, h.y + kMarkRadius, colour);
+            // The picked object's picture framed, so that it reads at once which one it is.
+            Game::cObject* o = ViewObject(section);
+            const CSprite* picture = o ? o->CurrentAnim().sprite : nullptr;
+            const int hw = picture ? picture->Width() / 2 : kMarkRadius,
+                      hh = picture ? picture->Height() / 2 : kMarkRadius;
+            const int cx = o ? int(o->x) : h.x, cy = o ? int(o->y) : h.y;
+            DrawRect(cx - hw, cy - hh, cx + hw, cy + hh, colour);
+            DrawRect(cx - hw + 1, cy - hh + 1, cx + hw - 1, cy + hh - 1, colour);
         }
         if (picked)
             DrawDebugText(h.x + kMarkRadius + 2, h.y - 4, section.c_str(), kSelected);

@@ -49,11 +49,12 @@ template <class F> bool cLevelEdit::Step(F change) {
 void cLevelEdit::New(int look) {
     const std::string e = "\n";
     std::string text = std::string(kNewLevelComment) + e + e + "[Goals]" + e + "gifts=5" + e + "secrets=0" + e + e +
-                       "[Play]" + e + "look=" + lookName(look) + e + "snow=1" + e + e + "[Dwarfs]" + e +
-                       "periodMin=10" + e + "periodMax=12" + e + "phase=3" + e + "type1=Elf" + e + "probability1=1" +
-                       e + "delay1=0" + e + e + "[Back]" + e + "type=back" + e + "x=512" + e + "y=384" + e +
-                       "layer=-10" + e + "anim0=" + lookBackground(look) + e + e + "[HudWall]" + e + "type=barrier" +
-                       e + "x=512" + e + "y=56" + e + "isCircle=0" + e + "boundXS=512" + e + "boundYS=56" + e;
+                       "[Play]" + e + "firstHint=2" + e + "look=" + lookName(look) + e + "snow=1" + e + e + "[Dwarfs]" +
+                       e + "periodMin=10" + e + "periodMax=12" + e + "phase=3" + e + "type1=Elf" + e +
+                       "probability1=1" + e + "delay1=0" + e + e + "[Back]" + e + "type=back" + e + "x=512" + e +
+                       "y=384" + e + "layer=-10" + e + "anim0=" + lookBackground(look) + e + e + "[HudWall]" + e +
+                       "type=barrier" + e + "x=512" + e + "y=56" + e + "isCircle=0" + e + "boundXS=512" + e +
+                       "boundYS=56" + e;
     doc_.Parse(text);
     undo_.clear();
     redo_.clear();
