@@ -37,8 +37,10 @@ std::string levelSaveFileName(const std::string& folder, const std::string& open
         stem.resize(stem.size() - 4);
     if (stem.empty() || plat::equalsNoCase(stem, "pack"))
         stem = "level";
+    // A new level is level1.ini, level2.ini, ...; a copy keeps its name, then map3-2.ini, ...
     for (int n = 1;; ++n) {
-        const std::string name = stem + (n == 1 && !openedFrom.empty() ? "" : std::to_string(n)) + ".ini";
+        const std::string number = openedFrom.empty() ? std::to_string(n) : n == 1 ? "" : "-" + std::to_string(n);
+        const std::string name = stem + number + ".ini";
         if (!plat::isFile(folder + "/" + name))
             return name;
     }

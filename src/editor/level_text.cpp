@@ -2,6 +2,7 @@
 
 #include "platform/fs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +117,8 @@ int cLevelText::LastLineOf(const std::string& section) const {
             inFirst = match && !seen;
             seen = seen || match;
         }
-        if (inFirst && (line.header || !trimmed(line.text).empty()))
+        // A comment after the last key belongs to what follows it.
+        if (inFirst && (line.header || !line.key.empty()))
             last = int(i);
     }
     return last;
@@ -161,7 +163,10 @@ void cLevelText::EndLastLine() {
         lines_.back().end = lineEnd_;
 }
 
-void cLevelText::Set(const std::string& section, const std::string& key, const std::string& value) {
+void cLevelText::Set(const std::string& section, const std::string& key, const std::string& text) {
+    std::string value = text;
+    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                value.end());
     if (const int i = FindKey(section, key); i >= 0) {
         sLine& line = lines_[size_t(i)];
         const size_t eq = line.text.find('=');
@@ -180,8 +185,10 @@ void cLevelText::Set(const std::string& section, const std::string& key, const s
     sLine line;
     line.text = key + "=" + value;
     line.end = lineEnd_;
-    if (lines_[size_t(last)].end.empty())
-        lines_[size_t(last)].end = lineEnd_, line.end.clear();
+    if (lines_[size_t(last)].end.empty()) { // the file's last line had no ending: the new one has none
+        lines_[size_t(last)].end = lineEnd_;
+        line.end.clear();
+    }
     std::string name = section;
     Classify(line, name);
     line.section = lines_[size_t(last)].section;
