@@ -365,7 +365,7 @@ void cGame::ShowResults(bool won) {
         return;
     }
     const bool keeps = !screenFlowInTrial(); // a level tried from the editor keeps nothing
-    if (won && keeps)
+    if (won)
         KeepReplay();
     sProgress& progress = currentProgress();
     result.levelScore = score;
@@ -844,7 +844,7 @@ void cGame::Record(sReplayEvent::Kind kind, int x, int y) {
 }
 
 void cGame::KeepReplay() {
-    if (!recording_)
+    if (!recording_ || screenFlowInTrial()) // a level tried from the editor keeps nothing
         return;
     recording_->steps = stepsPlayed_;
     recording_->score = score;
