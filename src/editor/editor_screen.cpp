@@ -155,9 +155,14 @@ UIEditor::UIEditor() : session_(editorSession()) {
         CreateControl(kLayout, (std::string(control) + "Label").c_str(), this, false);
         UIWnd* w = CreateControl(kLayout, control, this, false);
         // A chooser's items are words: they are written in the chooser's font.
-        if (dynamic_cast<UISwitchSelect*>(w))
-            for (int i = 0; i < w->ChildCount(); ++i)
-                w->Child(i)->font = w->font;
+        if (dynamic_cast<UISwitchSelect*>(w) && w->font)
+            for (int i = 0; i < w->ChildCount(); ++i) {
+                UIWnd* item = w->Child(i);
+                if (item->font)
+                    FontRelease(item->font);
+                item->font = w->font;
+                FontAddRef(w->font);
+            }
         CreateControl(kLayout, (std::string(control) + "Value").c_str(), this, false);
     }
     x = 0;
