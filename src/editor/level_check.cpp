@@ -63,7 +63,7 @@ sCheckSummary checkSummarise(const std::vector<sCheckPlay>& plays, int failed) {
 
 cLevelCheck::~cLevelCheck() { Stop(); }
 
-bool cLevelCheck::Start(const std::string& executable, const std::string& levelFile) {
+bool cLevelCheck::Start(const std::string& executable, const std::string& levelFile, int seeds) {
     Stop();
     plays_.clear();
     failed_ = 0;
@@ -74,7 +74,7 @@ bool cLevelCheck::Start(const std::string& executable, const std::string& levelF
         return false;
     executable_ = executable;
     levelFile_ = levelFile;
-    for (int seed = kSeeds; seed >= 1; --seed)
+    for (int seed = seeds; seed >= 1; --seed)
         seedsLeft_.push_back(seed);
     Poll();
     return true;

@@ -37,9 +37,9 @@ public:
     cLevelCheck& operator=(const cLevelCheck&) = delete;
     ~cLevelCheck();
 
-    // Starts the plays of the level file with the game's executable; false when there is
-    // no executable or no scratch folder.
-    bool Start(const std::string& executable, const std::string& levelFile);
+    // Starts the plays of the level file (seeds 1 to `seeds`) with the game's executable;
+    // false when there is no executable or no scratch folder.
+    bool Start(const std::string& executable, const std::string& levelFile, int seeds = kSeeds);
     // Starts more plays as earlier ones end and reads the ended ones; never waits.
     void Poll();
     void Stop();

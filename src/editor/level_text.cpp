@@ -165,8 +165,7 @@ void cLevelText::EndLastLine() {
 
 void cLevelText::Set(const std::string& section, const std::string& key, const std::string& text) {
     std::string value = text;
-    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }),
-                value.end());
+    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }), value.end());
     if (const int i = FindKey(section, key); i >= 0) {
         sLine& line = lines_[size_t(i)];
         const size_t eq = line.text.find('=');

@@ -1,15 +1,19 @@
 // The level editor in the real executable: a level built with clicks (a way in, the sledge,
 // a house and the goal) is saved into the player's own pack and won by the autoplayer from
 // the editor's "Try it"; a damaged level file is refused with a message, never a crash.
+#include "editor/level_check.h"
+#include "editor/level_edit.h"
 #include "support/game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -80,6 +84,38 @@ TEST(Editor, ALevelFileThatIsNoLevelIsRefusedWithAMessage) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
     unsetenv("PLAT_GPU");
+}
+
+TEST(Editor, TheCheckPlaysTheLevelInCopiesOfTheGame) {
+    GameFolder game;
+    prepare(game);
+    Editor::cLevelEdit level;
+    level.New(Editor::LOOK_VILLAGE);
+    for (const Editor::sPaletteKind& kind : Editor::paletteKinds()) {
+        if (kind.role == Editor::ROLE_SOURCE)
+            level.Place(kind, 8, 430);
+        if (kind.role == Editor::ROLE_SLEDGE)
+            level.Place(kind, 700, 430);
+    }
+    Editor::sLevelSettings settings = level.Settings();
+    settings.gifts = 1;
+    level.SetSettings(settings);
+    game.writeFile("mine.ini", level.Text());
+    // The copies run in the game folder, as the editor's do.
+    tt::test::CurrentFolder here(game.path());
+    Editor::cLevelCheck check;
+    ASSERT_TRUE(check.Start(tt::test::gameExecutablePath(), game.path() + "/mine.ini", 3));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (check.Running() && std::chrono::steady_clock::now() < limit) {
+        check.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(check.Running());
+    const Editor::sCheckSummary summary = check.Summary();
+    EXPECT_EQ(summary.plays, 3);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(summary.won, 3);
+    EXPECT_GT(summary.difficulty, 0);
 }
 
 } // namespace
