@@ -16,10 +16,11 @@ struct AppOptions {
     std::string levelFile; // non-empty: the level played as level 1 (--level FILE)
     std::string edit;      // non-empty: open the level editor on this level number or file
     int editLevel = 0;     // the shipped level --edit names, 0 for a file
-    std::string playerDataFolder; // non-empty: use this folder for player data
-    std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
-    std::string recordFile;       // non-empty: the player's input is written here as a script
-    std::string replayFile;       // non-empty: watch this kept run of a level
+    std::string playerDataFolder;         // non-empty: use this folder for player data
+    std::vector<std::string> packFolders; // level packs offered beside the player-data folder's
+    std::string inputScript;              // events to play in, see docs/INPUT_SCRIPT.md
+    std::string recordFile;               // non-empty: the player's input is written here as a script
+    std::string replayFile;               // non-empty: watch this kept run of a level
     struct Screenshot {
         int frame;
         std::string path;

@@ -58,7 +58,13 @@ void startSession() {
 }
 
 void backFromTrial() {
-    Game::levelUseFiles({});
+    // The levels in play go back to what they were: the pack in use, or the game's own.
+    if (const Game::sLevelPack* pack = Game::packInUse()) {
+        const Game::sLevelPack kept = *pack;
+        Game::packUse(&kept);
+    } else {
+        Game::levelUseFiles({});
+    }
     Game::replaceScreen(makeEditorScreen());
 }
 

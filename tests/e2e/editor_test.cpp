@@ -1,6 +1,7 @@
 // The level editor in the real executable: a level built with clicks (a way in, the sledge,
-// a house and the goal) is saved into the player's own pack and won by the autoplayer from
-// the editor's "Try it"; a damaged level file is refused with a message, never a crash.
+// a house and the goal) is saved into the player's own pack, won by the autoplayer from the
+// editor's "Try it" and again from its pack on the map; a damaged level file is refused with
+// a message, never a crash; the check plays a level in copies of the game.
 #include "editor/level_check.h"
 #include "editor/level_edit.h"
 #include "support/game_run.h"
@@ -29,10 +30,11 @@ const char* const kEmptyLevel = "; An empty field to build on.\n\n[Goals]\ngifts
 
 void prepare(GameFolder& game) {
     game.copyShippedData();
-    game.writeGameIni("[main]\r\nname=Editor " + std::to_string(getpid()) + "\r\nxs=1024\r\nys=768\r\n");
+    game.writeGameIni("[main]\r\nname=Editor " + std::to_string(getpid()) +
+                      "\r\nxs=1024\r\nys=768\r\nAlwaysActive=1\r\n");
 }
 
-TEST(Editor, ALevelBuiltWithClicksIsSavedAndWonFromTryIt) {
+TEST(Editor, ALevelBuiltWithClicksIsWonFromTryItAndFromItsPack) {
     GameFolder game;
     prepare(game);
     game.writeFile("empty.ini", kEmptyLevel);
@@ -62,6 +64,33 @@ TEST(Editor, ALevelBuiltWithClicksIsSavedAndWonFromTryIt) {
     EXPECT_TRUE(stars == std::string::npos || profile.compare(stars, 14, "stars_level1=0") == 0) << profile;
     EXPECT_EQ(profile.find("levelMax=2"), std::string::npos) << profile;
     EXPECT_FALSE(std::filesystem::exists(players + "/replays/Holly-level1.txt"));
+
+    // The own pack passes the data checker's pack checks.
+    const std::string log = game.path() + "/datacheck.txt";
+    const std::string check = std::string("'") + TT_BUILD_DIR + "/datacheck' --pack-folder '" + players +
+                              "/levels/my-levels' '" + TT_SOURCE_DIR + "' > '" + log + "' 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << tt::test::readFile(log);
+    EXPECT_NE(tt::test::readFile(log).find("the level pack is whole"), std::string::npos) << tt::test::readFile(log);
+
+    // On the map, "Level packs" offers it (the second row, after the game's own levels); chosen
+    // there with clicks, the autoplayer wins its level starting from the main menu.
+    game.writeFile("choose.input", "5 click left 500 400\n150 move 512 270\n155 click left 512 270\n"
+                                   "175 move 890 728\n176 click left 890 728\n"
+                                   "195 move 342 376\n196 click left 342 376\n225 close\n");
+    const tt::test::RunResult chose = game.run(
+        {"--frames", "240", "--frame-ms", "25", "--player-data", players, "--input", game.path() + "/choose.input"});
+    ASSERT_EQ(chose.exitCode, 0) << chose.output;
+    ASSERT_NE(tt::test::readFile(players + "/profile.ini").find("Holly_pack=my-levels"), std::string::npos)
+        << tt::test::readFile(players + "/profile.ini");
+    const std::string report = game.path() + "/report.txt";
+    setenv("PLAT_GPU", "null", 1);
+    const tt::test::RunResult won = game.run({"--autoplay", "--seed", "1", "--steps-per-frame", "8", "--frames", "700",
+                                              "--player-data", players, "--autoplay-report", report},
+                                             120);
+    unsetenv("PLAT_GPU");
+    EXPECT_EQ(won.exitCode, 0) << won.output;
+    EXPECT_EQ(tt::test::readFile(report).rfind("autoplay: level 1 won after ", 0), 0u)
+        << tt::test::readFile(report) << won.output;
 }
 
 TEST(Editor, ALevelFileThatIsNoLevelIsRefusedWithAMessage) {
