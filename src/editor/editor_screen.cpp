@@ -191,8 +191,12 @@ UIEditor::~UIEditor() = default;
 
 void UIEditor::Rebuild() {
     const std::string text = session_.level.Text();
-    std::string why;
-    plat::writeFileAtomic(workFile_, text.data(), text.size(), &why);
+    // The level is drawn as the game loads it, from a file; a player-data folder that takes
+    // no file leaves the temporary folder.
+    if (!plat::writeFileAtomic(workFile_, text.data(), text.size())) {
+        workFile_ = plat::temporaryDirectory() + "/tinsel-trails-editor-" + std::to_string(plat::processId()) + ".ini";
+        plat::writeFileAtomic(workFile_, text.data(), text.size());
+    }
     iniReleaseAll(); // the cache may hold the file's earlier text
     view_ = std::make_unique<Game::cLevel>();
     Game::loadLevel(*view_, workFile_.c_str());

@@ -6,6 +6,8 @@
 
 namespace plat {
 
+// This process's id.
+int processId();
 // The path of the running executable ("" when the system does not tell).
 std::string executablePath();
 // Starts args[0] with the arguments args[1..], the environment of this process plus the

@@ -17,6 +17,8 @@ extern char** environ;
 
 namespace plat {
 
+int processId() { return int(::getpid()); }
+
 std::string executablePath() {
     std::vector<char> buf(4096);
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
