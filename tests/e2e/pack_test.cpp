@@ -68,7 +68,8 @@ TEST(WholeProgramPack, APackChosenOnTheMapIsWonAndKeepsItsOwnProgress) {
     std::string profile = tt::test::readFile(players + "/profile.ini");
     std::smatch id;
     ASSERT_TRUE(std::regex_search(profile, id, std::regex("Holly_pack=(snow-[0-9a-f]{8})"))) << profile;
-    const std::string key = "Holly_pack." + id[1].str() + ".";
+    const std::string packId = id[1].str(); // the match points into `profile`, read again below
+    const std::string key = "Holly_pack." + packId + ".";
 
     // The autoplayer from the main menu: the map opens on the chosen pack, and it wins.
     setenv("PLAT_GPU", "null", 1);
@@ -92,7 +93,7 @@ TEST(WholeProgramPack, APackChosenOnTheMapIsWonAndKeepsItsOwnProgress) {
          {"Holly_level=5\r\n", "Holly_levelMax=5\r\n", "Holly_stars_level1=2\r\n", "Holly_scores_level1=777\r\n"})
         EXPECT_NE(profile.find(std::string("\n") + kept), std::string::npos) << kept << profile;
     EXPECT_TRUE(tt::test::readFile(players + "/replays/Holly-level1.txt").empty()) << "the game's own replay";
-    EXPECT_FALSE(tt::test::readFile(players + "/replays/pack-" + id[1].str() + "/Holly-level1.txt").empty());
+    EXPECT_FALSE(tt::test::readFile(players + "/replays/pack-" + packId + "/Holly-level1.txt").empty());
 }
 
 } // namespace
