@@ -120,7 +120,10 @@ const Option kOptions[] = {
          o.playerDataFolder = fromHere(v);
          return plat::isFile(o.playerDataFolder) ? "'" + std::string(v) + "' is a file, not a folder" : "";
      }},
-    {"--pack", "DIR", "offer the level pack in folder DIR on the map, beside the player's own (may be repeated)", true,
+    {"--pack", "DIR",
+     "offer the level pack in folder DIR on the map's Level packs, beside\n"
+     "those of the player-data folder (may be repeated)",
+     true,
      [](const char* v, AppOptions& o) {
          if (std::string bad = nonEmpty(v); !bad.empty())
              return bad;

@@ -1,6 +1,7 @@
 #include "files/ini.h"
 
 #include "files/file.h"
+#include "files/log.h"
 #include "platform/fs.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ struct CIniDocument {
     bool wide = false;
     SectionIndex index;
     bool unsaved = false; // changed inside a write batch, not yet on disk
+    std::string copy;     // the player-data folder's copy it is read from and written to, if any
     // Beside the scans: the keys of sections already looked at, by the section's start
     // position, each folded key giving the value position of its first line (what the key
     // scan finds). Dropped whenever the text changes.
@@ -321,13 +323,43 @@ void applyPending(CIniDocument& d) {
     d.index.clear();
 }
 
+// Game data edited where the game's folder takes no writes (an installed game) is kept in
+// the player-data folder's "edits" folder under the same relative path, and read from there
+// from then on. Empty for a path that is not the game's own data (absolute, or leaving the
+// game folder) or while there is no player-data folder.
+std::string editedCopy(const std::string& path) {
+    if (g_playerFolder.empty() || path.empty() || path[0] == '/' || path[0] == '\\')
+        return "";
+    std::string relative;
+    for (char c : path)
+        relative += c == '\\' ? '/' : c;
+    if (relative == ".." || relative.rfind("../", 0) == 0 || relative.find("/../") != std::string::npos ||
+        (relative.size() >= 3 && relative.compare(relative.size() - 3, 3, "/..") == 0))
+        return "";
+    std::string folder = g_playerFolder;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + "edits/" + relative;
+}
+
 void writeDocument(CIniDocument& d) {
     applyPending(d);
     d.unsaved = false;
     if (d.name.empty())
         return;
     std::string why;
-    if (!plat::writeFileAtomic(d.name, d.text.data(), d.text.size(), &why) && !g_batchFailed) {
+    bool written = plat::writeFileAtomic(d.copy.empty() ? d.name : d.copy, d.text.data(), d.text.size(), &why);
+    if (!written && d.copy.empty()) {
+        const std::string copy = editedCopy(d.name);
+        const size_t slash = copy.rfind('/');
+        if (!copy.empty() && plat::makeDirectories(copy.substr(0, slash)) &&
+            plat::writeFileAtomic(copy, d.text.data(), d.text.size())) {
+            logWrite("%s cannot be written (%s): the edit is kept in %s\n", d.name.c_str(), why.c_str(), copy.c_str());
+            d.copy = copy;
+            written = true;
+        }
+    }
+    if (!written && !g_batchFailed) {
         g_batchFailed = true;
         g_batchWhy = why;
     }
@@ -350,8 +382,10 @@ CIniDocument& getDocument(const char* path) {
     d = CIniDocument{};
     d.used = true;
     d.name = path;
+    if (std::string copy = editedCopy(d.name); !copy.empty() && plat::isFile(copy))
+        d.copy = copy;
     unsigned char* data = nullptr;
-    int n = fileReadAll(path, &data);
+    int n = fileReadAll(d.copy.empty() ? path : d.copy.c_str(), &data);
     if (n > 0)
         d.text.assign(reinterpret_cast<const char*>(data), size_t(n));
     fileRelease(data);

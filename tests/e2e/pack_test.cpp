@@ -66,10 +66,10 @@ TEST(WholeProgramPack, APackChosenOnTheMapIsWonAndKeepsItsOwnProgress) {
     EXPECT_GT(differingIn(map, pack, 212, 78, 812, 118), 500u) << "no pack name";
     EXPECT_GT(differingIn(map, pack, 776, 226, 816, 266), 200u) << "point 30 is still there";
     std::string profile = tt::test::readFile(players + "/profile.ini");
-    std::smatch id;
-    ASSERT_TRUE(std::regex_search(profile, id, std::regex("Holly_pack=(snow-[0-9a-f]{8})"))) << profile;
-    const std::string packId = id[1].str(); // the match points into `profile`, read again below
-    const std::string key = "Holly_pack." + packId + ".";
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(profile, found, std::regex("Holly_pack=(snow-[0-9a-f]{8})"))) << profile;
+    const std::string id = found[1].str(); // the match points into the text read again below
+    const std::string key = "Holly_pack." + id + ".";
 
     // The autoplayer from the main menu: the map opens on the chosen pack, and it wins.
     setenv("PLAT_GPU", "null", 1);
@@ -93,7 +93,7 @@ TEST(WholeProgramPack, APackChosenOnTheMapIsWonAndKeepsItsOwnProgress) {
          {"Holly_level=5\r\n", "Holly_levelMax=5\r\n", "Holly_stars_level1=2\r\n", "Holly_scores_level1=777\r\n"})
         EXPECT_NE(profile.find(std::string("\n") + kept), std::string::npos) << kept << profile;
     EXPECT_TRUE(tt::test::readFile(players + "/replays/Holly-level1.txt").empty()) << "the game's own replay";
-    EXPECT_FALSE(tt::test::readFile(players + "/replays/pack-" + packId + "/Holly-level1.txt").empty());
+    EXPECT_FALSE(tt::test::readFile(players + "/replays/pack-" + id + "/Holly-level1.txt").empty());
 }
 
 } // namespace

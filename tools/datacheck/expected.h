@@ -9,29 +9,29 @@ namespace datacheck {
 
 // A part of the game whose content ships together.
 enum class Feature {
-    Shell,      // game.ini
-    Cursor,     // the game cursor
-    Sounds,     // sound effects and their script
-    Music,      // music and its script
-    Balance,    // balance numbers and test switches
-    Elves,      // elves, their overlays and dwarfs.ini
-    Bonuses,    // bonuses, bonuses.ini
-    Effects,    // the effect catalogue
-    Levels,     // the level files
-    LevelPlay,  // the level play screen and its HUD
-    Logo,       // logo screen
-    Loading,    // loading screen
-    MainMenu,   // main menu
-    Options,    // options pop-up
-    LevelMap,   // level map
-    LevelPacks, // the level packs screen
-    Results,    // level results
-    Room,       // room
-    Dialog,     // yes/no dialog
-    GameMenu,   // in-game menu
-    Hints,      // hint dialog and pages
-    Players,    // player list and name entry
-    Comics,     // intro and final comics
+    Shell,     // game.ini
+    Cursor,    // the game cursor
+    Sounds,    // sound effects and their script
+    Music,     // music and its script
+    Balance,   // balance numbers and test switches
+    Elves,     // elves, their overlays and dwarfs.ini
+    Bonuses,   // bonuses, bonuses.ini
+    Effects,   // the effect catalogue
+    Levels,    // the level files
+    LevelPlay, // the level play screen and its HUD
+    Logo,      // logo screen
+    Loading,   // loading screen
+    MainMenu,  // main menu
+    Options,   // options pop-up
+    LevelMap,  // level map
+    Packs,     // the level packs screen
+    Results,   // level results
+    Room,      // room
+    Dialog,    // yes/no dialog
+    GameMenu,  // in-game menu
+    Hints,     // hint dialog and pages
+    Players,   // player list and name entry
+    Comics,    // intro and final comics
 };
 
 struct sFeature {
