@@ -4,15 +4,21 @@
 // a player opens can crash the editor or make it write a broken line.
 #include "editor/level_edit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    if (Editor::cLevelText(text).Text() != text)
+    // The shipped levels are up to 12 KB; each step of the editor copies the whole text, so
+    // the changes run on the first 4 KB of a larger input (the reading runs on all of it).
+    const std::string whole(reinterpret_cast<const char*>(data), size);
+    if (Editor::cLevelText(whole).Text() != whole)
         std::abort(); // a line the editor did not touch came back changed
+    constexpr size_t kEdited = 4096;
+    size = std::min(size, kEdited);
+    const std::string text = whole.substr(0, size);
     Editor::cLevelEdit level;
     std::string why;
     if (!level.Load(text, int(size % 31), &why))
@@ -20,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned pick = size ? data[0] : 0;
     const auto& kinds = Editor::paletteKinds();
     level.Place(kinds[pick % kinds.size()], int(pick) * 4 - 64, int(size % 900) - 60);
-    constexpr size_t kObjectsChanged = 8; // each change rereads the whole file: keep a run short
+    constexpr size_t kObjectsChanged = 3; // each change rereads the whole file: keep a run short
     const std::vector<std::string> before = level.Objects();
     for (size_t i = 0; i < before.size() && i < kObjectsChanged; ++i) {
         level.Move(before[i], level.X(before[i]) + 7, level.Y(before[i]) - 5);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace Editor {
 namespace {
@@ -36,12 +37,12 @@ int snapToGrid(int value, int grid) {
 }
 
 template <class F> bool cLevelEdit::Step(F change) {
-    const std::string before = doc_.Text();
+    cLevelText before = doc_;
     change();
     CountSecrets();
-    if (doc_.Text() == before)
+    if (doc_.SameText(before))
         return false;
-    undo_.push_back(before);
+    undo_.push_back(std::move(before));
     redo_.clear();
     return true;
 }
@@ -86,8 +87,9 @@ bool cLevelEdit::Load(const std::string& text, int level, std::string* why) {
 
 std::vector<std::string> cLevelEdit::Objects() const {
     std::vector<std::string> out;
+    std::unordered_set<std::string> seen; // the game reads the first section of a name only
     for (const std::string& section : doc_.Sections())
-        if (IsObject(section) && std::find(out.begin(), out.end(), section) == out.end())
+        if (seen.insert(levelFoldedName(section)).second && IsObject(section))
             out.push_back(section);
     return out;
 }
@@ -441,8 +443,8 @@ bool cLevelEdit::SetSettings(const sLevelSettings& wanted) {
 bool cLevelEdit::Undo() {
     if (undo_.empty())
         return false;
-    redo_.push_back(doc_.Text());
-    doc_.Parse(undo_.back());
+    redo_.push_back(std::move(doc_));
+    doc_ = std::move(undo_.back());
     undo_.pop_back();
     return true;
 }
@@ -450,8 +452,8 @@ bool cLevelEdit::Undo() {
 bool cLevelEdit::Redo() {
     if (redo_.empty())
         return false;
-    undo_.push_back(doc_.Text());
-    doc_.Parse(redo_.back());
+    undo_.push_back(std::move(doc_));
+    doc_ = std::move(redo_.back());
     redo_.pop_back();
     return true;
 }

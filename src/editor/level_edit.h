@@ -90,7 +90,7 @@ private:
     void WriteBonuses(const sLevelSettings& s);
 
     cLevelText doc_;
-    std::vector<std::string> undo_, redo_;
+    std::vector<cLevelText> undo_, redo_; // the whole level before each step
     std::string savedText_;
     int shippedLevel_ = 0;
 };

@@ -23,17 +23,25 @@ std::string trimmed(const std::string& s) {
 
 } // namespace
 
-void cLevelText::Classify(sLine& line, std::string& section) {
+std::string levelFoldedName(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        c = plat::asciiLower(c);
+    return out;
+}
+
+void cLevelText::Classify(sLine& line) {
     size_t p = 0;
     while (p < line.text.size() && blank(line.text[p]))
         ++p;
     line.header = false;
+    line.section.clear();
     line.key.clear();
     line.value.clear();
     if (p < line.text.size() && line.text[p] == '[') {
         const size_t close = line.text.find(']', p);
         if (close != std::string::npos) {
-            section = line.text.substr(p + 1, close - p - 1);
+            line.section = line.text.substr(p + 1, close - p - 1);
             line.header = true;
         }
     } else if (const size_t eq = line.text.find('=', p); eq != std::string::npos && eq > p) {
@@ -45,12 +53,11 @@ void cLevelText::Classify(sLine& line, std::string& section) {
         if (!line.value.empty() && line.value[0] == '"')
             line.value.erase(0, 1);
     }
-    line.section = section;
 }
 
 void cLevelText::Parse(const std::string& text) {
     lines_.clear();
-    std::string section;
+    Changed();
     size_t crlf = 0, lf = 0, cr = 0;
     for (size_t p = 0; p < text.size();) {
         size_t q = p;
@@ -64,7 +71,7 @@ void cLevelText::Parse(const std::string& text) {
             (pair ? crlf : text[q] == '\n' ? lf : cr) += 1;
             q += line.end.size();
         }
-        Classify(line, section);
+        Classify(line);
         lines_.push_back(std::move(line));
         p = q;
     }
@@ -78,6 +85,15 @@ std::string cLevelText::Text() const {
     return out;
 }
 
+bool cLevelText::SameText(const cLevelText& other) const {
+    if (lines_.size() != other.lines_.size())
+        return false;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].text != other.lines_[i].text || lines_[i].end != other.lines_[i].end)
+            return false;
+    return true;
+}
+
 std::vector<std::string> cLevelText::Sections() const {
     std::vector<std::string> out;
     for (const sLine& line : lines_)
@@ -88,39 +104,44 @@ std::vector<std::string> cLevelText::Sections() const {
 
 bool cLevelText::HasSection(const std::string& section) const { return LastLineOf(section) >= 0; }
 
-int cLevelText::FindKey(const std::string& section, const std::string& key) const {
-    // The game reads the first section of a name and, in it, the first line of a key.
-    bool inFirst = false, seen = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const sLine& line = lines_[i];
-        if (line.header) {
-            const bool match = plat::equalsNoCase(line.section, section);
-            inFirst = match && !seen;
-            seen = seen || match;
-            continue;
+const cLevelText::sSpan* cLevelText::Span(const std::string& section) const {
+    if (!indexed_) {
+        index_.clear();
+        std::string open; // the section whose span is being measured
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (!lines_[i].header)
+                continue;
+            if (!open.empty())
+                index_[open].end = int(i);
+            open.clear();
+            // The game reads the first section of a name; a later one counts for nothing.
+            const std::string name = levelFoldedName(lines_[i].section);
+            if (index_.emplace(name, sSpan{int(i), int(lines_.size())}).second)
+                open = name;
         }
-        if (inFirst && !line.key.empty() && plat::equalsNoCase(line.key, key))
-            return int(i);
+        indexed_ = true;
     }
+    const auto at = index_.find(levelFoldedName(section));
+    return at == index_.end() ? nullptr : &at->second;
+}
+
+int cLevelText::FindKey(const std::string& section, const std::string& key) const {
+    // In the first section of the name, the first line of the key.
+    const sSpan* span = Span(section);
+    for (int i = span ? span->header + 1 : 0; span && i < span->end; ++i)
+        if (!lines_[size_t(i)].key.empty() && plat::equalsNoCase(lines_[size_t(i)].key, key))
+            return i;
     return -1;
 }
 
 int cLevelText::LastLineOf(const std::string& section) const {
-    int last = -1;
-    bool inFirst = false, seen = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const sLine& line = lines_[i];
-        if (line.header) {
-            const bool match = plat::equalsNoCase(line.section, section);
-            if (seen && inFirst)
-                return last;
-            inFirst = match && !seen;
-            seen = seen || match;
-        }
-        // A comment after the last key belongs to what follows it.
-        if (inFirst && (line.header || !line.key.empty()))
-            last = int(i);
-    }
+    const sSpan* span = Span(section);
+    if (!span)
+        return -1;
+    // A comment after the last key belongs to what follows it.
+    int last = span->end - 1;
+    while (last > span->header && lines_[size_t(last)].key.empty())
+        --last;
     return last;
 }
 
@@ -188,10 +209,9 @@ void cLevelText::Set(const std::string& section, const std::string& key, const s
         lines_[size_t(last)].end = lineEnd_;
         line.end.clear();
     }
-    std::string name = section;
-    Classify(line, name);
-    line.section = lines_[size_t(last)].section;
+    Classify(line);
     lines_.insert(lines_.begin() + last + 1, line);
+    Changed();
 }
 
 void cLevelText::SetInt(const std::string& section, const std::string& key, int value) {
@@ -203,19 +223,21 @@ void cLevelText::SetFloat(const std::string& section, const std::string& key, fl
 }
 
 void cLevelText::Remove(const std::string& section, const std::string& key) {
-    for (int i = FindKey(section, key); i >= 0; i = FindKey(section, key))
+    for (int i = FindKey(section, key); i >= 0; i = FindKey(section, key)) {
         lines_.erase(lines_.begin() + i);
+        Changed();
+    }
 }
 
 void cLevelText::AddSection(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys) {
     EndLastLine();
-    std::string name = section;
     auto add = [&](const std::string& text) {
         sLine line;
         line.text = text;
         line.end = lineEnd_;
-        Classify(line, name);
+        Classify(line);
         lines_.push_back(std::move(line));
+        Changed();
     };
     if (!lines_.empty() && !trimmed(lines_.back().text).empty())
         add("");
@@ -237,9 +259,12 @@ void cLevelText::RemoveSection(const std::string& section) {
         --first;
     const bool lastOfFile = size_t(last) + 1 == lines_.size();
     lines_.erase(lines_.begin() + first, lines_.begin() + last + 1);
+    Changed();
     if (lastOfFile && !lines_.empty() && trimmed(lines_.back().text).empty() && lines_.size() > 1 &&
-        trimmed(lines_[lines_.size() - 2].text).empty())
+        trimmed(lines_[lines_.size() - 2].text).empty()) {
         lines_.pop_back();
+        Changed();
+    }
 }
 
 std::string levelNumberText(float value) {

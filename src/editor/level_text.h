@@ -5,6 +5,7 @@
 // anything: a line that is neither a section header nor a key stays as it is and counts for
 // nothing, as it does for the game's own reader.
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
 
     void Parse(const std::string& text);
     std::string Text() const;
+    // Whether both hold the same text, line for line.
+    bool SameText(const cLevelText& other) const;
 
     // Section names in file order (the lines before the first header belong to none).
     std::vector<std::string> Sections() const;
@@ -49,21 +52,33 @@ public:
 
 private:
     struct sLine {
-        std::string text;    // without its ending
-        std::string end;     // "\n", "\r\n", "\r" or "" (the last line of a file without one)
-        std::string section; // the section the line belongs to ("" before the first header)
+        std::string text; // without its ending
+        std::string end;  // "\n", "\r\n", "\r" or "" (the last line of a file without one)
         bool header = false;
-        std::string key; // non-empty for a key line
+        std::string section; // a header's section name
+        std::string key;     // non-empty for a key line
         std::string value;
     };
-    static void Classify(sLine& line, std::string& section);
+    // Where the first section of a name lies: its header line and one past its last line.
+    struct sSpan {
+        int header, end;
+    };
+    static void Classify(sLine& line);
+    const sSpan* Span(const std::string& section) const;
     int FindKey(const std::string& section, const std::string& key) const;
     int LastLineOf(const std::string& section) const; // -1 when there is no such section
     void EndLastLine();
+    void Changed() { indexed_ = false; }
 
     std::vector<sLine> lines_;
     std::string lineEnd_ = "\n";
+    // The spans by folded section name, made again after a change of the lines' order.
+    mutable std::unordered_map<std::string, sSpan> index_;
+    mutable bool indexed_ = false;
 };
+
+// A section or key name as the game compares it: ASCII letters in lower case.
+std::string levelFoldedName(const std::string& name);
 
 // A value as the level files write it: whole numbers without a point, others with at most
 // two decimals.
