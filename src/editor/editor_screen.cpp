@@ -179,8 +179,9 @@ UIEditor::UIEditor() : session_(editorSession()) {
     Rebuild();
     if (g_newSession) {
         g_newSession = false;
-        SetStatus(session_.openedFrom.empty() ? "A new level: pick something from the palette, then click the field."
-                                              : "Editing " + fileNameOf(session_.openedFrom) + ".");
+        SetStatus(session_.openedFrom.empty()
+                      ? "A new level: click a palette item (point at it for its name), then the field."
+                      : "Editing " + fileNameOf(session_.openedFrom) + ".");
     } else if (!session_.savedAs.empty()) {
         SetStatus("Back from trying " + fileNameOf(session_.savedAs) + ".");
     }
