@@ -113,8 +113,9 @@ bool editorOpenFile(const std::string& path, std::string* why) {
     startSession();
     g_session->level = std::move(level);
     g_session->openedFrom = path;
-    if (plat::sameFileName(fileNameOf(path).empty() ? "" : path.substr(0, path.find_last_of('/')),
-                           Game::packOwnFolder()))
+    // A level of the own pack is saved where it is.
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && plat::sameFileName(path.substr(0, slash), Game::packOwnFolder()))
         g_session->savedAs = path;
     return true;
 }
