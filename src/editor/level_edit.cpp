@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 
 namespace Editor {
@@ -310,8 +311,14 @@ bool cLevelEdit::Remove(const std::string& section) {
 
 sLevelSettings cLevelEdit::Settings() const {
     sLevelSettings s;
+    // A file that does not name its look has the one of its number: the shipped level's, or
+    // the one its background picture ("Map<n>_Back") was made for.
+    int number = shippedLevel_;
+    for (const std::string& section : doc_.Sections())
+        if (is(doc_.Get(section, "type"), "back"))
+            std::sscanf(doc_.Get(section, "anim0").c_str(), "Map%d_Back", &number);
     const int look = lookFromName(doc_.Get("Play", "look"));
-    s.look = look >= 0 ? look : shippedLevel_ > 20 ? 2 : shippedLevel_ > 10 ? 1 : 0;
+    s.look = look >= 0 ? look : number > 20 ? LOOK_NORTH_POLE : number > 10 ? LOOK_FOREST : LOOK_VILLAGE;
     s.music = 0;
     for (int i = 0; i < LOOK_COUNT; ++i)
         if (is(doc_.Get("Play", "music"), lookMusic(i)))
@@ -438,6 +445,11 @@ bool cLevelEdit::SetSettings(const sLevelSettings& wanted) {
                     doc_.SetInt(section, "periodMax", s.thiefWait + kThiefWaitSpread);
                 }
     });
+}
+
+void cLevelEdit::NameLook() {
+    if (!doc_.HasKey("Play", "look"))
+        doc_.Set("Play", "look", lookName(Settings().look));
 }
 
 bool cLevelEdit::Undo() {

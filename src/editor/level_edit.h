@@ -67,6 +67,10 @@ public:
     bool SetSettings(const sLevelSettings& settings);
     sLevelSettings Settings() const;
 
+    // Writes the look the level is shown in into a file that does not name it, so that a
+    // copy plays in it wherever it stands in a pack; no undo step.
+    void NameLook();
+
     bool Undo();
     bool Redo();
     bool CanUndo() const { return !undo_.empty(); }

@@ -53,6 +53,7 @@ bool levelSave(cLevelEdit& level, const std::string& folder, const std::string& 
         return false;
     }
     const std::string path = folder + "/" + fileName;
+    level.NameLook();
     const std::string text = level.Text();
     if (!plat::writeFileAtomic(path, text.data(), text.size(), why))
         return false;

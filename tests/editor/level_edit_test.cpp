@@ -241,6 +241,28 @@ TEST(LevelEdit, ALevelOfAnotherFormKeepsItsFormWhereNothingChanged) {
     EXPECT_EQ(level.Text(), want);
 }
 
+TEST(LevelEdit, ALevelThatNamesNoLookHasTheOneOfItsNumber) {
+    const struct {
+        std::string text;
+        int level;
+        int look;
+    } cases[] = {
+        {"[Back]\ntype=back\nanim0=Map23_Back\n", 0, LOOK_NORTH_POLE}, // its background's level
+        {"[Back]\ntype=back\nanim0=Map12_Back\n", 3, LOOK_FOREST},
+        {"[Back]\ntype=back\nanim0=Snow\n", 15, LOOK_FOREST}, // the shipped level's number
+        {"[Back]\ntype=back\nanim0=Snow\n", 0, LOOK_VILLAGE},
+        {"[Play]\nlook=northpole\n[Back]\ntype=back\nanim0=Map2_Back\n", 2, LOOK_NORTH_POLE},
+    };
+    for (const auto& c : cases) {
+        cLevelEdit level;
+        std::string why;
+        ASSERT_TRUE(level.Load(c.text, c.level, &why)) << why;
+        EXPECT_EQ(level.Settings().look, c.look) << c.text;
+        level.NameLook();
+        EXPECT_EQ(lookFromName(level.Document().Get("Play", "look")), c.look) << c.text;
+    }
+}
+
 TEST(LevelEdit, NotALevelIsRefusedWithAReason) {
     const struct {
         std::string text;

@@ -99,8 +99,10 @@ TEST_F(LevelSave, AShippedLevelIsCopiedNeverWritten) {
     EXPECT_EQ(name, "map3.ini");
     ASSERT_TRUE(levelSave(level, folder, name, &why)) << why;
     EXPECT_EQ(readAll(path), shipped);
+    // The copy names the look it had as level 3, so that it keeps it anywhere in a pack.
     std::string copy = shipped;
     copy.replace(copy.find("x=100"), 5, "x=300");
+    copy += "\n[Play]\nlook=village\n";
     EXPECT_EQ(readAll(folder + "/map3.ini"), copy);
     // Another copy of it gets a name of its own; the copy in the own pack is saved in place.
     EXPECT_EQ(levelSaveFileName(folder, "data/maps/map3.ini"), "map3-2.ini");
