@@ -73,7 +73,6 @@ def title_card():
     out += place(flight, 560, 120, 0.9)
     out += place(sledge.sledge_frame(4), 660, 150, 0.7)
     out += text(512, 330, 140, "Tinsel Trails", P.GOLD, font=TITLE_FONT, outline=P.INK, width=10)
-    out += text(512, 400, 34, "Lead the elves to Santa's sledge", P.SNOW, outline=P.NIGHT, width=6)
     for i, x in enumerate((380, 470, 560)):
         out += place(elves.elf(("Elf", "FastElf", "FatDwarf")[i], 0, i / 3.0), x, 560, 1.4)
     return defs, out

@@ -30,8 +30,6 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-std::string filePath(const std::string& code) { return std::string(LANGUAGE_FOLDER) + "/" + code + ".ini"; }
-
 // "de.ini" (any case) as a language code, or empty for any other name.
 std::string codeOfFileName(std::string name) {
     name = lowerAscii(name);
@@ -49,6 +47,8 @@ bool listed(const std::vector<sLanguage>& list, const std::string& code) {
 }
 
 } // namespace
+
+std::string languageFile(const std::string& code) { return std::string(LANGUAGE_FOLDER) + "/" + code + ".ini"; }
 
 std::vector<sLanguage> languageList() {
     std::vector<std::string> codes;
@@ -69,7 +69,7 @@ std::vector<sLanguage> languageList() {
     std::sort(codes.begin(), codes.end());
     std::vector<sLanguage> out;
     for (const std::string& code : codes) {
-        const std::string path = filePath(code);
+        const std::string path = languageFile(code);
         std::u16string name = iniGetText(path.c_str(), nullptr, LANGUAGE_NAME_KEY, u"");
         if (name.empty())
             name.assign(code.begin(), code.end());
@@ -112,9 +112,9 @@ std::string languageSelect(const std::string& wanted) {
     }
     const std::string code = lowerAscii(wanted);
     s.current = listed(list, code) ? code : listed(list, LANGUAGE_SOURCE) ? LANGUAGE_SOURCE : list.front().code;
-    s.files.push_back(filePath(s.current));
+    s.files.push_back(languageFile(s.current));
     if (s.current != LANGUAGE_SOURCE && listed(list, LANGUAGE_SOURCE))
-        s.files.push_back(filePath(LANGUAGE_SOURCE));
+        s.files.push_back(languageFile(LANGUAGE_SOURCE));
     if (fileExists(LANGUAGE_LEGACY_FILE))
         s.files.push_back(LANGUAGE_LEGACY_FILE);
     return s.current;

@@ -19,6 +19,8 @@ struct sLanguage {
     std::u16string name; // as shown: "Deutsch" (the code itself when the file names none)
 };
 
+// "data/lang/<code>.ini".
+std::string languageFile(const std::string& code);
 // The language files among the packs' members and the loose files, sorted by code.
 std::vector<sLanguage> languageList();
 

@@ -64,7 +64,7 @@ void cChecker::checkTextFits(const std::string& file, const std::string& s, cons
     for (const char* key : {"name", kAlternativeTextKeys[0], kAlternativeTextKeys[1], kAlternativeTextKeys[2]}) {
         if (!get(file, s, key))
             continue;
-        checkTextInBox(where(file, s, key), iniGetTranslatedText(file.c_str(), s.c_str(), key), font, box);
+        checkTextInBox(textAt(file, s, key), iniGetTranslatedText(file.c_str(), s.c_str(), key), font, box);
     }
     if (!get(file, s, kQuestionKey) || !hasSection(kDialogLayout, kDialogText))
         return;
@@ -72,7 +72,7 @@ void cChecker::checkTextFits(const std::string& file, const std::string& s, cons
     if (dialogFont.empty())
         dialogFont = value(kDialogLayout, "Main", "font");
     if (const sFontTable* table = dialogFont.empty() ? nullptr : checkFont(where(kDialogLayout), dialogFont))
-        checkTextInBox(where(file, s, kQuestionKey), iniGetTranslatedText(file.c_str(), s.c_str(), kQuestionKey),
+        checkTextInBox(textAt(file, s, kQuestionKey), iniGetTranslatedText(file.c_str(), s.c_str(), kQuestionKey),
                        *table, textBox(kDialogLayout, kDialogText));
 }
 
