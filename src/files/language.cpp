@@ -12,11 +12,15 @@ namespace {
 constexpr const char* kSettingsSection = "main";
 constexpr const char* kSettingsKey = "language";
 
+// Where a text missing from the chosen language is looked for: English, then the old
+// single file. Neither needs to exist.
+std::vector<std::string> fallbacks() {
+    return {std::string(LANGUAGE_FOLDER) + "/" + LANGUAGE_SOURCE + ".ini", LANGUAGE_LEGACY_FILE};
+}
+
 struct sLanguageState {
     std::string current;
-    // The files a "#NAME" is looked for in, in order; the old single file until a
-    // language is chosen.
-    std::vector<std::string> files{LANGUAGE_LEGACY_FILE};
+    std::vector<std::string> files = fallbacks(); // where a "#NAME" is looked for, in order
 };
 
 sLanguageState& state() {
@@ -104,19 +108,16 @@ std::string languageFromEnvironment(const char* lcAll, const char* lcMessages, c
 std::string languageSelect(const std::string& wanted) {
     sLanguageState& s = state();
     const std::vector<sLanguage> list = languageList();
-    s.files.clear();
-    if (list.empty()) {
-        s.current.clear();
-        s.files.push_back(LANGUAGE_LEGACY_FILE);
-        return s.current;
-    }
     const std::string code = lowerAscii(wanted);
-    s.current = listed(list, code) ? code : listed(list, LANGUAGE_SOURCE) ? LANGUAGE_SOURCE : list.front().code;
-    s.files.push_back(languageFile(s.current));
-    if (s.current != LANGUAGE_SOURCE && listed(list, LANGUAGE_SOURCE))
-        s.files.push_back(languageFile(LANGUAGE_SOURCE));
-    if (fileExists(LANGUAGE_LEGACY_FILE))
-        s.files.push_back(LANGUAGE_LEGACY_FILE);
+    if (listed(list, code))
+        s.current = code;
+    else if (listed(list, LANGUAGE_SOURCE) || list.empty())
+        s.current = list.empty() ? "" : LANGUAGE_SOURCE;
+    else
+        s.current = list.front().code;
+    s.files = fallbacks();
+    if (!s.current.empty() && s.current != LANGUAGE_SOURCE)
+        s.files.insert(s.files.begin(), languageFile(s.current));
     return s.current;
 }
 
