@@ -3,18 +3,31 @@
 # through its layout preview, then of the screens in their states as a player reaches them
 # (pop-ups open, questions asked, stars earned), for a reviewer who wants to see all at once.
 #
-#   scripts/screens-sheet.sh [sheet.png]     (default build-assets/sheets/screens.png)
+#   scripts/screens-sheet.sh [--lang CODE] [sheet.png]
+#                             (default build-assets/sheets/screens.png, or screens-CODE.png)
+#
+# --lang CODE draws every screen in the language of data/lang/CODE.ini (the game takes it
+# from the locale, as on a first start).
 #
 # Needs the built game (build/tinsel-trails) and ImageMagick (scripts/install-asset-tools.sh).
 # The previews run with a player-data folder of their own, removed afterwards.
 set -euo pipefail
 source "$(dirname "$0")/lib/contact-sheet.sh"
 
-sheet=${1:-$sheet_repo/build-assets/sheets/screens.png}
+lang=""
+if [ "${1:-}" = "--lang" ]; then
+  lang=$2
+  shift 2
+  [ -f "$sheet_repo/data/lang/$lang.ini" ] || { echo "screens-sheet: no data/lang/$lang.ini" >&2; exit 2; }
+  sheet_env=("LC_ALL=$lang")
+fi
+sheet=${1:-$sheet_repo/build-assets/sheets/screens${lang:+-$lang}.png}
 
 sheet_begin screens-sheet
+# The comic pages come as the player meets them (below): a preview would lay both pages' words
+# over each other.
 for layout in main options players playerName map interface statistics dialog game hint hint31 loading room \
-  comics kit; do
+  kit; do
   [ -f "data/menu/$layout.ini" ] || continue
   sheet_shot "$layout" 10 --layout-preview "data/menu/$layout.ini"
 done
@@ -46,5 +59,6 @@ state hint_first 100 "" --level 3
 state game_menu_open 140 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n" --level 3
 state restart_question 160 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n135 click left 600 320\n" --level 3
 state restarted 200 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n135 click left 600 320\n150 move 392 490\n152 click left 392 490\n" --level 3
+state comic_final 680 "100 click left 512 700\n120 text win\n600 move 738 696\n605 click left 738 696\n" --level 30
 state results_stars 560 "100 click left 512 700\n120 text win\n" --level 3
 sheet_finish 4 "$sheet" screens

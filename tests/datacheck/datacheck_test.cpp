@@ -442,6 +442,12 @@ const Case kCases[] = {
                  "[Score]\ntype=text\nxs=30\nys=10\nfont=data/fonts/f.tga\nname=0101 0101 0101\n");
      },
      "data/menu/main.ini [Score] name: text \"0101 0101 0101\" needs 20 pixels of height, its control has 10"},
+    {"ScaledLabelLinesStepByTheFontsLineHeight",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini",
+                 "[Score]\ntype=text\nxs=30\nys=9\nyFont=0.5\nfont=data/fonts/f.tga\nname=0101 0101\n");
+     },
+     "data/menu/main.ini [Score] name: text \"0101 0101\" needs 10 pixels of height, its control has 9"},
     {"ButtonTextWiderThanItsPicture",
      [](const GameFolder& g) {
          g.write("data/menu/main.ini", "[Play]\ntype=sprite\nnormal=data/ui/p.tga\nfont=data/fonts/f.tga\nname=1\n");

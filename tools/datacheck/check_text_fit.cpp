@@ -91,8 +91,9 @@ void cChecker::checkTextInBox(const std::string& at, const std::u16string& text,
         widest = std::max(widest, measure(line));
     const int count = int(lines.size());
     // A label's lines follow each other; a picture control's stand two line heights apart.
-    // A glyph's cell carries room for its outline and shadow: its ink takes about half.
-    const int step = box.label ? lineHeight : 2 * lineHeight;
+    // Either steps by the font's own line height, whatever the glyphs' scale. A glyph's cell
+    // carries room for its outline and shadow: its ink takes about half.
+    const int step = box.label ? font.lineHeight : 2 * font.lineHeight;
     const int height = (count - 1) * step + lineHeight / 2;
     const int room = box.width - 2 * kTextMargin;
     if (widest > room)
