@@ -109,12 +109,14 @@ std::string languageSelect(const std::string& wanted) {
     sLanguageState& s = state();
     const std::vector<sLanguage> list = languageList();
     const std::string code = lowerAscii(wanted);
-    if (listed(list, code))
+    if (list.empty())
+        s.current.clear();
+    else if (listed(list, code))
         s.current = code;
-    else if (listed(list, LANGUAGE_SOURCE) || list.empty())
-        s.current = list.empty() ? "" : LANGUAGE_SOURCE;
+    else if (listed(list, LANGUAGE_SOURCE))
+        s.current = LANGUAGE_SOURCE;
     else
-        s.current = list.front().code;
+        s.current = list.front().code; // a data set without English
     s.files = fallbacks();
     if (!s.current.empty() && s.current != LANGUAGE_SOURCE)
         s.files.insert(s.files.begin(), languageFile(s.current));
