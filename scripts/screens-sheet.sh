@@ -26,8 +26,8 @@ sheet=${1:-$sheet_repo/build-assets/sheets/screens${lang:+-$lang}.png}
 sheet_begin screens-sheet
 # The comic pages come as the player meets them (below): a preview would lay both pages' words
 # over each other.
-for layout in main options players playerName map interface statistics dialog game hint hint31 loading room \
-  kit; do
+for layout in main options players playerName map packs interface statistics dialog game hint hint31 loading \
+  room kit; do
   [ -f "data/menu/$layout.ini" ] || continue
   sheet_shot "$layout" 10 --layout-preview "data/menu/$layout.ini"
 done
@@ -54,6 +54,7 @@ state players_open 190 "${past_logo}150 move 512 354\n155 click left 512 354\n"
 state name_entry 215 "${past_logo}150 move 512 354\n155 click left 512 354\n175 move 512 356\n180 click left 512 356\n"
 state quit_question 190 "${past_logo}150 move 512 600\n155 click left 512 600\n"
 state map_stars 190 "${past_logo}150 move 512 272\n155 click left 512 272\n"
+state packs_open 230 "${past_logo}150 move 512 272\n155 click left 512 272\n190 move 890 725\n195 click left 890 725\n"
 state room_shadows 190 "${past_logo}150 move 512 436\n155 click left 512 436\n"
 state hint_first 100 "" --level 3
 state game_menu_open 140 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n" --level 3
