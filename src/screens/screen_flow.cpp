@@ -7,6 +7,7 @@
 #include "game/hints.h"
 #include "game/level_pack.h"
 #include "game/replay.h"
+#include "platform/heap_warmup.h"
 #include "platform/msgbox.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
@@ -70,6 +71,7 @@ void replaceScreen(UIWnd* screen) {
         g_root->RemoveChild(old);
     if (screen)
         g_root->AddChild(screen);
+    plat::heapTrim();
 }
 
 void showLogo() { replaceScreen(new UILogo(0)); }
