@@ -154,6 +154,9 @@ void UIMap::Load(const char* layoutPath, const char* section) {
         if (level == currentLevel_)
             MakeCurrent(point, level);
     }
+    // The names of the map's three parts lie on the backdrop, under the points.
+    for (const char* region : {"Region1", "Region2", "Region3"})
+        CreateControl(layoutPath, region, this, true);
     CreateControl(layoutPath, "Back", this, true);
     stars_.reset(CreateWindow(layoutPath, "Stars"));
     editing_ = false;
