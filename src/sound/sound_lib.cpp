@@ -1,6 +1,7 @@
 // The sound library: entries built from the sound scripts, copies for playing, the
 // play, stop, volume and pan operations, and the dump for the log.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,26 @@ int g_panWidth = 0;
 std::vector<sSoundEntry*> g_unchecked;
 std::vector<const void*> g_stopped;          // the mixer's answer, kept for its memory
 std::vector<sSoundEntry*> g_waiting, g_done; // the clean-up's own lists, kept for their memory
+
+// The entries the names played last were found as, looked at before the library: at full
+// speed the same few names are played thousands of times among a thousand copies. Entries
+// are only appended and compaction keeps their order, so the first entry of a name stays
+// the first until it is freed, and then it is forgotten here.
+std::array<sSoundEntry*, 8> g_found{};
+size_t g_foundNext = 0;
+
+sSoundEntry* firstOfName(const char* name) {
+    for (sSoundEntry* e : g_found)
+        if (e && sameSoundName(e->name, name))
+            return e;
+    for (sSoundEntry* e : g_lib)
+        if (e && sameSoundName(e->name, name)) {
+            g_found[g_foundNext] = e;
+            g_foundNext = (g_foundNext + 1) % g_found.size();
+            return e;
+        }
+    return nullptr;
+}
 
 // Freed entries kept for the next ones, each with the room of its variants: a sound played
 // over and over (footsteps) allocates nothing once the crowd is out.
@@ -304,6 +325,7 @@ void freeEntry(sSoundEntry* e) {
         g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
     if (mixer())
         mixer()->forgetOwner(e);
+    std::replace(g_found.begin(), g_found.end(), e, static_cast<sSoundEntry*>(nullptr));
     keepSpare(e);
 }
 
@@ -356,6 +378,7 @@ void resetServiceState() {
     g_jitterRandom = 125423;
     g_panRead = false;
     g_unchecked.clear();
+    g_found.fill(nullptr);
     for (sSoundEntry* e : g_spareEntries)
         delete e;
     g_spareEntries.clear();
@@ -445,9 +468,7 @@ sSoundEntry* sndGet(const char* name, int channel) {
     if (!name)
         return nullptr;
     Guard g(lock());
-    for (sSoundEntry* e : g_lib) {
-        if (!e || !sameSoundName(e->name, name))
-            continue;
+    if (sSoundEntry* e = firstOfName(name)) {
         if (!e->once())
             return copyOf(e, channel);
         return sndIsPlaying(e) ? nullptr : e;
