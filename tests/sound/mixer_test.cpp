@@ -368,6 +368,38 @@ TEST(Mixer, TheCopyStartedLongestAgoIsTheOneLeftUnheardAndOtherSoundsAreNotCount
     EXPECT_EQ(run(m, 1)[0], 7);
 }
 
+// A voice at no volume is not added in, but moves on as one heard: turned up, it goes on
+// where it would have been, and it ends when it would have.
+TEST(Mixer, AVoiceTurnedDownToNothingMovesOnAsOneHeard) {
+    struct Case {
+        const char* what;
+        bool loop;
+        uint32_t silentFrames;
+        int16_t next; // the first sample heard once it is turned up
+        uint32_t status;
+    } cases[] = {
+        {"half-way", false, 2, 30, kStatusPlaying},
+        {"round the loop", true, 7, 40, kStatusPlaying | kStatusLooping},
+        {"past its end", false, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer m;
+        SoundBuffer b = mono16(m, {10, 20, 30, 40});
+        b.setOwner(&b);
+        b.setVolume(kVolumeSilent);
+        b.play(c.loop);
+        const std::vector<int16_t> silent = run(m, c.silentFrames);
+        EXPECT_EQ(std::count(silent.begin(), silent.end(), 0), std::ptrdiff_t(silent.size()));
+        EXPECT_EQ(b.status(), c.status);
+        b.setVolume(0);
+        EXPECT_EQ(run(m, 1)[0], c.next);
+        std::vector<const void*> stopped;
+        m.takeStopped(stopped);
+        EXPECT_EQ(stopped.size(), c.status ? 0u : 1u);
+    }
+}
+
 TEST(Mixer, StatusIsReadWhileAnotherThreadMixes) {
     Mixer m;
     SoundBuffer original = mono16(m, std::vector<int16_t>(64, 10));
