@@ -11,11 +11,6 @@ struct Samples {
     std::vector<uint8_t> data;
     PcmFormat format;
     uint32_t frames = 0;
-    // Under the mixer's mutex: the playing voices on these samples, the one started last
-    // first (a start puts its voice in front), and the place in the mixer's list of the
-    // sounds that play. A mix visits only what plays, in the order it is heard.
-    Voice* newest = nullptr;
-    size_t soundingSlot = 0;
 };
 
 struct Voice {
@@ -27,10 +22,9 @@ struct Voice {
     // Everything below is guarded by the mixer's mutex.
     size_t slot = 0; // index in the mixer's list
     const void* owner = nullptr;
-    Voice* newer = nullptr; // neighbours among the playing voices of its samples
-    Voice* older = nullptr;
-    uint64_t pos = 0;  // frame position, 32.32 fixed point
-    uint64_t step = 0; // frames per output frame, 32.32
+    uint64_t startedAs = 0; // the mixer's count of starts when this voice last started
+    uint64_t pos = 0;       // frame position, 32.32 fixed point
+    uint64_t step = 0;      // frames per output frame, 32.32
     int volume = 0;
     int pan = 0;
     uint32_t frequency = 0;
@@ -42,8 +36,7 @@ struct Voice {
         state.store(0, std::memory_order_relaxed);
         slot = 0;
         owner = nullptr;
-        newer = older = nullptr;
-        pos = step = 0;
+        startedAs = pos = step = 0;
         volume = pan = 0;
         frequency = 0;
         gainL = gainR = 65536;
@@ -245,7 +238,7 @@ void SoundBuffer::play(bool loop) {
         return;
     std::lock_guard<std::mutex> g(mixer_->mutex_);
     if (!voice_->playing())
-        mixer_->startVoice(*voice_);
+        voice_->startedAs = ++mixer_->starts_;
     voice_->state.store(kStatusPlaying | (loop ? kStatusLooping : 0), std::memory_order_release);
 }
 
@@ -385,36 +378,10 @@ std::shared_ptr<Voice> Mixer::spareVoice() {
     return v;
 }
 
-void Mixer::startVoice(Voice& v) {
-    Samples& s = *v.samples;
-    if (!s.newest) {
-        s.soundingSlot = sounding_.size();
-        sounding_.push_back(&s);
-    } else {
-        s.newest->newer = &v;
-    }
-    v.older = s.newest;
-    v.newer = nullptr;
-    s.newest = &v;
-}
-
 void Mixer::stopVoice(Voice& v) {
     if (!v.playing())
         return;
     v.state.store(0, std::memory_order_release);
-    Samples& s = *v.samples;
-    if (v.older)
-        v.older->newer = v.newer;
-    if (v.newer)
-        v.newer->older = v.older;
-    else
-        s.newest = v.older;
-    v.newer = v.older = nullptr;
-    if (!s.newest) {
-        sounding_[s.soundingSlot] = sounding_.back();
-        sounding_[s.soundingSlot]->soundingSlot = s.soundingSlot;
-        sounding_.pop_back();
-    }
     if (v.owner)
         stoppedOwners_.push_back(v.owner);
 }
@@ -441,20 +408,25 @@ void Mixer::mix(int16_t* out, uint32_t frames) {
         accum_.resize(size_t(frames) * 2);
     int32_t* acc = accum_.data();
     std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
-    // The sounds in the order of their samples, each with its voices the newest start
-    // first: of one sound only the newest kMaxVoicesOfOneSound are heard. A voice that is
-    // heard at a volume of nothing moves on as an unheard one does.
-    soundingNow_.assign(sounding_.begin(), sounding_.end());
-    std::sort(soundingNow_.begin(), soundingNow_.end());
-    for (Samples* s : soundingNow_) {
-        size_t heardOfThisSound = 0;
-        for (Voice* v = s->newest; v;) {
-            Voice* older = v->older; // a voice that ends leaves the list
-            const bool heard = ++heardOfThisSound <= kMaxVoicesOfOneSound && (v->gainL | v->gainR) != 0;
-            if (!(heard ? mixVoice(*v, acc, frames) : advanceVoice(*v, frames)))
-                stopVoice(*v);
-            v = older;
-        }
+    // The playing voices by sound, the newest start first: of one sound only the newest
+    // kMaxVoicesOfOneSound are heard.
+    // The keys sit in the list itself, so that the sort does not visit each voice.
+    playing_.clear();
+    for (auto& vp : voices_)
+        if (vp->playing())
+            playing_.push_back({vp->samples.get(), vp->startedAs, vp.get()});
+    std::sort(playing_.begin(), playing_.end(), [](const PlayingVoice& a, const PlayingVoice& b) {
+        return a.samples != b.samples ? a.samples < b.samples : a.startedAs > b.startedAs;
+    });
+    size_t heardOfThisSound = 0;
+    for (size_t i = 0; i < playing_.size(); ++i) {
+        Voice& v = *playing_[i].voice;
+        heardOfThisSound = i > 0 && playing_[i - 1].samples == playing_[i].samples ? heardOfThisSound + 1 : 1;
+        // A voice heard at a gain of nothing moves on as an unheard one does.
+        const bool heard = heardOfThisSound <= kMaxVoicesOfOneSound && (v.gainL | v.gainR) != 0;
+        const bool goesOn = heard ? mixVoice(v, acc, frames) : advanceVoice(v, frames);
+        if (!goesOn)
+            stopVoice(v);
     }
     for (size_t i = 0; i < size_t(frames) * 2; ++i)
         out[i] = int16_t(std::clamp(acc[i], -32768, 32767));

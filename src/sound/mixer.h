@@ -52,7 +52,6 @@ double gainOf(int hundredthsDb);
 void channelGains(int volume, int pan, int32_t* left, int32_t* right);
 
 class Mixer;
-struct Samples;
 struct Voice;
 
 // One buffer (a voice of the mixer). Movable, not copyable; released on destruction.
@@ -138,7 +137,6 @@ private:
     void addVoice(const std::shared_ptr<Voice>& v);
     void removeVoice(std::shared_ptr<Voice> v);
     std::shared_ptr<Voice> spareVoice(); // under the mutex
-    void startVoice(Voice& v);           // under the mutex
     void stopVoice(Voice& v);            // under the mutex
 
     mutable std::mutex mutex_;
@@ -147,8 +145,13 @@ private:
     // allocates none once the crowd is out.
     static constexpr size_t kSpareVoices = 4096;
     std::vector<std::shared_ptr<Voice>> spareVoices_;
-    std::vector<Samples*> sounding_;         // the samples with a playing voice, under the mutex
-    std::vector<Samples*> soundingNow_;      // mix()'s own list, kept for its memory
+    struct PlayingVoice {
+        const void* samples;
+        uint64_t startedAs;
+        Voice* voice;
+    };
+    std::vector<PlayingVoice> playing_;      // mix()'s own list, kept for its memory
+    uint64_t starts_ = 0;                    // under the mutex
     std::vector<const void*> stoppedOwners_; // under the mutex
     std::vector<int32_t> accum_;
     uint32_t framesPerBlock_;
