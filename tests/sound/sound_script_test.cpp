@@ -557,9 +557,10 @@ TEST_F(SoundScript, CopiesMadeFromFinishedOnesSoundAsNewOnesAndStayAsManyAsPlay)
             heard.insert(heard.end(), out.begin(), out.end());
             played.push_back(e);
         }
+        // Some left half-way: the next round's first play frees them.
         if (leaveThemInAnyState)
             for (size_t i = 0; i < played.size(); i += 3)
-                sndPause(played[i]); // half-way: the next round's first play frees them
+                sndPause(played[i]);
         for (int k = 0; k < 200; ++k) { // 3,200 frames: all have ended
             mixer.mix(out.data(), 16);
             heard.insert(heard.end(), out.begin(), out.end());
