@@ -6,6 +6,7 @@
 // such files reads "data\translation.ini" alone, as before languages came.
 // The choice is kept in profgame.ini, section "main", key "language"; without it the
 // environment's locale (LC_ALL, LC_MESSAGES, LANG) picks the language on every start.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,3 +47,6 @@ const char16_t* languageLookup(const char* name);
 // The same for a text the code shows in 8 bits (a message box): Latin-1, the fallback when
 // no file has it.
 std::string languageText8(const char* name, const char* fallback);
+// `text` with each "%s" and "%d" in turn replaced by the next of `values` (a translation may
+// put a name and a number where its language wants them, in their order).
+std::string languageFill(std::string text, std::initializer_list<std::string> values);
