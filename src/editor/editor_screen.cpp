@@ -53,7 +53,7 @@ bool named(const UIWnd* w, const char* name) { return w && plat::equalsNoCase(w-
 
 // The layout's text of a key of [Main] in the chosen language, in the font's 8 bits, each "%s"
 // and "%d" in turn standing for the next of `values`.
-std::string layoutText(const char* key, std::initializer_list<std::string> values = {}) {
+std::string layoutText(const char* key, const std::vector<std::string>& values = {}) {
     std::string text;
     for (const char16_t* c = iniGetTranslatedText(kLayout, "Main", key); *c; ++c)
         text += char(*c & 0xFF);

@@ -156,7 +156,7 @@ std::string languageText8(const char* name, const char* fallback) {
     return out;
 }
 
-std::string languageFill(std::string text, std::initializer_list<std::string> values) {
+std::string languageFill(std::string text, const std::vector<std::string>& values) {
     size_t at = 0;
     for (const std::string& value : values) {
         const size_t s = text.find("%s", at), d = text.find("%d", at);

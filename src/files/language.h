@@ -6,7 +6,6 @@
 // such files reads "data\translation.ini" alone, as before languages came.
 // The choice is kept in profgame.ini, section "main", key "language"; without it the
 // environment's locale (LC_ALL, LC_MESSAGES, LANG) picks the language on every start.
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,4 +48,4 @@ const char16_t* languageLookup(const char* name);
 std::string languageText8(const char* name, const char* fallback);
 // `text` with each "%s" and "%d" in turn replaced by the next of `values` (a translation may
 // put a name and a number where its language wants them, in their order).
-std::string languageFill(std::string text, std::initializer_list<std::string> values);
+std::string languageFill(std::string text, const std::vector<std::string>& values);
