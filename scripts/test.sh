@@ -62,10 +62,18 @@ echo "== ThreadSanitizer: the whole suite (races inside Mesa's rasterizer are su
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON "${line_tables[@]}" >/dev/null
 step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
-# All but the recording of the shipped button sounds: it plays 6,000 frames at 1024 x 768 and
-# would take many minutes here; the threads it uses are the ones the sound tests drive.
+# The whole unit suite and the whole-program runs that start, load, play sound, change
+# screens and end the game (the picture decoders, the sound thread and the audio callback,
+# the sound scripts loaded ahead, the closing of the output, the one-copy socket, the pad).
+# Left to the g++ and the sanitizer builds: the long runs whose length is play on the main
+# thread, judged by its pictures, through threads the runs kept here start and stop in the
+# same way: the recording of the shipped button sounds (6,000 frames), the thousand-frame
+# preview's resident size, the scripted and recorded wins, the kept run watched again, the
+# runs recorded at the machine's speed, the keys-pad-taps tour, the player roster, the
+# workshop room, the slider drags and the cursor's first place.
+tsan_left_out='^(ShippedSounds|Memory|ScriptedWin|KeptRun|Screens/RecordedRun|WholeProgramWithoutMouse|WholeProgramPlayers|WholeProgramRoom|WholeProgramSlider|GameCursorAtStart)[.]'
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^ShippedSounds[.]'
+  step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E "$tsan_left_out"
 
 echo "== clang++ build with sanitizers, tests and fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
