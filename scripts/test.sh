@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the project's C++ files are formatted as .clang-format says, then builds and
 # runs every test: the g++ build with all unit, rendering and whole-program tests and the
-# check of the source layers; the whole suite again under ThreadSanitizer;
-# then a clang build with AddressSanitizer + UndefinedBehaviorSanitizer that runs the same
-# tests again and every fuzz target for a bounded time. Every build treats warnings as
+# check of the source layers; the unit suite and the whole-program runs that drive the
+# game's threads again under ThreadSanitizer; then a clang build with AddressSanitizer +
+# UndefinedBehaviorSanitizer that runs the same tests again and every fuzz target for a
+# bounded time. Every build treats warnings as
 # errors. At the end it checks that the runs left the working tree as they found it.
 # A failing step does not stop the later ones; the command fails at the end if any failed.
 set -euo pipefail
@@ -58,7 +59,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
 step "g++ build" cmake --build build -j "$jobs"
 step "g++ tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== ThreadSanitizer: the whole suite (races inside Mesa's rasterizer are suppressed)"
+echo "== ThreadSanitizer: the unit suite and the runs that drive the threads (races inside Mesa's rasterizer are suppressed)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON "${line_tables[@]}" >/dev/null
 step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
