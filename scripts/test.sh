@@ -71,8 +71,11 @@ step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
 # same way: the recording of the shipped button sounds (6,000 frames), the thousand-frame
 # preview's resident size, the scripted and recorded wins, the kept run watched again, the
 # runs recorded at the machine's speed, the keys-pad-taps tour, the player roster, the
-# workshop room, the slider drags and the cursor's first place.
+# workshop room, the slider drags and the cursor's first place; and of the autoplayer's
+# thirty levels all but the first of each look and the last (1, 11, 21, 30), since the
+# others play other data through the same threads.
 tsan_left_out='^(ShippedSounds|Memory|ScriptedWin|KeptRun|Screens/RecordedRun|WholeProgramWithoutMouse|WholeProgramPlayers|WholeProgramRoom|WholeProgramSlider|GameCursorAtStart)[.]'
+tsan_left_out+='|^Autoplay/ShippedLevel[.]IsWonByTheAutoplayer/level([2-9]|1[02-9]|2[02-9])( |$)'
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
   step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E "$tsan_left_out"
 
