@@ -27,6 +27,8 @@ namespace gpu {
     X(glBindTexture) \
     X(glTexImage2D) \
     X(glTexSubImage2D) \
+    X(glTexImage3D) \
+    X(glTexSubImage3D) \
     X(glTexParameteri) \
     X(glPixelStorei) \
     X(glReadPixels) \
@@ -98,10 +100,17 @@ struct GL {
         glClipControl = ok && hasExtension("GL_ARB_clip_control")
                             ? reinterpret_cast<decltype(glClipControl)>(SDL_GL_GetProcAddress("glClipControl"))
                             : nullptr;
+        glCopyImageSubData =
+            ok && hasExtension("GL_ARB_copy_image")
+                ? reinterpret_cast<decltype(glCopyImageSubData)>(SDL_GL_GetProcAddress("glCopyImageSubData"))
+                : nullptr;
         return ok;
     }
-    // Not in 3.3 core: null when the driver does not offer it.
+    // Not in 3.3 core: null when the driver does not offer them.
     void (*glClipControl)(GLenum origin, GLenum depth) = nullptr;
+    void (*glCopyImageSubData)(GLuint srcName, GLenum srcTarget, GLint srcLevel, GLint srcX, GLint srcY, GLint srcZ,
+                               GLuint dstName, GLenum dstTarget, GLint dstLevel, GLint dstX, GLint dstY, GLint dstZ,
+                               GLsizei width, GLsizei height, GLsizei depth) = nullptr;
 
     bool hasExtension(const char* name) {
         GLint n = 0;
