@@ -441,3 +441,66 @@ TEST_F(GLBatch, AnOpaquePictureCoversWhatIsUnderItAtItsEdgesToo) {
     EXPECT_GT(grey, 100 * 60);
     EXPECT_EQ(reddish, 0) << "pixels where red shows through the opaque picture";
 }
+
+namespace {
+
+// Sprites of one page whose blend words alternate between two that blend alike and differ
+// only in taking the texture as it is or multiplying it by the colour.
+struct Alternation {
+    const char* name;
+    uint32_t blendA, colourA, blendB, colourB; // colours: the alpha varies from sprite to sprite
+    bool varyAlphaA, varyAlphaB;
+    int sharedCalls; // GL calls of the 100 sprites with the pages and programs shared
+};
+void PrintTo(const Alternation& a, std::ostream* os) { *os << a.name; }
+
+class GLOperations : public GLBatch, public ::testing::WithParamInterface<Alternation> {};
+
+// Where the colours make the two operations give the same values they share a program and
+// one call; otherwise each change is a call. The picture is that of programs apart.
+TEST_P(GLOperations, ShareACallOnlyWhereTheColoursMakeThemEqual) {
+    const Alternation& a = GetParam();
+    constexpr int kSprites = 100;
+    std::vector<uint32_t> px[2];
+    gpu::Backend::FrameStats stats[2];
+    for (int shared = 0; shared < 2; ++shared) {
+        grDone();
+        startDevice(shared != 0);
+        be = grBackend();
+        small = picture("small.tga", 16, 16, 0);
+        ASSERT_TRUE(small);
+        for (int i = 0; i < kSprites; ++i) {
+            bool first = i % 2 == 0;
+            uint32_t colour = first ? a.colourA : a.colourB;
+            if (first ? a.varyAlphaA : a.varyAlphaB)
+                colour = (colour & 0xFFFFFF) | uint32_t(0x60 + i) << 24;
+            DrawSpriteTinted(first ? a.blendA : a.blendB, (i * 37) % (kWidth - 16), (i * 23) % (kHeight - 16), small,
+                             colour, 0);
+        }
+        px[shared] = readBack();
+        grFlip();
+        stats[shared] = be->lastFrameStats();
+    }
+    int differ = 0;
+    for (size_t i = 0; i < px[0].size(); ++i)
+        differ += px[0][i] != px[1][i];
+    EXPECT_EQ(differ, 0) << "pixels that sharing the program changed";
+    EXPECT_EQ(stats[0].draws, kSprites) << "programs apart: a call for every change";
+    EXPECT_EQ(stats[1].draws, a.sharedCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alternations, GLOperations,
+    ::testing::Values(
+        Alternation{"PlainWhiteAndTinted", BLEND_TEX, 0xFFFFFFFFu, BLEND_TEX_TINT, 0xFF80C040u, false, true, 1},
+        // A plain picture ignores its colour: multiplying by it would change it.
+        Alternation{"PlainColouredAndTinted", BLEND_TEX, 0xFF80C040u, BLEND_TEX_TINT, 0xFF80C040u, false, false, 100},
+        Alternation{"FadedWhiteAndTinted", BLEND_TEX_FADE, 0xFFFFFFFFu, BLEND_TEX_TINT, 0xFF80C040u, true, true, 1},
+        Alternation{"FadedGreyAndTinted", BLEND_TEX_FADE, 0xFFC0C0C0u, BLEND_TEX_TINT, 0xFF80C040u, true, true, 100},
+        Alternation{"PlainAndFaded", BLEND_TEX, 0xFFFFFFFFu, BLEND_TEX_FADE, 0xFF406080u, false, true, 1},
+        // Additive blending is another blend state: never one call with alpha blending.
+        Alternation{"TintedAndAdditive", BLEND_TEX_TINT, 0xFFFFFFFFu, BLEND_TEX_ADDITIVE, 0xFFFFFFFFu, false, false,
+                    100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -88,8 +88,10 @@ GLenum glBlendOf(uint32_t v) {
 
 // Work a run of draws can skip because its vertices make it change nothing in the picture.
 struct Shortcuts {
-    bool nearest = true;    // every quad maps texels 1:1 at whole positions: nearest sampling
-    bool noSpecular = true; // no vertex has a specular colour: nothing to add
+    bool nearest = true;      // every quad maps texels 1:1 at whole positions: nearest sampling
+    bool noSpecular = true;   // no vertex has a specular colour: nothing to add
+    bool whiteColour = true;  // every vertex colour is white: modulating is selecting the texture
+    bool opaqueColour = true; // every vertex alpha is 255: the same for the alpha
 };
 
 // A texture: in GL only (a layer of one of the pool's arrays), with a buffer lent to the
@@ -319,9 +321,13 @@ public:
         stats_.programChanges = programs_.takeChanges();
         lastStats_ = stats_;
         stats_ = FrameStats{};
-        if (statsFile_)
-            std::fprintf(statsFile_, "%d %d %d %d\n", lastStats_.draws, lastStats_.textureBinds,
-                         lastStats_.programChanges, lastStats_.blendChanges);
+        if (statsFile_) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(statsFile_, "%.3f %d %d %d %d %d\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6,
+                         lastStats_.draws, lastStats_.textureBinds, lastStats_.programChanges, lastStats_.blendChanges,
+                         lastStats_.vertices);
+        }
         SDL_Window* win = plat::sdlMainWindow();
         if (!win || !fbo_)
             return;
@@ -567,6 +573,7 @@ public:
         if (!vbo_ || streamFirst < 0 || n <= 0 || streamFirst + n > streamSize_)
             return;
         int first = base_ + streamFirst;
+        stats_.vertices += n;
         DrawState st = currentState();
         Vertex* v = &ring_[size_t(first)];
         if (st.texture)
@@ -574,7 +581,14 @@ public:
         Shortcuts cut;
         cut.nearest = st.texture && nearestAllowed_ && mapsTexelsOneToOne(prim, primCount, v);
         cut.noSpecular = std::all_of(v, v + n, [](const Vertex& x) { return (x.specular & 0xFFFFFF) == 0; });
+        uint32_t colours = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i)
+            colours &= v[i].diffuse;
+        cut.whiteColour = (colours & 0xFFFFFF) == 0xFFFFFF;
+        cut.opaqueColour = colours >> 24 == 0xFF;
         Merge m = mergeOf(prim);
+        if (pending_ == m && !(pendState_ == st) && layers_.sharing())
+            shareOperations(st, cut);
         if (pending_ != Merge::None && (pending_ != m || !(pendState_ == st)))
             flush();
         if (m == Merge::None) {
@@ -595,6 +609,8 @@ public:
         ++pendDraws_;
         pendCut_.nearest = pendCut_.nearest && cut.nearest;
         pendCut_.noSpecular = pendCut_.noSpecular && cut.noSpecular;
+        pendCut_.whiteColour = pendCut_.whiteColour && cut.whiteColour;
+        pendCut_.opaqueColour = pendCut_.opaqueColour && cut.opaqueColour;
         if (!merging_)
             flush();
     }
@@ -922,6 +938,37 @@ private:
         dirtyHi_ = std::max(dirtyHi_, first + n);
     }
 
+    // Taking the texture as it is and multiplying it by a white vertex colour give the very
+    // same value. A draw that differs from the held run only there takes the run's
+    // operation, or the run takes the draw's, whichever side's colours allow it: tinted,
+    // faded and plain pictures then share a program and one call.
+    static bool sameOperation(int run, bool runAllows, int draw, bool drawAllows, int* shared) {
+        *shared = run;
+        if (run == draw)
+            return true;
+        int select = int(op::SelectArg1), modulate = int(op::Modulate);
+        if ((run != select || draw != modulate) && (run != modulate || draw != select))
+            return false;
+        bool selectAllows = run == select ? runAllows : drawAllows;
+        bool modulateAllows = run == modulate ? runAllows : drawAllows;
+        *shared = selectAllows ? modulate : select;
+        return selectAllows || modulateAllows;
+    }
+    void shareOperations(DrawState& st, const Shortcuts& cut) {
+        DrawState rest = st;
+        rest.shader.colourOp = pendState_.shader.colourOp;
+        rest.shader.alphaOp = pendState_.shader.alphaOp;
+        int colourOp = 0, alphaOp = 0;
+        if (!(rest == pendState_) ||
+            !sameOperation(pendState_.shader.colourOp, pendCut_.whiteColour, st.shader.colourOp, cut.whiteColour,
+                           &colourOp) ||
+            !sameOperation(pendState_.shader.alphaOp, pendCut_.opaqueColour, st.shader.alphaOp, cut.opaqueColour,
+                           &alphaOp))
+            return;
+        st.shader.colourOp = pendState_.shader.colourOp = colourOp;
+        st.shader.alphaOp = pendState_.shader.alphaOp = alphaOp;
+    }
+
     // One draw as it came, at once.
     void issue(const DrawState& st, const Shortcuts& cut, Prim prim, int first, int n) {
         uploadVertices();
@@ -1000,7 +1047,7 @@ private:
     DrawState applied_; // what the last draw call was issued with
     bool appliedKnown_ = false;
     GLuint boundTex_ = 0; // the array texture bound to unit 0
-    LayerPool layers_; // PLAT_GPU_NOSHARE=1: an array for every texture
+    LayerPool layers_;    // PLAT_GPU_NOSHARE=1: an array for every texture
     DrawCalls drawCalls_;
     FrameStats stats_, lastStats_;
     FILE* statsFile_ = nullptr; // PLAT_GPU_STATS
