@@ -324,9 +324,9 @@ TEST_F(GLBatch, TheWindowAndTheOffScreenBufferShowOnePicture) {
 
 namespace {
 
-// Pictures that each fill a page of their own: more pages than a shared GL texture holds at
-// first, so that it grows (its layers copied) while they load.
-constexpr int kPages = 20;
+// Pictures that each take a page of their own (two of 129 x 129 do not fit on one): more
+// pages than one shared GL texture holds, so that a second is begun.
+constexpr int kPages = 70, kPageSide = 129;
 
 // Every page's picture drawn in the ways that read texels beside the ones they show:
 // minified, magnified at the page's far corner, turned at fractions of a pixel, and 1:1;
@@ -366,10 +366,11 @@ int drawPages(const std::vector<CSprite*>& pages) {
 
 } // namespace
 
-// The pages as layers of one GL texture show the very picture of the pages each in a GL
+// The pages as layers of shared GL textures show the very picture of the pages each in a GL
 // texture of its own, at the pages' edges too, with an opaque picture's page among them and
-// pages let go and taken again, in one draw call instead of one per change of page.
-TEST_F(GLBatch, PagesAsLayersShowThePictureOfPagesApartInOneCall) {
+// pages let go and taken again, in a draw call per passage from one shared texture to the
+// other instead of one per change of page.
+TEST_F(GLBatch, PagesAsLayersShowThePictureOfPagesApartInFewCalls) {
     struct Frame {
         std::vector<uint32_t> px;
         gpu::Backend::FrameStats stats;
@@ -381,7 +382,7 @@ TEST_F(GLBatch, PagesAsLayersShowThePictureOfPagesApartInOneCall) {
         be = grBackend();
         std::vector<CSprite*> pages;
         for (int i = 0; i < kPages; ++i)
-            pages.push_back(picture(("page" + std::to_string(i) + ".tga").c_str(), 256, 256, i + 2));
+            pages.push_back(picture(("page" + std::to_string(i) + ".tga").c_str(), kPageSide, kPageSide, i + 2));
         // An opaque picture on a page of the colour format, with unused cells beside it.
         Release(pages[5]);
         pages[5] = picture("opaque.tga", 200, 120, 7, 24);
@@ -405,8 +406,8 @@ TEST_F(GLBatch, PagesAsLayersShowThePictureOfPagesApartInOneCall) {
     }
     EXPECT_GT(lit, kWidth * kHeight / 2) << "the scene covers most of the screen";
     EXPECT_EQ(differ, 0) << "pixels that differ between the pages as layers and apart";
-    EXPECT_EQ(frames[1].stats.draws, 1) << "one blend word, one shader program: one call";
-    EXPECT_LE(frames[1].stats.textureBinds, 1);
+    EXPECT_EQ(frames[1].stats.draws, 8) << "each of the four ways: the first shared texture's pages, then the second's";
+    EXPECT_LE(frames[1].stats.textureBinds, 8);
     EXPECT_GT(frames[0].pageChanges, kPages * 3);
     EXPECT_EQ(frames[0].stats.draws, frames[0].pageChanges) << "apart: a call for every change of page";
     EXPECT_GE(frames[0].stats.textureBinds, frames[0].pageChanges - 1);

@@ -220,7 +220,7 @@ public:
         if (!makeFramebuffer(p))
             return false;
         allowDirect_ = !switchOn("PLAT_GPU_NODIRECT");
-        layers_.configure(!switchOn("PLAT_GPU_NOSHARE"), gl_.glCopyImageSubData != nullptr);
+        layers_.configure(!switchOn("PLAT_GPU_NOSHARE"));
         pp_ = p;
         device_ = true;
         lostState_ = Coop::Ok;
@@ -419,10 +419,6 @@ public:
         LayerPool::Array& a = layers_.array(at.array);
         if (at.fresh && !(a.name = makeArray(a, at.capacity))) {
             layers_.release(at.array, at.layer);
-            return 0;
-        }
-        if (at.grownFrom > 0 && !growArray(a, at.grownFrom, at.capacity)) {
-            layers_.cancelGrowth(at);
             return 0;
         }
         size_t slot = 0;
@@ -774,20 +770,6 @@ private:
             return 0;
         }
         return name;
-    }
-
-    // A full array made again with room for more: its layers are copied into the new one.
-    // False (the old one kept) when GL cannot make the larger one.
-    bool growArray(LayerPool::Array& a, int oldLayers, int layers) {
-        flushIfPendingUses(a.name);
-        GLuint old = a.name, grown = makeArray(a, layers);
-        if (!grown)
-            return false;
-        gl_.glCopyImageSubData(old, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, grown, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, a.width,
-                               a.height, oldLayers);
-        gl_.glDeleteTextures(1, &old);
-        a.name = grown;
-        return true;
     }
 
     // X8R8G8B8 shares the arrays of A8R8G8B8: its fourth byte becomes an alpha of 255.

@@ -100,17 +100,10 @@ struct GL {
         glClipControl = ok && hasExtension("GL_ARB_clip_control")
                             ? reinterpret_cast<decltype(glClipControl)>(SDL_GL_GetProcAddress("glClipControl"))
                             : nullptr;
-        glCopyImageSubData =
-            ok && hasExtension("GL_ARB_copy_image")
-                ? reinterpret_cast<decltype(glCopyImageSubData)>(SDL_GL_GetProcAddress("glCopyImageSubData"))
-                : nullptr;
         return ok;
     }
-    // Not in 3.3 core: null when the driver does not offer them.
+    // Not in 3.3 core: null when the driver does not offer it.
     void (*glClipControl)(GLenum origin, GLenum depth) = nullptr;
-    void (*glCopyImageSubData)(GLuint srcName, GLenum srcTarget, GLint srcLevel, GLint srcX, GLint srcY, GLint srcZ,
-                               GLuint dstName, GLenum dstTarget, GLint dstLevel, GLint dstX, GLint dstY, GLint dstZ,
-                               GLsizei width, GLsizei height, GLsizei depth) = nullptr;
 
     bool hasExtension(const char* name) {
         GLint n = 0;

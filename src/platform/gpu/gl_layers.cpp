@@ -16,25 +16,12 @@ int LayerPool::freeArraySlot() {
 
 LayerPool::Placement LayerPool::place(int width, int height, Format storage) {
     Placement p;
-    if (share_) {
-        int full = -1;
-        for (size_t i = 0; i < arrays_.size() && p.array < 0; ++i) {
-            Array& a = arrays_[i];
-            if (a.used.empty() || a.width != width || a.height != height || a.storage != storage)
-                continue;
-            auto freeLayer = std::find(a.used.begin(), a.used.end(), false);
-            if (freeLayer != a.used.end())
-                p.array = int(i), p.layer = int(freeLayer - a.used.begin());
-            else
-                full = int(i);
-        }
-        if (p.array < 0 && full >= 0 && canGrow_) {
-            Array& a = arrays_[size_t(full)];
-            p.array = full;
-            p.grownFrom = int(a.used.size());
-            p.layer = p.grownFrom;
-            a.used.resize(size_t(std::max(p.grownFrom + 1, p.grownFrom * 3 / 2)), false);
-        }
+    for (size_t i = 0; share_ && i < arrays_.size() && p.array < 0; ++i) {
+        const Array& a = arrays_[i];
+        if (a.used.empty() || a.width != width || a.height != height || a.storage != storage)
+            continue;
+        if (auto free = std::find(a.used.begin(), a.used.end(), false); free != a.used.end())
+            p.array = int(i), p.layer = int(free - a.used.begin());
     }
     if (p.array < 0) {
         p.array = freeArraySlot();
@@ -43,19 +30,13 @@ LayerPool::Placement LayerPool::place(int width, int height, Format storage) {
         Array& a = arrays_[size_t(p.array)];
         a = Array{};
         a.width = width, a.height = height, a.storage = storage;
-        a.used.assign(share_ ? kFirstCapacity : 1, false);
+        a.used.assign(share_ ? kLayers : 1, false);
     }
     Array& a = arrays_[size_t(p.array)];
     a.used[size_t(p.layer)] = true;
     ++a.usedCount;
     p.capacity = int(a.used.size());
     return p;
-}
-
-void LayerPool::cancelGrowth(const Placement& p) {
-    Array& a = arrays_[size_t(p.array)];
-    a.used.resize(size_t(p.grownFrom));
-    --a.usedCount;
 }
 
 bool LayerPool::release(int array, int layer) {
