@@ -14,6 +14,7 @@
 #include "files/log.h"
 #include "fx/catalogue.h"
 #include "fx/random.h"
+#include "game/level_pack.h"
 #include "graphics/device.h"
 #include "graphics/image_prefetch.h"
 #include "platform/clock.h"
@@ -291,6 +292,7 @@ void appInit() {
                                        [] { g_app.fullScreenToggleRequested = true; });
     if (a.options.fixedSeed)
         Game::screenFlowSetFixedSeed(a.options.seed);
+    Game::packSetExtraFolders(a.options.packFolders);
     gameRandSeed(a.options.fixedSeed ? a.options.seed : uint32_t(timerElapsed()));
     // At a fixed seed the particles draw the same numbers on every run too, so that a run
     // and its replay match to the pixel, sparkles and all.

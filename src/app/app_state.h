@@ -13,10 +13,11 @@ struct AppOptions {
     int frameMs = 0;       // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
     int stepsPerFrame = 0; // > 0: this many 25 ms steps per drawn frame, back to back, whatever the clock says
     int level = 0;         // > 0: after the loading steps, play this level at once
-    std::string playerDataFolder; // non-empty: use this folder for player data
-    std::string inputScript;      // events to play in, see docs/INPUT_SCRIPT.md
-    std::string recordFile;       // non-empty: the player's input is written here as a script
-    std::string replayFile;       // non-empty: watch this kept run of a level
+    std::string playerDataFolder;         // non-empty: use this folder for player data
+    std::vector<std::string> packFolders; // level packs offered beside the player-data folder's
+    std::string inputScript;              // events to play in, see docs/INPUT_SCRIPT.md
+    std::string recordFile;               // non-empty: the player's input is written here as a script
+    std::string replayFile;               // non-empty: watch this kept run of a level
     struct Screenshot {
         int frame;
         std::string path;

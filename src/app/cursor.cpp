@@ -49,14 +49,11 @@ void gameCursorFindPointer() {
 void gameCursorStep(int ms) {
     if (!g_cursor || g_cursor->current < 0 || g_cursor->current > 1)
         return;
-    CAnimState& anim = g_cursor->animations[g_cursor->current];
-    TimerAdvance(anim.timer, ms);
-    if ((anim.timer.flags & CAnimTimer::FINISHED) && (anim.drawFlags & ANIM_LOOP))
-        TimerStart(anim.timer);
+    AnimAdvanceLooping(g_cursor->animations[g_cursor->current], ms);
 }
 
 void gameCursorDraw() {
     if (!g_cursor || g_cursor->hidden || !g_cursor->placed || g_cursor->current < 0 || g_cursor->current > 1)
         return;
-    DrawAnim(g_cursor->x - 7, g_cursor->y, g_cursor->animations[g_cursor->current]);
+    DrawAnim(g_cursor->x - Game::kPointerHotSpotX, g_cursor->y, g_cursor->animations[g_cursor->current]);
 }

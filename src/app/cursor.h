@@ -1,6 +1,6 @@
 #pragma once
 // The game's own mouse cursor: two animations from the catalogue ("Cursor_Normal" and
-// "Cursor_Path"), drawn after the window tree with its hot spot 7 pixels in from the left.
+// "Cursor_Path"), drawn after the window tree with its hot spot kPointerHotSpotX pixels in from the left.
 #include "graphics/anim.h"
 
 struct GameCursor {

@@ -87,6 +87,16 @@ const Option kOptions[] = {
          o.playerDataFolder = fromHere(v);
          return plat::isFile(o.playerDataFolder) ? "'" + std::string(v) + "' is a file, not a folder" : "";
      }},
+    {"--pack", "DIR",
+     "offer the level pack in folder DIR on the map's Level packs, beside\n"
+     "those of the player-data folder (may be repeated)",
+     true,
+     [](const char* v, AppOptions& o) {
+         if (std::string bad = nonEmpty(v); !bad.empty())
+             return bad;
+         o.packFolders.push_back(fromHere(v));
+         return plat::isDirectory(o.packFolders.back()) ? std::string() : "'" + std::string(v) + "' is not a folder";
+     }},
     {"--input", "FILE", "play the mouse and keyboard events of FILE (docs/INPUT_SCRIPT.md)", false,
      [](const char* v, AppOptions& o) {
          if (std::string bad = nonEmpty(v); !bad.empty())

@@ -1,6 +1,7 @@
 #include "files/ini.h"
 
 #include "files/file.h"
+#include "files/log.h"
 #include "platform/fs.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ struct SectionIndex {
 // changed otherwise or written, giving exactly the text the writes one by one would give.
 struct PendingEdits {
     struct Replacement {
-        int end;           // the next-line position after the old value
+        int end;           // the position after the old value's line end
         std::string value; // the new value line, line end included
     };
     struct NewKeys {
@@ -68,6 +69,7 @@ struct CIniDocument {
     bool wide = false;
     SectionIndex index;
     bool unsaved = false; // changed inside a write batch, not yet on disk
+    std::string copy;     // the player-data folder's copy it is read from and written to, if any
     // Beside the scans: the keys of sections already looked at, by the section's start
     // position, each folded key giving the value position of its first line (what the key
     // scan finds). Dropped whenever the text changes.
@@ -133,6 +135,17 @@ template <class T> struct Scan {
         while (p < n && t[p] != '\r' && t[p] != '\n')
             ++p;
         return skipBlanks(p);
+    }
+    // The position after the line end of the line holding p (the end of the text on the last
+    // line): a value rewritten up to there leaves the blank lines after it as they were.
+    int afterLineEnd(int p) const {
+        while (p < n && t[p] != '\r' && t[p] != '\n')
+            ++p;
+        if (p < n && t[p] == '\r')
+            ++p;
+        if (p < n && t[p] == '\n')
+            ++p;
+        return p;
     }
     // Compares the name from p; answers the position after it, or -1.
     int match(int p, const char* s) const {
@@ -257,6 +270,18 @@ template <class F> auto withScan(const CIniDocument& d, F f) {
     return f(Scan<Narrow>{Narrow{d.units()}, d.chars()});
 }
 
+// The line end new lines get: the one the text's first line ends with, so a file of LF lines
+// stays LF; CRLF for a text without one.
+const char* lineEndOf(const CIniDocument& d) {
+    const bool lf = withScan(d, [](const auto& s) {
+        for (int p = 0; p < s.n; ++p)
+            if (s.t[p] == '\r' || s.t[p] == '\n')
+                return s.t[p] == '\n';
+        return false;
+    });
+    return lf ? "\n" : "\r\n";
+}
+
 bool samePath(const std::string& a, const char* b) { return plat::sameFileName(a, b); }
 
 // Puts the held-back key writes into the text, in one pass.
@@ -277,7 +302,7 @@ void applyPending(CIniDocument& d) {
         // The text's last line lacked its line end when the key was held back; a value written
         // on that line since has brought one.
         bool lineEnd = k.lineEnd && !replacedUpTo.count(k.at);
-        std::string block = lineEnd ? "\r\n" : "";
+        std::string block = lineEnd ? lineEndOf(d) : "";
         // Each new key went directly under the header, above the ones written before it.
         for (auto line = k.lines.rbegin(); line != k.lines.rend(); ++line)
             block += *line;
@@ -298,13 +323,43 @@ void applyPending(CIniDocument& d) {
     d.index.clear();
 }
 
+// Game data edited where the game's folder takes no writes (an installed game) is kept in
+// the player-data folder's "edits" folder under the same relative path, and read from there
+// from then on. Empty for a path that is not the game's own data (absolute, or leaving the
+// game folder) or while there is no player-data folder.
+std::string editedCopy(const std::string& path) {
+    if (g_playerFolder.empty() || path.empty() || path[0] == '/' || path[0] == '\\')
+        return "";
+    std::string relative;
+    for (char c : path)
+        relative += c == '\\' ? '/' : c;
+    if (relative == ".." || relative.rfind("../", 0) == 0 || relative.find("/../") != std::string::npos ||
+        (relative.size() >= 3 && relative.compare(relative.size() - 3, 3, "/..") == 0))
+        return "";
+    std::string folder = g_playerFolder;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + "edits/" + relative;
+}
+
 void writeDocument(CIniDocument& d) {
     applyPending(d);
     d.unsaved = false;
     if (d.name.empty())
         return;
     std::string why;
-    if (!plat::writeFileAtomic(d.name, d.text.data(), d.text.size(), &why) && !g_batchFailed) {
+    bool written = plat::writeFileAtomic(d.copy.empty() ? d.name : d.copy, d.text.data(), d.text.size(), &why);
+    if (!written && d.copy.empty()) {
+        const std::string copy = editedCopy(d.name);
+        const size_t slash = copy.rfind('/');
+        if (!copy.empty() && plat::makeDirectories(copy.substr(0, slash)) &&
+            plat::writeFileAtomic(copy, d.text.data(), d.text.size())) {
+            logWrite("%s cannot be written (%s): the edit is kept in %s\n", d.name.c_str(), why.c_str(), copy.c_str());
+            d.copy = copy;
+            written = true;
+        }
+    }
+    if (!written && !g_batchFailed) {
         g_batchFailed = true;
         g_batchWhy = why;
     }
@@ -327,8 +382,10 @@ CIniDocument& getDocument(const char* path) {
     d = CIniDocument{};
     d.used = true;
     d.name = path;
+    if (std::string copy = editedCopy(d.name); !copy.empty() && plat::isFile(copy))
+        d.copy = copy;
     unsigned char* data = nullptr;
-    int n = fileReadAll(path, &data);
+    int n = fileReadAll(d.copy.empty() ? path : d.copy.c_str(), &data);
     if (n > 0)
         d.text.assign(reinterpret_cast<const char*>(data), size_t(n));
     fileRelease(data);
@@ -472,6 +529,7 @@ bool deferSet(CIniDocument& d, const char* section, const char* key, const std::
         return false;
     Scan<Narrow> scan{Narrow{d.units()}, d.chars()};
     const int at = scan.nextLine(sec);
+    const char* eol = lineEndOf(d);
     const int v = findKeyFrom(d, sec, key);
     // A new value on the header line changes the line, and so which sections it names.
     if (v >= 0 && v < at)
@@ -482,7 +540,7 @@ bool deferSet(CIniDocument& d, const char* section, const char* key, const std::
     const bool heldFirst = held != d.pending.added.end() && held->second.byKey.count(folded);
     if (v >= 0 && !heldFirst) {
         // A key of the text: its first line in the section.
-        d.pending.replaced[v] = {scan.nextLine(v), value.substr(0, kLineSize - 1 - 2) + "\r\n"};
+        d.pending.replaced[v] = {scan.afterLineEnd(v), value.substr(0, kLineSize - 1 - 2) + eol};
     } else {
         auto [it, fresh] = d.pending.added.try_emplace(at);
         PendingEdits::NewKeys& k = it->second;
@@ -495,11 +553,11 @@ bool deferSet(CIniDocument& d, const char* section, const char* key, const std::
         size_t keyLen = std::strlen(key);
         if (line == k.byKey.end()) {
             k.byKey.emplace(folded, k.lines.size());
-            k.lines.push_back(key + ("=" + value.substr(0, kLineSize - 1 - keyLen - 3)) + "\r\n");
+            k.lines.push_back(key + ("=" + value.substr(0, kLineSize - 1 - keyLen - 3)) + eol);
         } else {
             // Written again: the key keeps the spelling of its first write.
             std::string& text = k.lines[line->second];
-            text = text.substr(0, keyLen) + "=" + value.substr(0, kLineSize - 1 - 2) + "\r\n";
+            text = text.substr(0, keyLen) + "=" + value.substr(0, kLineSize - 1 - 2) + eol;
         }
     }
     d.unsaved = true;
@@ -607,7 +665,7 @@ void iniSetString(const char* file, const char* section, const char* key, const 
         return;
     if (!value)
         value = "";
-    std::string header = std::string("[") + section + "]\r\n";
+    std::string header = std::string("[") + section + "]\r\n"; // its length: the longest line end
     size_t keyLen = std::strlen(key);
     // A line that does not fit its buffer would lose its line end or its ']'; names that
     // long are not written at all, values are cut to fit.
@@ -619,13 +677,14 @@ void iniSetString(const char* file, const char* section, const char* key, const 
     if (deferSet(d, section, key, val))
         return;
     applyPending(d);
+    const std::string eol = lineEndOf(d);
     int sec = findSection(d, section);
     if (sec < 0) {
         std::string ins;
         unsigned last = lastUnit(d);
         if (d.chars() > 0 && last != '\r' && last != '\n')
-            ins = "\r\n"; // the header starts a line of its own
-        ins += header;
+            ins = eol; // the header starts a line of its own
+        ins += "[" + std::string(section) + "]" + eol;
         splice(d, d.chars(), d.chars(), ins);
         d.index.clear();
         sec = findSection(d, section);
@@ -640,15 +699,15 @@ void iniSetString(const char* file, const char* section, const char* key, const 
         std::string ins;
         unsigned last = lastUnit(d);
         if (at == d.chars() && last != '\r' && last != '\n')
-            ins = "\r\n";
+            ins = eol;
         ins += key;
         ins += '=';
         ins += val.substr(0, kLineSize - 1 - keyLen - 3);
-        ins += "\r\n";
+        ins += eol;
         splice(d, at, at, ins);
     } else {
-        int end = withScan(d, [&](const auto& s) { return s.nextLine(v); });
-        splice(d, v, end, val.substr(0, kLineSize - 1 - 2) + "\r\n");
+        int end = withScan(d, [&](const auto& s) { return s.afterLineEnd(v); });
+        splice(d, v, end, val.substr(0, kLineSize - 1 - 2) + eol);
     }
     save(d);
 }
@@ -793,6 +852,14 @@ void profileGetInt(const char* prefix, const char* name, int* out, int minimum, 
     const char* v = profileValue(prefix, name);
     long n = std::strtol(v, nullptr, 10);
     *out = (*v && n >= minimum && n <= maximum) ? int(n) : def;
+}
+
+const char* profileGetString(const char* prefix, const char* name, const char* def) {
+    Hold hold(g_lock);
+    if (g_player.empty())
+        return def;
+    const char* v = profileValue(prefix, name);
+    return *v ? v : def;
 }
 
 void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def) {

@@ -65,6 +65,8 @@ const char* iniPlayerDataFolder();
 // [minimum, maximum], or an empty one, gives the default.
 void profileGetInt(const char* prefix, const char* name, int* out, int minimum, int maximum, int def);
 void profileGetFloat(const char* prefix, const char* name, float* out, float minimum, float maximum, float def);
+// The stored text of a key, or def when there is none (or an empty one).
+const char* profileGetString(const char* prefix, const char* name, const char* def);
 void profileSetInt(const char* prefix, const char* name, int value);
 void profileSetFloat(const char* prefix, const char* name, float value);
 void profileSetString(const char* prefix, const char* name, const char* value);

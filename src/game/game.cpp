@@ -164,6 +164,23 @@ void cGame::Load(const char* layoutPath, const char* section) {
 void cGame::Watch(const sReplay& replay, int exitTo) {
     watched_ = std::make_unique<sReplay>(replay);
     replayExit_ = exitTo;
+    const char* const looks[] = {"Cursor_Normal", "Cursor_Path"};
+    for (int i = 0; i < 2; ++i) {
+        if (const CAnimState* found = FindAnimation(looks[i]))
+            watchedPointer_.looks[i] = *found;
+        TimerStart(watchedPointer_.looks[i].timer);
+    }
+}
+
+void cGame::MoveWatchedPointer(const sReplayEvent& e) {
+    sWatchedPointer& p = watchedPointer_;
+    p.x = e.x;
+    p.y = e.y;
+    p.placed = true;
+    if (e.kind == sReplayEvent::Down)
+        p.down = true;
+    else if (e.kind == sReplayEvent::Up)
+        p.down = false;
 }
 
 void cGame::StartSnow() {
@@ -777,6 +794,10 @@ int cGame::Render() {
         popup->SetHidden(false);
         popup->Render();
     }
+    if (Watching() && watchedPointer_.placed) {
+        CAnimState& look = watchedPointer_.looks[watchedPointer_.down ? 1 : 0];
+        DrawAnim(watchedPointer_.x - kPointerHotSpotX, watchedPointer_.y, look);
+    }
     if (testSwitches.Game_Show_Bonus_Places)
         for (cObject* o : objects.Items())
             if (sameNoCase(o->type, "bonusPlace"))
@@ -840,6 +861,9 @@ void cGame::KeepReplay() {
 }
 
 void cGame::PlayRecorded(const sReplayEvent& e) {
+    if (e.kind == sReplayEvent::Move || e.kind == sReplayEvent::Down || e.kind == sReplayEvent::Up ||
+        e.kind == sReplayEvent::RightDown)
+        MoveWatchedPointer(e);
     switch (e.kind) {
     case sReplayEvent::Move:
         MoveOverObjects(e.x, e.y);
@@ -889,6 +913,7 @@ int cGame::UpdateWatching(int ms) {
                 PlayRecorded(events[nextEvent_++]);
             StepLevel(ms);
         }
+        AnimAdvanceLooping(watchedPointer_.looks[watchedPointer_.down ? 1 : 0], ms);
     }
     return UIWnd::Update(ms);
 }

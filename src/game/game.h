@@ -207,6 +207,15 @@ private:
     int replayExit_ = REPLAY_EXIT_MAP;
     bool watchPaused_ = false, watchFast_ = false, leaveWatching_ = false;
     int stepsAfterEnd_ = 0;
+    // The recorded player's pointer, drawn over the watched run (the watcher's own pointer
+    // stays theirs, for the buttons): placed by the first recorded move, in the path look
+    // while its button is down.
+    struct sWatchedPointer {
+        CAnimState looks[2]; // normal, drawing a path
+        int x = 0, y = 0;
+        bool placed = false, down = false;
+    } watchedPointer_;
+    void MoveWatchedPointer(const sReplayEvent& e);
 };
 
 // The running level's screen as the screen flow makes it: the global time factor back at 1,

@@ -78,6 +78,9 @@ void playResetLevelState();
 // Sounds placed by a screen x.
 void playSoundAtX(float x, const char* name);
 void playSoundUnplaced(const char* name);
+// How far in from the left edge of the pointer's picture its hot spot is.
+constexpr int kPointerHotSpotX = 7;
+
 // The game cursor between its normal look and the path look. The cursor belongs to the
 // shell, which installs the switch when it makes the cursor; without one nothing changes.
 using PathCursorSwitch = void (*)(bool drawing);

@@ -262,19 +262,31 @@ std::string replayDamagedMessage(const std::string& why) {
     return text + " (" + why + ")";
 }
 
+namespace {
+std::string g_replayPack;
+
+// The game's own levels' runs are in "replays", a pack's in a folder of its own inside it.
+std::string replayFolder() {
+    std::string folder = std::string(iniPlayerDataFolder()) + "/replays";
+    return g_replayPack.empty() ? folder : folder + "/pack-" + g_replayPack;
+}
+} // namespace
+
+void replayUsePack(const std::string& id) { g_replayPack = id; }
+
 std::string replayFileFor(const char* playerName, int level) {
     std::string name = playerName && *playerName ? playerName : "Player";
     for (char& c : name)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             c = '_';
-    return std::string(iniPlayerDataFolder()) + "/replays/" + name + "-level" + std::to_string(level) + ".txt";
+    return replayFolder() + "/" + name + "-level" + std::to_string(level) + ".txt";
 }
 
 std::string replayFileToWatch(const char* playerName, int level) {
     const std::string own = replayFileFor(playerName, level);
     if (plat::isFile(own))
         return own;
-    const std::string folder = std::string(iniPlayerDataFolder()) + "/replays";
+    const std::string folder = replayFolder();
     std::string best;
     int bestScore = 0;
     for (const std::string& name : plat::listDirectory(folder)) {

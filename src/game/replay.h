@@ -49,7 +49,10 @@ std::string replayMessageTitle();
 // The player's message for a file that cannot be read.
 std::string replayDamagedMessage(const std::string& why);
 
-// "<player-data>/replays/<player>-level<N>.txt".
+// The runs of a level pack's levels are kept apart from the game's own levels' (whose numbers
+// they share): in "replays/pack-<id>/" while the pack of that id is played; "" goes back.
+void replayUsePack(const std::string& id);
+// "<player-data>/replays/<player>-level<N>.txt" (or the pack's folder in place of "replays").
 std::string replayFileFor(const char* playerName, int level);
 // The file to watch for a level: the player's own kept run, else the best-scored file of
 // that level dropped into the replays folder; empty when there is none.

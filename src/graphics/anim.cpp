@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+void AnimAdvanceLooping(CAnimState& state, int ms) {
+    TimerAdvance(state.timer, ms);
+    if ((state.timer.flags & CAnimTimer::FINISHED) && (state.drawFlags & ANIM_LOOP))
+        TimerStart(state.timer);
+}
+
 int TimerAdvance(CAnimTimer& t, int ms) {
     if (t.flags & (CAnimTimer::FINISHED | CAnimTimer::PAUSED))
         return 0;

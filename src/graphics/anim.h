@@ -48,6 +48,9 @@ struct CAnimState {
     uint8_t frames = 1;
 };
 
+// Advances the state's timer by ms and starts it again when it finished and the state loops.
+void AnimAdvanceLooping(CAnimState& state, int ms);
+
 // The time to show a state's frame at, from its timer and flags.
 int AnimFrameTime(const CAnimState& state);
 

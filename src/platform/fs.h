@@ -40,6 +40,8 @@ void setWriteSync(bool on);
 
 bool isFile(std::string_view path);
 bool isDirectory(std::string_view path);
+// The byte size of a regular file; -1 for anything else (missing, a folder, a device).
+int64_t fileSize(std::string_view path);
 std::vector<std::string> listDirectory(std::string_view path);
 
 // A missing folder is created (mode 0700); an existing one is fine.

@@ -329,6 +329,13 @@ bool isDirectory(std::string_view path) {
     return ::stat(resolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+int64_t fileSize(std::string_view path) {
+    struct stat st;
+    if (::stat(resolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return int64_t(st.st_size);
+}
+
 std::vector<std::string> listDirectory(std::string_view path) {
     std::vector<std::string> names;
     std::string p(path);

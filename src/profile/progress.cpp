@@ -54,11 +54,67 @@ bool getIntIfStored(const char* name, const char* key, int minimum, int maximum,
     return second == 0;
 }
 
-// Key names with a number: "scores_level7", "h12".
+// Key names with a number: "hint12".
 struct NumberedKey {
     NumberedKey(const char* stem, long long n) { std::snprintf(text, sizeof text, "%s%lld", stem, n); }
     char text[40];
 };
+
+// The pack whose levels are played ("" for the game's own): the keys of the levels' progress
+// are kept apart for each pack.
+std::string g_pack;
+
+// A key of the levels' progress: "level", "scores_level7", "h12" for the game's own levels,
+// "pack.<id>.level" and so on for a pack's.
+struct LevelKey {
+    explicit LevelKey(const char* key) { std::snprintf(text, sizeof text, "%s%s", prefix().c_str(), key); }
+    LevelKey(const char* stem, long long n) { std::snprintf(text, sizeof text, "%s%s%lld", prefix().c_str(), stem, n); }
+    static std::string prefix() { return g_pack.empty() ? std::string() : "pack." + g_pack + "."; }
+    char text[128];
+};
+
+// The progress through the levels, apart from the player's settings.
+void loadLevels(const char* name, sProgress& p) {
+    p.level = getInt(name, LevelKey("level").text, 1, PROGRESS_LEVELS, 1);
+    p.levelMax = getInt(name, LevelKey("levelMax").text, 1, PROGRESS_LEVELS, 1);
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        p.levelScores[n - 1] = getInt(name, LevelKey("scores_level", n).text, kIntMin, kIntMax, 0);
+
+    // The lists were written as entries 0..count-1. A count beyond the stored entries
+    // (a damaged file) ends the list at the first entry that is not there at all, so a
+    // huge count cannot make loading and every later save crawl through empty entries.
+    p.knownSecrets.clear();
+    int secrets = getInt(name, LevelKey("secrets").text, kIntMin, kIntMax, 0);
+    for (int k = 0; k < secrets; ++k) {
+        int level = 0, hash = 0;
+        bool hasLevel = getIntIfStored(name, LevelKey("l", k).text, kIntMin, kIntMax, &level);
+        bool hasHash = getIntIfStored(name, LevelKey("h", k).text, INT_MIN, INT_MAX, &hash);
+        if (!hasLevel && !hasHash)
+            break;
+        p.knownSecrets.push_back({uint32_t(hash), level});
+    }
+    for (int n = 0; n < PROGRESS_LEVELS; ++n)
+        p.allSecretsFound[n] = getInt(name, LevelKey("secretsFound", n).text, kIntMin, kIntMax, 0) != 0;
+
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        p.stars[n - 1] = uint8_t(getInt(name, LevelKey("stars_level", n).text, 0, PROGRESS_MAX_STARS, 0));
+}
+
+void saveLevels(const char* name, const sProgress& p) {
+    profileSetInt(name, LevelKey("level").text, p.level);
+    profileSetInt(name, LevelKey("levelMax").text, p.levelMax);
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        profileSetInt(name, LevelKey("scores_level", n).text, p.levelScores[n - 1]);
+    profileSetInt(name, LevelKey("secrets").text, int(p.knownSecrets.size()));
+    for (size_t k = 0; k < p.knownSecrets.size(); ++k) {
+        profileSetInt(name, LevelKey("l", (long long)k).text, p.knownSecrets[k].level);
+        profileSetInt(name, LevelKey("h", (long long)k).text, int32_t(p.knownSecrets[k].hash));
+    }
+    for (int n = 0; n < PROGRESS_LEVELS; ++n)
+        profileSetInt(name, LevelKey("secretsFound", n).text, p.allSecretsFound[n]);
+    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
+        profileSetInt(name, LevelKey("stars_level", n).text, p.stars[n - 1]);
+}
 
 } // namespace
 
@@ -111,26 +167,7 @@ void progressLoad(const char* name, sProgress& p) {
     p.soundOn = uint8_t(getInt(name, "isSound", 0, 1, 1));
     p.musicOn = uint8_t(getInt(name, "isMusic", 0, 1, 1));
     p.tips = uint8_t(getInt(name, "tips", 0, 1, 1));
-    p.level = getInt(name, "level", 1, PROGRESS_LEVELS, 1);
-    p.levelMax = getInt(name, "levelMax", 1, PROGRESS_LEVELS, 1);
-    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
-        p.levelScores[n - 1] = getInt(name, NumberedKey("scores_level", n).text, kIntMin, kIntMax, 0);
-
-    // The lists were written as entries 0..count-1. A count beyond the stored entries
-    // (a damaged file) ends the list at the first entry that is not there at all, so a
-    // huge count cannot make loading and every later save crawl through empty entries.
-    p.knownSecrets.clear();
-    int secrets = getInt(name, "secrets", kIntMin, kIntMax, 0);
-    for (int k = 0; k < secrets; ++k) {
-        int level = 0, hash = 0;
-        bool hasLevel = getIntIfStored(name, NumberedKey("l", k).text, kIntMin, kIntMax, &level);
-        bool hasHash = getIntIfStored(name, NumberedKey("h", k).text, INT_MIN, INT_MAX, &hash);
-        if (!hasLevel && !hasHash)
-            break;
-        p.knownSecrets.push_back({uint32_t(hash), level});
-    }
-    for (int n = 0; n < PROGRESS_LEVELS; ++n)
-        p.allSecretsFound[n] = getInt(name, NumberedKey("secretsFound", n).text, kIntMin, kIntMax, 0) != 0;
+    loadLevels(name, p);
 
     // The list is refilled, not added to: loading another player must not carry the
     // previous player's hints into this one's file.
@@ -143,8 +180,6 @@ void progressLoad(const char* name, sProgress& p) {
         p.shownHints.push_back(hint);
     }
     p.review = getInt(name, "review", kIntMin, kIntMax, 0) != 0;
-    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
-        p.stars[n - 1] = uint8_t(getInt(name, NumberedKey("stars_level", n).text, 0, PROGRESS_MAX_STARS, 0));
 }
 
 void progressSave(const char* name, const sProgress& p) {
@@ -156,23 +191,11 @@ void progressSave(const char* name, const sProgress& p) {
     profileSetInt(name, "isSound", p.soundOn);
     profileSetInt(name, "isMusic", p.musicOn);
     profileSetInt(name, "tips", p.tips);
-    profileSetInt(name, "level", p.level);
-    profileSetInt(name, "levelMax", p.levelMax);
-    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
-        profileSetInt(name, NumberedKey("scores_level", n).text, p.levelScores[n - 1]);
-    profileSetInt(name, "secrets", int(p.knownSecrets.size()));
-    for (size_t k = 0; k < p.knownSecrets.size(); ++k) {
-        profileSetInt(name, NumberedKey("l", (long long)k).text, p.knownSecrets[k].level);
-        profileSetInt(name, NumberedKey("h", (long long)k).text, int32_t(p.knownSecrets[k].hash));
-    }
-    for (int n = 0; n < PROGRESS_LEVELS; ++n)
-        profileSetInt(name, NumberedKey("secretsFound", n).text, p.allSecretsFound[n]);
+    saveLevels(name, p);
     profileSetInt(name, "hintsAmount", int(p.shownHints.size()));
     for (size_t k = 0; k < p.shownHints.size(); ++k)
         profileSetInt(name, NumberedKey("hint", (long long)k).text, p.shownHints[k]);
     profileSetInt(name, "review", p.review);
-    for (int n = 1; n <= PROGRESS_LEVELS; ++n)
-        profileSetInt(name, NumberedKey("stars_level", n).text, p.stars[n - 1]);
 }
 
 void progressSetName(const char* name, sProgress& p) {
@@ -196,8 +219,8 @@ void progressSetLevel(int level, sProgress& p, bool unclamped) {
     if (p.levelMax < level)
         p.levelMax = level;
     if (progressOpen(p)) {
-        profileSetInt(p.name, "level", p.level);
-        profileSetInt(p.name, "levelMax", p.levelMax);
+        profileSetInt(p.name, LevelKey("level").text, p.level);
+        profileSetInt(p.name, LevelKey("levelMax").text, p.levelMax);
     }
 }
 
@@ -250,8 +273,38 @@ bool progressSetStars(int level, int stars, sProgress& p) {
     ProfileSave save;
     p.stars[level - 1] = uint8_t(std::min(stars, PROGRESS_MAX_STARS));
     if (progressOpen(p))
-        profileSetInt(p.name, NumberedKey("stars_level", level).text, p.stars[level - 1]);
+        profileSetInt(p.name, LevelKey("stars_level", level).text, p.stars[level - 1]);
     return true;
+}
+
+void progressUsePack(const char* id, sProgress& p) {
+    const std::string pack = id ? id : "";
+    if (pack == g_pack)
+        return;
+    ProfileSave save;
+    g_pack = pack;
+    sProgress fresh;
+    p.level = fresh.level;
+    p.levelMax = fresh.levelMax;
+    std::copy(std::begin(fresh.levelScores), std::end(fresh.levelScores), p.levelScores);
+    std::copy(std::begin(fresh.allSecretsFound), std::end(fresh.allSecretsFound), p.allSecretsFound);
+    std::copy(std::begin(fresh.stars), std::end(fresh.stars), p.stars);
+    p.knownSecrets.clear();
+    if (p.name[0] && progressOpen(p))
+        loadLevels(p.name, p);
+}
+
+const char* progressPack() { return g_pack.c_str(); }
+
+std::string progressLastPack(const sProgress& p) {
+    ProfileSave save;
+    return p.name[0] && progressOpen(p) ? profileGetString(p.name, "pack", "") : "";
+}
+
+void progressSetLastPack(const char* id, sProgress& p) {
+    ProfileSave save;
+    if (p.name[0] && progressOpen(p))
+        profileSetString(p.name, "pack", id ? id : "");
 }
 
 bool progressKnowsSecret(const char* sectionName, const sProgress& p, int level) {

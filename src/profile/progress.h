@@ -2,6 +2,7 @@
 // The current player's progress, kept in "profile.ini" of the player-data folder. Every
 // key of a player is "<name>_<key>" inside the player's own section.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int PROGRESS_LEVELS = 30;
@@ -74,6 +75,16 @@ void progressAddSecret(uint32_t hash, int level, sProgress& progress = currentPr
 // Keeps a result of level (1 to 30) worth `stars` (0 to 3) when it beats the level's best,
 // and writes it ("stars_level" + level); answers whether it did.
 bool progressSetStars(int level, int stars, sProgress& progress = currentProgress());
+
+// The levels the progress is of: a level pack's id, or "" (and null) for the game's own. The
+// progress through the levels (level, levelMax, scores, stars, secrets) is kept for each pack
+// under keys of its own ("pack.<id>.level" and so on) and is read anew when this changes;
+// the settings are the player's wherever they play.
+void progressUsePack(const char* id, sProgress& progress = currentProgress());
+const char* progressPack();
+// The level pack the player chose last on the map, by id ("" for the game's own levels).
+std::string progressLastPack(const sProgress& progress = currentProgress());
+void progressSetLastPack(const char* id, sProgress& progress = currentProgress());
 
 bool progressKnowsSecret(const char* sectionName, const sProgress& progress, int level);
 int progressPerfectLevels(const sProgress& progress);

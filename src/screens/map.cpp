@@ -1,11 +1,13 @@
 #include "screens/map.h"
 
+#include "game/level_pack.h"
 #include "game/replay.h"
 
 #include "files/ini.h"
 #include "graphics/draw.h"
 #include "graphics/sprite.h"
 #include "platform/fs.h"
+#include "screens/packs.h"
 #include "screens/screen_flow.h"
 #include "ui/layout.h"
 
@@ -29,6 +31,22 @@ void moveTo(UIWnd* window, int px, int py) { window->Move(px - window->x, py - w
 // Moves the snowflake's centre onto the centre of the point.
 void centreOn(UIWnd* snowflake, const UIWnd* point) {
     moveTo(snowflake, point->x + point->xs / 2 - snowflake->xs / 2, point->y + point->ys / 2 - snowflake->ys / 2);
+}
+
+// Where a level pack's points start on the map's path: a pack of at most ten levels stands on
+// the stretch of its look (the village, the forest or the North Pole), a longer one from
+// the start.
+int firstPointOf(const sLevelPack* pack) {
+    if (!pack || pack->levels.size() > 10)
+        return 1;
+    const struct {
+        const char* look;
+        int first;
+    } stretches[] = {{"village", 1}, {"forest", 11}, {"northpole", 21}, {"north pole", 21}};
+    for (const auto& s : stretches)
+        if (plat::equalsNoCase(pack->look, s.look))
+            return s.first;
+    return 1;
 }
 
 void drawTurned(const UIWnd* window, int picture, float centreX, float centreY, float angle) {
@@ -79,20 +97,37 @@ int UIMapPoint::Render() {
     return 0;
 }
 
-UIMap::UIMap(sProgress& progress) : currentLevel_(progress.level), bestLevel_(progress.levelMax), progress_(progress) {
+UIMap::UIMap(sProgress& progress)
+    : levels_(packLevelCount()), currentLevel_(std::clamp(progress.level, 1, levels_)),
+      bestLevel_(std::min(progress.levelMax, levels_)), progress_(progress) {
     Load("data/menu/map.ini", "Main");
 }
 
 UIWnd* UIMap::Point(int level) const {
     char name[16];
     std::snprintf(name, sizeof name, "Point%d", level);
-    return level >= 1 && level <= MAP_LEVELS ? FindChild(name) : nullptr;
+    return level >= 1 && level <= levels_ ? FindChild(name) : nullptr;
 }
 
 void UIMap::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
-    for (const char* control : {"Menu", "Play", "Room", "Watch"})
+    for (const char* control : {"Menu", "Play", "Room", "Watch", "Packs"})
         CreateControl(layoutPath, control, this, false);
+    const sLevelPack* pack = packInUse();
+    if (UIWnd* room = FindChild("Room"); room && pack)
+        room->SetHidden(true); // the room shows the game's own levels' secrets
+    if (UIWnd* title = CreateControl(layoutPath, "PackName", this, true)) {
+        title->SetHidden(!pack);
+        if (pack) {
+            std::u16string text = packDisplayText(pack->name);
+            if (!pack->author.empty()) {
+                std::u16string by = iniGetTranslatedText(layoutPath, "PackName", "by");
+                const size_t at = by.find(u"%s");
+                text += at == std::u16string::npos ? u"" : by.replace(at, 2, packDisplayText(pack->author));
+            }
+            title->SetTextW(text.c_str());
+        }
+    }
     CreateControl(layoutPath, "Level", this, true);
     if (UIWnd* number = CreateControl(layoutPath, "LevelNum", this, true))
         number->SetText("%d", currentLevel_);
@@ -101,15 +136,17 @@ void UIMap::Load(const char* layoutPath, const char* section) {
     snowflake_->Load(layoutPath, "SnowFlake");
     snowflake_->Move(x, y);
 
-    for (int level = 1; level <= MAP_LEVELS; ++level) {
+    const int firstPoint = firstPointOf(pack);
+    for (int level = 1; level <= levels_; ++level) {
         bool perfect = progress_.allSecretsFound[level - 1] != 0;
         UIWnd* point = CreateControl(layoutPath, perfect ? "GoldenPoint" : "BluePoint", this, true);
         if (!point)
             continue;
-        char place[16];
+        char place[24];
         std::snprintf(place, sizeof place, "Point%d", level);
         point->SetName(place);
         point->SetText("%d", level);
+        std::snprintf(place, sizeof place, "Point%d", level + firstPoint - 1);
         // A level without its place stands at the map's corner.
         moveTo(point, x + iniGetInt(layoutPath, place, "x", 0), y + iniGetInt(layoutPath, place, "y", 0));
         point->state = uint8_t(level <= bestLevel_ ? UI_NORMAL : UI_IGNORE);
@@ -166,10 +203,14 @@ int UIMap::OnCommand(UIWnd* source) {
         action_ = WATCH;
         return 1;
     }
+    if (named(source, "Packs")) {
+        action_ = TO_PACKS;
+        return 1;
+    }
     if (int level = source ? mapPointLevel(source->name) : 0) {
         if (editing_) {
             currentPoint_ = source;
-        } else if (level <= bestLevel_) { // a locked level cannot be chosen
+        } else if (level <= bestLevel_ && level <= levels_) { // a locked level cannot be chosen
             MakeCurrent(source, level);
             progressSetLevel(level, progress_);
         }
@@ -184,8 +225,9 @@ int UIMap::OnChar(int code, int32_t) {
     std::memmove(typed_, typed_ + 1, last);
     typed_[last] = char(code & 0xFF);
     const size_t n = std::strlen(kEditWord);
+    // A pack's points stand on other points' places: the places are edited on the game's own map.
     if (plat::equalsNoCase(std::string_view(typed_ + last + 1 - n, n), kEditWord))
-        editing_ = !editing_;
+        editing_ = !editing_ && !packInUse();
     else if (editing_)
         EditKey(char(code & 0xFF));
     return 1;
@@ -233,6 +275,9 @@ int UIMap::Update(int ms) {
     case TO_ROOM:
         showRoomFromMap();
         return 1;
+    case TO_PACKS:
+        showPacks();
+        return 1;
     case PLAY:
         playLevel(currentLevel_);
         return 1;
@@ -256,7 +301,7 @@ void UIMap::DrawStars() {
         return;
     CSprite* empty = uiPicture(stars_.get(), UI_IGNORE);
     CSprite* full = uiPicture(stars_.get(), UI_NORMAL);
-    for (int level = 1; level <= std::min(bestLevel_, MAP_LEVELS); ++level) {
+    for (int level = 1; level <= bestLevel_; ++level) {
         const UIWnd* point = Point(level);
         if (!point)
             continue;

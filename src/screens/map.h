@@ -36,9 +36,11 @@ class UIMap : public UIWnd {
 public:
     // What the map does at its next update step: the buttons change the screen, and a
     // screen must not be deleted under the button that asked for it.
-    enum Action { NONE = 0, TO_MENU, TO_ROOM, PLAY, WATCH };
+    enum Action { NONE = 0, TO_MENU, TO_ROOM, PLAY, WATCH, TO_PACKS };
 
-    // Opens at the player's own level, with every level up to the best one reached open.
+    // Opens at the player's own level, with every level up to the best one reached open. The
+    // levels are the game's thirty or those of the level pack in use (game/level_pack.h),
+    // whose points stand on the same path; "Packs" leads to the choice between them.
     explicit UIMap(sProgress& progress);
 
     void Load(const char* layoutPath, const char* section) override;
@@ -55,7 +57,8 @@ public:
     bool Editing() const { return editing_; }
     UIMapPoint* Snowflake() const { return snowflake_.get(); }
     UIWnd* CurrentPoint() const { return currentPoint_; }
-    // The point of level 1..30, or none.
+    int LevelCount() const { return levels_; }
+    // The point of level 1..LevelCount(), or none.
     UIWnd* Point(int level) const;
 
 private:
@@ -69,6 +72,7 @@ private:
     // and the earned star ("normal"); its x, y place the row from a point's corner, xs is the
     // step from one star to the next. Drawn by the map, not a child; none without "Stars".
     std::unique_ptr<UIWnd> stars_;
+    int levels_; // the levels on the map: 30, or a level pack's
     int currentLevel_;
     int bestLevel_;
     sProgress& progress_;

@@ -71,9 +71,7 @@ void UIAnim::Load(const char* layoutPath, const char* section) {
 }
 
 int UIAnim::Update(int ms) {
-    TimerAdvance(animation.timer, ms);
-    if ((animation.timer.flags & CAnimTimer::FINISHED) && (animation.drawFlags & ANIM_LOOP))
-        TimerStart(animation.timer);
+    AnimAdvanceLooping(animation, ms);
     if (snow)
         snow->Advance(float(ms) / 1000.0f);
     return UIWnd::Update(ms);

@@ -5,6 +5,7 @@
 #include "game/balance.h"
 #include "game/game.h"
 #include "game/hints.h"
+#include "game/level_pack.h"
 #include "game/replay.h"
 #include "platform/msgbox.h"
 #include "profile/progress.h"
@@ -14,6 +15,7 @@
 #include "screens/logo.h"
 #include "screens/main_menu.h"
 #include "screens/map.h"
+#include "screens/packs.h"
 #include "screens/room.h"
 #include "shared/game_random.h"
 #include "shared/timer.h"
@@ -110,6 +112,7 @@ void showMainMenuFirst() {
 }
 
 void showMainMenu() {
+    packUse(nullptr); // the menu's score and room are the game's own levels'
     musicPlay("menu", 0, 1, nullptr);
     ReleaseUngrouped();
     replaceScreen(new UIMainMenu());
@@ -121,6 +124,7 @@ void playFromMainMenu() {
         g_currentLevel = test;
         progressSetLevel(test, progress);
     } else {
+        packsUseLastChosen();
         g_currentLevel = progress.level;
     }
     showMap();
@@ -142,9 +146,11 @@ void showMap() {
 
 void showRoomFromMap() { showRoom(1, false); }
 
+void showPacks() { replaceScreen(new UIPacks()); }
+
 void playLevel(int n) {
     g_currentLevel = n;
-    if (n == 1 && currentProgress().levelMax == 1) {
+    if (n == 1 && currentProgress().levelMax == 1 && !packInUse()) {
         replaceScreen(new UIComics(false)); // a new player's story begins
         musicPlay("menu", 0, 1, nullptr);   // the comic pages have the menu's music, not the map's
         return;
@@ -159,7 +165,9 @@ void afterLevel(bool allSecretsFirstTime) {
     ReleaseUngrouped();
     ++g_currentLevel;
     rosterSave();
-    if (allSecretsFirstTime)
+    if (packInUse())
+        showMap(); // a pack has no room of its own and no final comic
+    else if (allSecretsFirstTime)
         showRoom(g_currentLevel == kLastLevel + 1 ? 2 : 0, true);
     else if (g_currentLevel > kLastLevel)
         showFinalComics();

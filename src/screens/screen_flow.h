@@ -53,13 +53,15 @@ void quitGame();
 void showMap();
 // The map's room.
 void showRoomFromMap();
-// The map's play: level n, after the intro comic for a new player.
+// The map's level packs: which levels the map offers (screens/packs.h).
+void showPacks();
+// The map's play: level n, after the intro comic for a new player (not in a level pack).
 void playLevel(int n);
 // A new level play screen for the current level; the music stops until play begins.
 void startLevel();
 // The results' "Next": the next level is the current one, the roster is saved, and the room
 // (when every secret of the level was found for the first time), the final comic (after the
-// last level) or the map follows.
+// last level) or the map follows; in a level pack, the map.
 void afterLevel(bool allSecretsFirstTime);
 // The room was left. mode: how it was opened (0 from the main menu, 1 from the level map, 2
 // after the last level); afterLevel: it was opened after a level.

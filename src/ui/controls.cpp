@@ -91,10 +91,28 @@ std::vector<std::u16string> uiWrapLines(const std::function<int(const std::u16st
     if (!text)
         return lines;
     std::u16string line;
+    // Called at the end of each word: moves the word to a line of its own when it overflows.
+    // Answers false when the line had no place to break and was ended here.
+    auto fitLastWord = [&]() {
+        if (measure(line) <= width)
+            return true;
+        size_t cut = line.rfind(u' ');
+        if (cut != std::u16string::npos && cut > 0) {
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut + 1);
+            return true;
+        }
+        lines.push_back(line);
+        line.clear();
+        return false;
+    };
     for (const char16_t* p = text;; ++p) {
         if (lines.size() >= kMaxLines)
             break;
         if (p[0] == u'<' && p[1] == u'>') {
+            fitLastWord();
+            if (lines.size() >= kMaxLines)
+                break;
             lines.push_back(line);
             line.clear();
             ++p;
@@ -102,19 +120,7 @@ std::vector<std::u16string> uiWrapLines(const std::function<int(const std::u16st
         }
         bool end = *p == 0;
         if (*p == u' ' || end) {
-            bool keepSpace = !end;
-            if (measure(line) > width) {
-                size_t cut = line.rfind(u' ');
-                if (cut != std::u16string::npos && cut > 0) {
-                    lines.push_back(line.substr(0, cut));
-                    line.erase(0, cut + 1);
-                } else {
-                    // No place to break: the line ends here and the next starts after this.
-                    lines.push_back(line);
-                    line.clear();
-                    keepSpace = false;
-                }
-            }
+            bool keepSpace = fitLastWord() && !end;
             if (end)
                 break;
             if (keepSpace)

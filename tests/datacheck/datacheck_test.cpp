@@ -599,3 +599,57 @@ TEST(CommandLine, DefaultFolderIsTheCurrentOne) {
 }
 
 } // namespace
+
+// --- a level pack ------------------------------------------------------------------------------
+
+// A level pack checked against the shipped data set: each fault of a damaged pack is one
+// finding that names it; the shipped first level in a pack of its own is whole.
+TEST(LevelPack, EachFaultOfADamagedPackIsOneFinding) {
+    const std::string level = readText(shippedFolder() / "data/maps/map1.ini");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* finding; // a line ending so, after the pack's folder; null: whole
+    } cases[] = {
+        {"whole", {{"pack.ini", "[Pack]\nname=Snow\nauthor=Anna\nlook=forest\n"}, {"a.ini", level}}, nullptr},
+        {"no pack.ini", {{"a.ini", level}}, ": the folder has no pack.ini"},
+        {"a listed level that is not there",
+         {{"pack.ini", "[Pack]\nname=Snow\nlevels=a.ini,gone.ini\n"}, {"a.ini", level}},
+         "/pack.ini [Pack] levels: level gone.ini: no such file"},
+        {"a level outside the pack",
+         {{"pack.ini", "[Pack]\nname=Snow\nlevels=a.ini,../a.ini\n"}, {"a.ini", level}},
+         "/pack.ini [Pack] levels: level ../a.ini: not a plain file name of the pack's folder"},
+        {"no level at all",
+         {{"pack.ini", "[Pack]\nname=Snow\n"}, {"notes.txt", "hello"}},
+         "/pack.ini: the pack has no level it can play"},
+        {"an unknown look",
+         {{"pack.ini", "[Pack]\nname=Snow\nlook=moon\n"}, {"a.ini", level}},
+         "/pack.ini [Pack] look: look \"moon\" is none of village, forest, northpole"},
+        {"a name that is no UTF-8",
+         {{"pack.ini", "[Pack]\nname=Sn\xF6w\n"}, {"a.ini", level}},
+         "/pack.ini [Pack]: the name or the author is not plain UTF-8 text: the map shows it changed"},
+        {"a level without a sledge",
+         {{"pack.ini", "[Pack]\nname=Snow\n"},
+          {"a.ini", std::regex_replace(level, std::regex("type=sledge"), "type=scenery")}},
+         "/a.ini: no object of type \"sledge\": no gift can be delivered, the level cannot be won"},
+        {"a level naming an animation the data set lacks",
+         {{"pack.ini", "[Pack]\nname=Snow\n"}, {"a.ini", level + "\n[Odd]\ntype=scenery\nanim0=NoSuchPicture\n"}},
+         "/a.ini [Odd] anim0: animation \"NoSuchPicture\" not in data/animations.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder g;
+        for (const auto& [name, text] : c.files)
+            g.write("pack/" + name, text);
+        const std::string folder = (g.root() / "pack").string();
+        ToolRun r = runTool("datacheck", "--pack-folder '" + folder + "' '" + shippedFolder().string() + "'", g.root());
+        if (!c.finding) {
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_NE(r.summary().find("the level pack is whole"), std::string::npos) << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_TRUE(r.has(folder + c.finding)) << "expected: " << folder << c.finding << "\ngot:\n" << r.output;
+        EXPECT_EQ(r.summary().rfind("datacheck: 1 finding ", 0), 0u) << r.output;
+    }
+}

@@ -23,7 +23,7 @@ TEST(CommandLine, MistakesStopWithStatusTwoAndSayWhatIsWrong) {
     const std::string folder = game.path();
     const struct {
         std::vector<std::string> args;
-        const char* told;
+        std::string told;
     } cases[] = {
         {{"--level", "31"}, "--level 31: there is no level file data/maps/map31.ini"},
         {{"--level-preview", "99"}, "--level-preview 99: there is no level file data/maps/map99.ini"},
@@ -35,6 +35,8 @@ TEST(CommandLine, MistakesStopWithStatusTwoAndSayWhatIsWrong) {
         {{"--layout-preview", "layout.ini:Nowhere"}, "has no section [Nowhere]"},
         {{"--input", folder}, "is a folder, not an input script"},
         {{"--player-data", folder + "/a file"}, "is a file, not a folder"},
+        {{"--pack", folder + "/a file"}, "bad option '--pack': '" + folder + "/a file' is not a folder"},
+        {{"--pack", folder + "/nowhere"}, "is not a folder"},
         {{"--waves"}, "--waves means something only with --level-run N"},
         {{"--bounds", "--level", "2"}, "--bounds means something only with --level-preview N"},
         {{"--autoplay-limit", "5"}, "--autoplay-limit means something only with --autoplay"},

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,24 @@ std::string replaceLine(std::string text, const std::string& key, const std::str
     return text.replace(at + 1, end - at - 1, line);
 }
 
+// Where the last recorded press, release or move of a replay's text put the pointer.
+bool lastPointer(const std::string& text, int* x, int* y) {
+    bool found = false;
+    size_t at = 0;
+    while ((at = text.find('\n', at)) != std::string::npos) {
+        ++at;
+        char kind[16];
+        int step = 0, px = 0, py = 0;
+        if (std::sscanf(text.c_str() + at, "%d %15s %d %d", &step, kind, &px, &py) == 4 &&
+            (!std::strcmp(kind, "move") || !std::strcmp(kind, "down") || !std::strcmp(kind, "up"))) {
+            *x = px;
+            *y = py;
+            found = true;
+        }
+    }
+    return found;
+}
+
 class KeptRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,8 +80,8 @@ protected:
     GameFolder game_;
 };
 
-// The win's last picture is the replay's, but for the pointer (a watched run leaves the
-// player's own) and the watching's controls; without its input the same file ends elsewhere.
+// The win's last picture is the replay's, pointer and all (the watcher's own pointer aside), but
+// for the watching's controls; without its input the same file ends elsewhere.
 TEST_F(KeptRun, WatchingEndsOnTheWinsLastPicture) {
     const std::string won = game_.path() + "/won.png", watched = game_.path() + "/watched.png";
     auto win = play({"--level", "1", "--autoplay", "--seed", "1", "--screenshot", "last:" + won});
@@ -84,6 +104,12 @@ TEST_F(KeptRun, WatchingEndsOnTheWinsLastPicture) {
                                     kWatchControls[0].y1),
               100u)
         << "the watched run does not say it is a replay";
+    // The recorded pointer is drawn where the player's was (its sparkle may be at another frame).
+    int px = 0, py = 0;
+    ASSERT_TRUE(lastPointer(text, &px, &py));
+    const Box pointer{px - 16, py - 9, px + 44, py + 51};
+    EXPECT_LT(tt::test::differingIn(a, b, pointer.x0, pointer.y0, pointer.x1, pointer.y1), 200u)
+        << "the recorded pointer is not drawn at " << px << "," << py;
 
     // The same header without the events: the elves walk on undirected.
     const std::string unplayed = folder() + "/unplayed.txt";
@@ -92,6 +118,10 @@ TEST_F(KeptRun, WatchingEndsOnTheWinsLastPicture) {
     ASSERT_EQ(idle.exitCode, 0) << idle.output;
     const Box idleDiff = differenceOutsideWatchControls(a, tt::test::loadPng(game_.path() + "/idle.png"));
     EXPECT_GT(idleDiff.x1 - idleDiff.x0, 48) << "the input made no difference: the test proves nothing";
+    EXPECT_GT(tt::test::differingIn(a, tt::test::loadPng(game_.path() + "/idle.png"), pointer.x0, pointer.y0,
+                                    pointer.x1, pointer.y1),
+              400u)
+        << "without recorded input no pointer is drawn there";
 
     // A better run kept stays: a second win does not replace it.
     const std::string better = replaceLine(text, "score", "score 99999");

@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeCases, IniWrite,
     ::testing::Values(WriteCase{"new file", "<none>", "S", "k", "v", "[S]\r\nk=v\r\n"},
                       WriteCase{"new key goes first", "[S]\r\nold=1\r\n", "S", "new", "2", "[S]\r\nnew=2\r\nold=1\r\n"},
-                      WriteCase{"value replaced with its line end and blank lines", "[S]\r\nk=old\r\n\r\n  j=1\r\n",
-                                "S", "k", "new", "[S]\r\nk=new\r\nj=1\r\n"},
+                      WriteCase{"value replaced with its line end, the blank line after it kept",
+                                "[S]\r\nk=old\r\n\r\n  j=1\r\n", "S", "k", "new", "[S]\r\nk=new\r\n\r\n  j=1\r\n"},
                       WriteCase{"quoted value replaced", "[S]\r\nk = \"x\"\r\n", "S", "k", "y", "[S]\r\nk = y\r\n"},
                       WriteCase{"new section appended", "[A]\r\na=1\r\n", "B", "b", "2",
                                 "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
@@ -120,7 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"new key under a last header without line end", "[A]", "A", "a", "1", "[A]\r\na=1\r\n"},
                       WriteCase{"only the first same-named section changes", "[S]\r\nk=1\r\n[S]\r\nk=2\r\n", "s", "k",
                                 "3", "[S]\r\nk=3\r\n[S]\r\nk=2\r\n"},
-                      WriteCase{"LF file", "[S]\nk=1\nj=2\n", "S", "k", "5", "[S]\nk=5\r\nj=2\n"}));
+                      WriteCase{"LF file", "[S]\nk=1\nj=2\n", "S", "k", "5", "[S]\nk=5\nj=2\n"},
+                      WriteCase{"LF file, new key", "[S]\nk=1\n", "S", "j", "2", "[S]\nj=2\nk=1\n"},
+                      WriteCase{"LF file, new section after a last line without line end", "[A]\na=1", "B", "b", "2",
+                                "[A]\na=1\n[B]\nb=2\n"},
+                      WriteCase{"blank lines and comments between sections stay", "; top\n[A]\na=1\n\n; b\n[B]\nb=2\n",
+                                "A", "a", "9", "; top\n[A]\na=9\n\n; b\n[B]\nb=2\n"},
+                      WriteCase{"CRLF file, last key before a blank line", "[A]\r\na=1\r\n\r\n[B]\r\n", "A", "a", "2",
+                                "[A]\r\na=2\r\n\r\n[B]\r\n"}));
 
 TEST_F(FilesTest, NumbersAreFormattedPlainly) {
     std::string f = path("n.ini");

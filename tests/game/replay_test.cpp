@@ -1,6 +1,8 @@
 // The replay file: what is written reads back the same, and a file that is not a whole
 // replay is refused with the line that is wrong.
+#include "files/ini.h"
 #include "game/replay.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -80,5 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+} // namespace
+
+namespace {
+
+// A level pack's level 1 is not the game's own level 1: their kept runs live apart, and the
+// map's "Watch" in either finds only its own (a shared run of the game's level 1 dropped into
+// replays/ is not offered in a pack).
+TEST(ReplayFolders, APacksRunsAreKeptApartFromTheGamesOwn) {
+    tt::test::ScratchFolder scratch{"replay-folders"};
+    const std::string before = iniPlayerDataFolder();
+    iniSetPlayerDataFolder(scratch.path().c_str());
+    const std::string own = Game::replayFileFor("Holly", 1);
+    EXPECT_EQ(own, scratch.path() + "/replays/Holly-level1.txt");
+    sReplay shared = sample();
+    shared.level = 1;
+    scratch.write("replays/shared.txt", Game::replayFormat(shared));
+    EXPECT_EQ(Game::replayFileToWatch("Holly", 1), scratch.path() + "/replays/shared.txt");
+
+    Game::replayUsePack("snow-0000abcd");
+    const std::string packs = Game::replayFileFor("Holly", 1);
+    EXPECT_EQ(packs, scratch.path() + "/replays/pack-snow-0000abcd/Holly-level1.txt");
+    EXPECT_EQ(Game::replayFileToWatch("Holly", 1), "") << "the game's own level 1 offered in the pack";
+    scratch.write("replays/pack-snow-0000abcd/Holly-level1.txt", Game::replayFormat(shared));
+    EXPECT_EQ(Game::replayFileToWatch("Holly", 1), packs);
+
+    Game::replayUsePack("");
+    EXPECT_EQ(Game::replayFileToWatch("Holly", 1), scratch.path() + "/replays/shared.txt");
+    iniSetPlayerDataFolder(before.c_str());
+}
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "screens/map.h"
 #include "screens/room.h"
 #include "screens/screen_flow.h"
+#include "support/game_run.h"
 #include "support/picture.h"
 #include "support/scratch.h"
 #include "support/screen_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -269,6 +271,40 @@ TEST_F(LevelMap, ThePointEditorMovesTheCurrentPointAndWritesThePlacesBack) {
     EXPECT_EQ(iniGetInt("data/menu/map.ini", "Point30", "x", -1), 0);
     type("hkquhwbjyvqf");
     EXPECT_FALSE(m->Editing());
+}
+
+// What the point editor writes back changes only the places that moved: the file's line ends,
+// its comments and the blank lines between its sections stay as they were.
+TEST_F(LevelMap, ThePointEditorKeepsTheFormOfTheLayoutFile) {
+    for (const std::string eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
+        std::string layout = "; the map\n\n";
+        for (char c : mapLayout()) {
+            if (c == '[' && layout.back() == '\n')
+                layout += "\n"; // a blank line before every section
+            layout += c;
+        }
+        layout = std::regex_replace(layout, std::regex("\n"), eol);
+        game_.folder().write("data/menu/map.ini", layout);
+        iniReleaseAll();
+        UIMap* m = showMap(3, 5);
+        for (const char* p = "hkquhwbjyvqfdsx"; *p; ++p) // editing on, one right, one down, write
+            m->OnChar(*p, 0);
+        iniReleaseAll();
+        const std::string after = tt::test::readFile(game_.folder().file("data/menu/map.ini"));
+        const std::string point3 = "[Point3]" + eol + "x=" + std::to_string(pointX(3));
+        std::string expected = layout;
+        expected.replace(expected.find(point3), point3.size() + eol.size() + 2 + std::to_string(pointY(3)).size(),
+                         "[Point3]" + eol + "x=" + std::to_string(pointX(3) + 1) + eol +
+                             "y=" + std::to_string(pointY(3) + 1));
+        ASSERT_GE(after.size(), expected.size());
+        EXPECT_EQ(after.substr(0, expected.size()), expected);
+        // Then the one point without a place of its own, in the file's line ends.
+        const std::string rest = after.substr(expected.size());
+        EXPECT_NE(rest.find("[Point30]"), std::string::npos) << rest;
+        EXPECT_EQ(std::regex_replace(rest, std::regex(eol), ""), std::regex_replace(rest, std::regex("\r?\n"), ""));
+        EXPECT_EQ(rest.find(eol == "\n" ? "\r" : "\n\n"), std::string::npos) << rest;
+    }
 }
 
 TEST(MapPointNames, OnlyPoint1ToPoint30AreLevels) {

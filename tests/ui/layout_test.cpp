@@ -1,6 +1,7 @@
 // The layout reader: controls by type, the keys read when a control is created, fonts,
 // relative placement; layout edit mode on a real layout file; the preview screen.
 #include "controls_fixture.h"
+#include "support/game_run.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -229,6 +230,32 @@ TEST_F(EditMode, MarkNudgeAndWriteBack) {
     // Unmarked: the arrows do nothing.
     key(VK_RIGHT);
     EXPECT_EQ(play->x, 42);
+}
+
+// What F2 writes changes only the lines of what moved: the file keeps its line ends (LF or
+// CRLF), its comments and the blank lines between its sections.
+TEST_F(EditMode, WritingBackKeepsTheFormOfTheFile) {
+    for (const std::string eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
+        std::string text;
+        for (char c : ctl::previewLayout())
+            text += c == '\n' ? eol : std::string(1, c);
+        path_ = write("preview.ini", text);
+        build(false);
+        uiSetEditMode(true);
+        key(VK_LBUTTON, at(50, 50));
+        key(VK_RIGHT);
+        key(VK_RIGHT);
+        key(VK_DOWN);
+        key(VK_F2);
+        iniReleaseAll();
+        std::string expected = text;
+        const std::string place = "[Play]" + eol + "type=sprite" + eol + "stage=1" + eol + "x=40" + eol + "y=40";
+        ASSERT_NE(expected.find(place), std::string::npos);
+        expected.replace(expected.find(place), place.size(),
+                         "[Play]" + eol + "type=sprite" + eol + "stage=1" + eol + "x=42" + eol + "y=41");
+        EXPECT_EQ(tt::test::readFile(path_), expected);
+    }
 }
 
 TEST_F(EditMode, EveryKindTakesTheEditKeys) {

@@ -212,6 +212,7 @@ TEST_F(Wrap, LabelLines) {
         {u"aaaaaaaaaaaaaa", 1.0f, 100, {u"aaaaaaaaaaaaaa"}},       // one word overflows
         {u"aaaaaaaaaaaa bb", 1.0f, 100, {u"aaaaaaaaaaaa", u"bb"}}, // cut at the space itself
         {u"aa<>bb cc", 1.0f, 100, {u"aa", u"bb cc"}},
+        {u"aaaa bbbb cccc<>dd", 1.0f, 100, {u"aaaa bbbb", u"cccc", u"dd"}}, // measured before a break too
         {u"", 1.0f, 100, {}},
     };
     for (const Case& c : cases)

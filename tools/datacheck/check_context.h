@@ -7,6 +7,7 @@
 //   check_animations.cpp the animation catalogue and the ids that name its records
 //   check_effects.cpp    the effect catalogue
 //   check_levels.cpp     level files, elves, bonuses
+//   check_level_pack.cpp a level pack: its pack.ini and its levels
 //   check_layouts.cpp    layout files, key-frame files, hint pages
 //   check_text_fit.cpp   every shown text measured against its control
 //   check_expected.cpp   the names the game's code asks for by itself (expected.cpp)
@@ -117,6 +118,9 @@ private:
     void checkSledge(const std::string& file, const std::string& section);
     void checkSchedules(const std::string& file);
 
+    // --- a level pack (check_level_pack.cpp) ---
+    void checkLevelPack(const std::string& folder);
+
     // --- layouts (check_layouts.cpp) ---
     std::vector<std::string> layoutFiles();
     void checkLayout(const std::string& file);
@@ -153,6 +157,7 @@ private:
     int findings_ = 0;
     int references_ = 0;
     int filesRead_ = 0;
+    bool levelPack_ = false; // a level pack is checked, not the data set
     std::string packName_;
     bool catalogueLoaded_ = false;
     std::set<uint32_t> animations_;

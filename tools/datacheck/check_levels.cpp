@@ -60,10 +60,13 @@ void cChecker::checkLevels() {
 
 void cChecker::checkLevel(const std::string& file) {
     ++filesRead_;
+    bool sledge = false, source = false;
     for (const std::string& s : sectionsWithIncludes(file)) {
         std::string type = value(file, s, "type");
         if (type.empty())
             continue;
+        sledge = sledge || plat::equalsNoCase(type, "sledge");
+        source = source || plat::equalsNoCase(type, "source");
         if (!knownTypes_.count(fold(type)))
             finding(where(file, s, "type"),
                     "unknown object type " + quoted(type) +
@@ -72,6 +75,11 @@ void cChecker::checkLevel(const std::string& file) {
         if (plat::equalsNoCase(type, "sledge"))
             checkSledge(file, s);
     }
+    // Only a pack's levels: the shipped set's fixtures and previews may lack either on purpose.
+    if (levelPack_ && !sledge)
+        finding(file, "no object of type \"sledge\": no gift can be delivered, the level cannot be won");
+    if (levelPack_ && !source)
+        finding(file, "no object of type \"source\": no elf comes out, the level cannot be won");
     checkSchedules(file);
 }
 

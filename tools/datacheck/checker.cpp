@@ -159,6 +159,17 @@ int cChecker::run(const sOptions& options) {
                 knownTypes_.insert(fold(n));
 
     openPack(options, start);
+    if (!options.levelPack.empty()) {
+        // What a pack's levels name is looked up in the data set; the data set itself is
+        // not the pack author's to mend.
+        loadCatalogue();
+        collectSoundNames();
+        checkLevelPack(options.levelPack[0] == '/' ? options.levelPack : start + "/" + options.levelPack);
+        summary();
+        packCloseAll();
+        iniReleaseAll();
+        return findings_;
+    }
     if (!plat::isFile(kGameIni) && packFind(kGameIni))
         checkLooseFile(kGameIni, kGameIni, "program settings");
     loadCatalogue();
@@ -184,7 +195,8 @@ int cChecker::run(const sOptions& options) {
 void cChecker::summary() {
     std::string counts = std::to_string(filesRead_) + " data files, " + std::to_string(references_) + " references";
     if (findings_ == 0)
-        std::fprintf(out_, "datacheck: the data set is whole (%s checked)\n", counts.c_str());
+        std::fprintf(out_, "datacheck: the %s is whole (%s checked)\n", levelPack_ ? "level pack" : "data set",
+                     counts.c_str());
     else
         std::fprintf(out_, "datacheck: %d finding%s (%s checked)\n", findings_, findings_ == 1 ? "" : "s",
                      counts.c_str());

@@ -39,6 +39,7 @@ const std::vector<sFeature>& features() {
         {Feature::MainMenu, "the main menu", false},
         {Feature::Options, "the options", false},
         {Feature::LevelMap, "the level map", false},
+        {Feature::Packs, "the level packs", false},
         {Feature::Results, "the level results", false},
         {Feature::Room, "the room", false},
         {Feature::Dialog, "the yes/no dialog", false},
@@ -147,6 +148,12 @@ const std::vector<sExpected>& expectedNames() {
         {F::LevelMap, N::Section, "data/menu/map.ini", nullptr,
          "Main Menu Play Room Level LevelNum SnowFlake GoldenPoint BluePoint Point1..30 Back", nullptr},
         {F::LevelMap, N::Glyphs, "data/menu/map.ini", nullptr, "LevelNum", kDigits},
+        {F::Packs, N::Section, "data/menu/map.ini", nullptr, "Packs PackName", nullptr},
+        {F::Packs, N::Key, "data/menu/map.ini", "PackName", "by", nullptr},
+        {F::Packs, N::Section, "data/menu/packs.ini", nullptr,
+         "Main Heading Prompt Current Pack1..4 Info1..4 None Previous Next Done Frame Back Map", nullptr},
+        {F::Packs, N::Key, "data/menu/packs.ini", "Main", "shipped shippedInfo levels oneLevel by none", nullptr},
+        {F::Packs, N::Glyphs, "data/menu/packs.ini", nullptr, "Info1..4", kDigits},
 
         {F::Results, N::Section, "data/menu/statistics.ini", nullptr,
          "Main TopRoll BottomRoll Stamp Back LevelScoresPad LevelScores LevelScoresNum BonusScoresPad "

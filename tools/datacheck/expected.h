@@ -24,6 +24,7 @@ enum class Feature {
     MainMenu,  // main menu
     Options,   // options pop-up
     LevelMap,  // level map
+    Packs,     // the level packs screen
     Results,   // level results
     Room,      // room
     Dialog,    // yes/no dialog

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* kUsage = "Usage: datacheck [--pack FILE] [FOLDER]\n"
+const char* kUsage = "Usage: datacheck [--pack FILE] [--pack-folder DIR] [FOLDER]\n"
                      "  Checks the data set of the game folder FOLDER (default: the current folder): every\n"
                      "  picture, alpha picture, font and its glyphs, animation id, sound and music entry and\n"
                      "  file, effect, layout section and control, and level object the code or the data\n"
@@ -18,6 +18,9 @@ const char* kUsage = "Usage: datacheck [--pack FILE] [FOLDER]\n"
                      "  summary line. Exit status 0 when the data set is whole, 1 on any finding, 2 on a\n"
                      "  usage error.\n"
                      "  --pack FILE  read through this resource pack (default: the pack game.ini names)\n"
+                     "  --pack-folder DIR\n"
+                     "               check the level pack in folder DIR instead: its pack.ini and each of\n"
+                     "               its levels, against the data set of FOLDER\n"
                      "  --help       this text\n";
 
 } // namespace
@@ -34,12 +37,13 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--pack") {
+        if (arg == "--pack" || arg == "--pack-folder") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "datacheck: --pack needs a file\n%s", kUsage);
+                std::fprintf(stderr, "datacheck: %s needs a %s\n%s", arg.c_str(), arg == "--pack" ? "file" : "folder",
+                             kUsage);
                 return 2;
             }
-            options.pack = argv[++i];
+            (arg == "--pack" ? options.pack : options.levelPack) = argv[++i];
             continue;
         }
         if (!arg.empty() && arg[0] == '-') {
