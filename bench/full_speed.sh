@@ -17,7 +17,8 @@
 #       (defaults: 5 rounds, level 1, 400 steps, build/tinsel-trails)
 #
 # Several executables (of this or another checkout) are timed side by side on this tree's
-# data; each later one's median is also given as a ratio to the first one's.
+# data; each later one's median is also given as a ratio to the first one's, and the ratio of
+# its speed to the first one's within each round, with the median and range over the rounds.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 rounds=5
@@ -73,7 +74,8 @@ for ((r = 0; r < rounds; ++r)); do
 done
 for level in $levels; do
   echo "level $level"
-  declare -A anchor
+  declare -A anchor anchorStart
+  pick0() { awk -v l="$level" -v w="$1" -v c="$2" '$1 == 0 && $2 == l && $3 == w {print $c}' "$scratch/times"; }
   for k in "${!games[@]}"; do
     pick() { # what, column: 4 wall clock, 5 processor time
       awk -v k="$k" -v l="$level" -v w="$1" -v c="$2" '$1 == k && $2 == l && $3 == w {print $c}' "$scratch/times"
@@ -93,8 +95,14 @@ for level in $levels; do
         anchor[$c]=$speedMedian
         echo
       else
-        printf ', %.2f times the first game\n' "$(echo "$speedMedian / ${anchor[$c]}" | bc -l)"
+        # Round by round: this game's whole run against the first game's of the same round.
+        ratios=$(paste <(pick whole $c) <(pick0 whole $c) |
+          awk -v s="$startMedian" -v s0="${anchorStart[$c]}" '{print ($2 - s0) / ($1 - s)}' | sort -n)
+        printf ', %.2f times the first game (round by round: median %.2f, range %.2f - %.2f)\n' \
+          "$(echo "$speedMedian / ${anchor[$c]}" | bc -l)" "$(echo "$ratios" | median)" \
+          "$(echo "$ratios" | head -1)" "$(echo "$ratios" | tail -1)"
       fi
+      [ $k != 0 ] || anchorStart[$c]=$startMedian
     done
   done
 done

@@ -2,7 +2,8 @@
 // elves walking (led along drawn paths, bouncing off each other instead of ending the
 // level), their footprints and the snow, the HUD. One iteration is one 25 ms step (Update)
 // and one frame (Render) with the scripted drawing backend, which only notes the calls, so
-// the GL driver's work is not in the figures.
+// the GL driver's work is not in the figures. BM_LevelStep also times crowds of 50 and 100
+// (five to a row, five rows, the next twenty-five a little to the right).
 #include "game/game.h"
 #include "anim/animations.h"
 #include "files/ini.h"
@@ -47,12 +48,12 @@ struct Level {
         for (int i = 0; i < elves; ++i) {
             spawnElf(game->spawner, *source, "Elf");
             cDwarf* elf = static_cast<cDwarf*>(game->objects.Items().back());
-            elf->SetPosition(float(120 + (i % 5) * 140), float(260 + (i / 5) * 110));
+            elf->SetPosition(float(120 + (i % 5) * 140 + (i / 25) * 30), float(260 + (i / 5 % 5) * 110));
             elf->state = DWARF_WALKING;
             elf->emerging = false;
             elf->SetDirection({float(i % 3) - 1, float(i % 2) * 2 - 1});
         }
-        testSwitches.Game_Freeze_Sources = 1; // twenty elves it stays
+        testSwitches.Game_Freeze_Sources = 1; // so many elves it stays
         for (int i = 0; i < 4; ++i)
             Step();
         for (cObject* o : game->objects.Items()) {
@@ -116,7 +117,7 @@ void BM_LevelStep(benchmark::State& state) {
     // Simulated seconds per second of CPU time.
     state.counters["x real time"] = benchmark::Counter(0.025 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LevelStep)->Arg(20);
+BENCHMARK(BM_LevelStep)->Arg(20)->Arg(50)->Arg(100);
 
 } // namespace
 

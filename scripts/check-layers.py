@@ -19,7 +19,7 @@ LAYERS = [
     ["files"],
     ["graphics", "sound"],
     ["ui", "anim", "fx", "profile"],
-    ["game", "screens"],
+    ["game", "screens", "editor"],  # editor: the level editor, beside the screens it leads to
     ["app"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}

@@ -3,18 +3,31 @@
 # through its layout preview, then of the screens in their states as a player reaches them
 # (pop-ups open, questions asked, stars earned), for a reviewer who wants to see all at once.
 #
-#   scripts/screens-sheet.sh [sheet.png]     (default build-assets/sheets/screens.png)
+#   scripts/screens-sheet.sh [--lang CODE] [sheet.png]
+#                             (default build-assets/sheets/screens.png, or screens-CODE.png)
+#
+# --lang CODE draws every screen in the language of data/lang/CODE.ini (the game takes it
+# from the locale, as on a first start).
 #
 # Needs the built game (build/tinsel-trails) and ImageMagick (scripts/install-asset-tools.sh).
 # The previews run with a player-data folder of their own, removed afterwards.
 set -euo pipefail
 source "$(dirname "$0")/lib/contact-sheet.sh"
 
-sheet=${1:-$sheet_repo/build-assets/sheets/screens.png}
+lang=""
+if [ "${1:-}" = "--lang" ]; then
+  lang=$2
+  shift 2
+  [ -f "$sheet_repo/data/lang/$lang.ini" ] || { echo "screens-sheet: no data/lang/$lang.ini" >&2; exit 2; }
+  sheet_env=("LC_ALL=$lang")
+fi
+sheet=${1:-$sheet_repo/build-assets/sheets/screens${lang:+-$lang}.png}
 
 sheet_begin screens-sheet
-for layout in main options players playerName map interface statistics dialog game hint hint31 loading room \
-  comics kit; do
+# The comic pages come as the player meets them (below): a preview would lay both pages' words
+# over each other.
+for layout in main options players playerName map packs interface statistics dialog game hint hint31 loading \
+  room kit; do
   [ -f "data/menu/$layout.ini" ] || continue
   sheet_shot "$layout" 10 --layout-preview "data/menu/$layout.ini"
 done
@@ -41,10 +54,12 @@ state players_open 190 "${past_logo}150 move 512 354\n155 click left 512 354\n"
 state name_entry 215 "${past_logo}150 move 512 354\n155 click left 512 354\n175 move 512 356\n180 click left 512 356\n"
 state quit_question 190 "${past_logo}150 move 512 600\n155 click left 512 600\n"
 state map_stars 190 "${past_logo}150 move 512 272\n155 click left 512 272\n"
+state packs_open 230 "${past_logo}150 move 512 272\n155 click left 512 272\n190 move 890 725\n195 click left 890 725\n"
 state room_shadows 190 "${past_logo}150 move 512 436\n155 click left 512 436\n"
 state hint_first 100 "" --level 3
 state game_menu_open 140 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n" --level 3
 state restart_question 160 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n135 click left 600 320\n" --level 3
 state restarted 200 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n135 click left 600 320\n150 move 392 490\n152 click left 392 490\n" --level 3
+state comic_final 680 "100 click left 512 700\n120 text win\n600 move 738 696\n605 click left 738 696\n" --level 30
 state results_stars 560 "100 click left 512 700\n120 text win\n" --level 3
 sheet_finish 4 "$sheet" screens

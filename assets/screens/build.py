@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the start-up logo and the two comic pages in the characters' own style: the title
 card (data/logo/title.png) and the intro and final pages (data/comics/intro.png,
-data/comics/final.png), each 1024 x 768 and opaque. The characters are the same vector
+data/comics/final.png, without their words: the game writes those in the player's
+language), each 1024 x 768 and opaque. The characters are the same vector
 drawings the game's animations are made from.
 
 usage: build.py [out data folder] [work folder]
@@ -72,28 +73,27 @@ def title_card():
     out += place(flight, 560, 120, 0.9)
     out += place(sledge.sledge_frame(4), 660, 150, 0.7)
     out += text(512, 330, 140, "Tinsel Trails", P.GOLD, font=TITLE_FONT, outline=P.INK, width=10)
-    out += text(512, 400, 34, "Lead the elves to Santa's sledge", P.SNOW, outline=P.NIGHT, width=6)
     for i, x in enumerate((380, 470, 560)):
         out += place(elves.elf(("Elf", "FastElf", "FatDwarf")[i], 0, i / 3.0), x, 560, 1.4)
     return defs, out
 
 
-def panel(x, y, w, h, body_defs_body, caption):
+def panel(x, y, w, h, body_defs_body):
+    """A framed scene with an empty paper strip along its foot: the game writes the caption
+    there (data/menu/comics.ini), in the player's language."""
     defs, body = body_defs_body
     cid = "clip%d_%d" % (x, y)
     defs += '<clipPath id="%s"><rect x="%g" y="%g" width="%g" height="%g" rx="14"/></clipPath>' % (cid, x, y, w, h)
     out = '<g clip-path="url(#%s)">%s</g>' % (cid, body)
     out += rect(x, y, w, h, "none", stroke=P.INK, sw=6, rx=14)
     out += rect(x + 12, y + h - 62, w - 24, 50, P.PAPER, stroke=P.INK, sw=3, rx=10)
-    # a narrow panel's caption is set smaller, so that it keeps a margin inside its box
-    out += text(x + w / 2, y + h - 29 if w < 600 else y + h - 28, 19 if w < 600 else 22, caption, P.INK)
     return defs, out
 
 
-def page(title, panels):
+def page(panels):
+    """The parchment page; its title is written by the game, like the captions."""
     defs = ""
     out = rect(0, 0, W, H, P.PARCHMENT, stroke=None)
-    out += text(512, 58, 52, title, P.HOLLY, font=TITLE_FONT, outline=P.INK, width=5)
     for d, body in panels:
         defs += d
         out += body
@@ -117,11 +117,7 @@ def intro_page():
     p3 = scene(13, 28, 426, 968, 320,
                place(elves.elf("Elf", 90, 0.3), 60, 560, 1.4) + trail +
                place(sledge.sledge_frame(1), 820, 520, 0.9) + poly(star(930, 500, 18, 8), P.GOLD, sw=2))
-    return page("Christmas Eve", [
-        panel(28, 90, 476, 320, p1, "The sledge is ready, but the gifts are not!"),
-        panel(520, 90, 476, 320, p2, "Out come the elves, each with a gift."),
-        panel(28, 426, 968, 320, p3, "Draw each elf's path to the sledge, and never let two elves bump."),
-    ])
+    return page([panel(28, 90, 476, 320, p1), panel(520, 90, 476, 320, p2), panel(28, 426, 968, 320, p3)])
 
 
 def final_page():
@@ -131,10 +127,7 @@ def final_page():
     p2 = scene(22, 28, 486, 968, 260,
                "".join(place(elves.elf(k, 0, i / 5.0), 150 + i * 150, 560, 1.3)
                        for i, k in enumerate(("Elf", "FastElf", "FatDwarf", "Elf", "FastElf"))))
-    return page("Every gift is aboard!", [
-        panel(28, 90, 968, 380, p1, "Santa's sledge flies off with every gift of the year."),
-        panel(28, 486, 968, 260, p2, "Merry Christmas from all the elves!"),
-    ])
+    return page([panel(28, 90, 968, 380, p1), panel(28, 486, 968, 260, p2)])
 
 
 def main():

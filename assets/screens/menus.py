@@ -156,9 +156,8 @@ def map_back():
     d += " L%d,%d" % pts[-1]
     out += path(d, "none", stroke=P.INK, sw=9) + path(d, "none", stroke=P.PARCHMENT, sw=5,
                                                        extra='stroke-dasharray="10 8"')
-    # the names of the three looks
-    for x, y, words in ((150, 330, "The Village"), (500, 250, "The Forest"), (850, 660, "North Pole")):
-        out += text(x, y, 40, words, P.GOLD, font=TITLE_FONT, outline=P.INK, width=6)
+    # the names of the three looks are written by the game (data/menu/map.ini), in the
+    # player's language
     return defs, out
 
 
@@ -209,14 +208,14 @@ def icon_level():
 
 # ---------------------------------------------------------------- results
 def stamp(won):
-    ring, fill, words = (P.FIR, P.SPROUT, "Well done!") if won else (P.BERRY, P.CANDY, "Try again")
+    # no words: a star or a cross says it in every language
+    ring, fill = (P.FIR, P.SPROUT) if won else (P.BERRY, P.CANDY)
     out = circle(110, 110, 100, "none", stroke=ring, sw=12, extra='stroke-opacity="0.9"')
     out += circle(110, 110, 82, "none", stroke=ring, sw=4, extra='stroke-opacity="0.9"')
     out += circle(110, 110, 78, fill, stroke=None, extra='fill-opacity="0.35"')
-    sym = poly(star(110, 84, 26, 11), ring, stroke=None) if won else path(
-        "M92,66 L128,102 M128,66 L92,102", "none", stroke=ring, sw=10)
+    sym = poly(star(110, 110, 48, 20), ring, stroke=None) if won else path(
+        "M80,80 L140,140 M140,80 L80,140", "none", stroke=ring, sw=16)
     out += sym
-    out += text(110, 150, 34, words, ring, font=TITLE_FONT)
     return group(out, "rotate(-12 110 110)")
 
 

@@ -9,6 +9,7 @@
 sheet_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 sheet_game="$sheet_repo/build/tinsel-trails"
 sheet_shots=()
+sheet_env=() # NAME=VALUE settings of the game's environment (a sheet's language, say)
 
 sheet_begin() {
   sheet_tool=$1
@@ -22,7 +23,7 @@ sheet_begin() {
 sheet_shot() {
   local name=$1 frames=$2
   shift 2
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$sheet_game" "$@" --frames "$frames" \
+  env "${sheet_env[@]}" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$sheet_game" "$@" --frames "$frames" \
     --screenshot "$((frames - 1)):$sheet_scratch/$name.png" --player-data "$sheet_scratch/player" >/dev/null
   sheet_shots+=("$sheet_scratch/$name.png")
 }

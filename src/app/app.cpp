@@ -11,6 +11,7 @@
 #include "app/wndproc.h"
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/language.h"
 #include "files/log.h"
 #include "fx/catalogue.h"
 #include "fx/random.h"
@@ -195,6 +196,7 @@ int appCreateWindow() {
     }
     timerInit();
     setUpPlayerDataFolder();
+    languageStart(); // before the first text is read
     // The log and crash reports go where the player may write: an installed game's own
     // folder is read-only. "log=0" in game.ini turns the log off.
     // When the player-data folder cannot be made (a read-only home), the log goes to the

@@ -92,11 +92,20 @@ int appMain(int argc, char** argv) {
     }
     appInit();
     if (a.options.autoplay)
-        autoplay::autoplayBegin({a.options.level > 0 ? a.options.level : a.options.levelRun,
+        // From the editor the autoplayer plays the level its "Try it" starts, as level 1.
+        autoplay::autoplayBegin({a.options.level > 0       ? a.options.level
+                                 : !a.options.edit.empty() ? 1
+                                                           : a.options.levelRun,
                                  a.options.autoplayLimitSeconds, a.options.autoplayReport,
                                  a.options.autoplayNovice ? autoplay::NOVICE : autoplay::EXPERT});
     if (!a.options.replayFile.empty()) {
         if (!appStartReplay()) {
+            appDone();
+            appDestroyWindow();
+            return 2;
+        }
+    } else if (!a.options.edit.empty()) {
+        if (!appStartEditor()) {
             appDone();
             appDestroyWindow();
             return 2;

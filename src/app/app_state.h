@@ -13,6 +13,9 @@ struct AppOptions {
     int frameMs = 0;       // > 0: game time per frame, so that a run's pictures do not depend on the machine's speed
     int stepsPerFrame = 0; // > 0: this many 25 ms steps per drawn frame, back to back, whatever the clock says
     int level = 0;         // > 0: after the loading steps, play this level at once
+    std::string levelFile; // non-empty: the level played as level 1 (--level FILE)
+    std::string edit;      // non-empty: open the level editor on this level number or file
+    int editLevel = 0;     // the shipped level --edit names, 0 for a file
     std::string playerDataFolder;         // non-empty: use this folder for player data
     std::vector<std::string> packFolders; // level packs offered beside the player-data folder's
     std::string inputScript;              // events to play in, see docs/INPUT_SCRIPT.md

@@ -34,6 +34,16 @@ std::string level(const char* text, int* out) {
     return bad;
 }
 
+// A value that means a level number rather than a file: digits only.
+bool isNumber(const char* text) {
+    if (!text || !*text)
+        return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    return true;
+}
+
 // Paths as the user meant them: the game changes folder later.
 std::string fromHere(const char* path) { return path[0] == '/' ? path : plat::currentDirectory() + "/" + path; }
 
@@ -78,8 +88,31 @@ const Option kOptions[] = {
          o.stepsPerFrame = int(n);
          return bad;
      }},
-    {"--level", "N", "after loading, play level N at once (no logo, no menus)", false,
-     [](const char* v, AppOptions& o) { return level(v, &o.level); }},
+    {"--level", "N|FILE",
+     "after loading, play level N (or the level file FILE) at once (no logo,\n"
+     "no menus)",
+     false,
+     [](const char* v, AppOptions& o) {
+         if (!isNumber(v)) {
+             if (std::string bad = nonEmpty(v); !bad.empty())
+                 return bad;
+             o.levelFile = fromHere(v);
+             o.level = 1;
+             return std::string();
+         }
+         return level(v, &o.level);
+     }},
+    {"--edit", "N|FILE", "open the level editor on level N or on the level file FILE", false,
+     [](const char* v, AppOptions& o) {
+         if (std::string bad = nonEmpty(v); !bad.empty())
+             return bad;
+         if (isNumber(v)) {
+             o.edit = v;
+             return level(v, &o.editLevel);
+         }
+         o.edit = fromHere(v);
+         return plat::isDirectory(o.edit) ? "'" + std::string(v) + "' is a folder, not a level file" : "";
+     }},
     {"--player-data", "DIR", "keep player data (profgame.ini, profile.ini) in DIR", false,
      [](const char* v, AppOptions& o) {
          if (std::string bad = nonEmpty(v); !bad.empty())
@@ -296,7 +329,15 @@ std::string optionsCheckTargets(const AppOptions& o) {
     const struct {
         const char* option;
         int level;
-    } levels[] = {{"--level", o.level}, {"--level-preview", o.levelPreview}, {"--level-run", o.levelRun}};
+    } levels[] = {{"--level", o.levelFile.empty() ? o.level : 0},
+                  {"--level-preview", o.levelPreview},
+                  {"--level-run", o.levelRun}};
+    if (!o.levelFile.empty() && !plat::isFile(o.levelFile))
+        return "--level: there is no level file " + o.levelFile;
+    if (o.editLevel > 0 && !fileExists(Game::levelFileName(o.editLevel)))
+        return "--edit " + std::to_string(o.editLevel) + ": there is no level file " + Game::levelFileName(o.editLevel);
+    if (o.editLevel == 0 && !o.edit.empty() && !plat::isFile(o.edit))
+        return "--edit: there is no level file " + o.edit;
     for (const auto& l : levels)
         if (l.level > 0 && !fileExists(Game::levelFileName(l.level)))
             return std::string(l.option) + " " + std::to_string(l.level) + ": there is no level file " +

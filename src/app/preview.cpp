@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/cursor.h"
 #include "app/effect_preview.h"
+#include "editor/editor_screen.h"
 #include "files/ini.h"
 #include "fx/random.h"
 #include "game/game.h"
@@ -31,11 +32,28 @@ void runLoadingSteps() {
 }
 
 bool previewAsked(const AppOptions& o) {
-    return o.level > 0 || !o.replayFile.empty() || o.levelPreview > 0 || o.levelRun > 0 ||
+    return o.level > 0 || !o.edit.empty() || !o.replayFile.empty() || o.levelPreview > 0 || o.levelRun > 0 ||
            !o.layoutPreviewFile.empty() || !o.effectPreview.empty();
 }
 
 } // namespace
+
+bool appStartEditor() {
+    const AppOptions& o = app().options;
+    if (!app().root)
+        return false;
+    runLoadingSteps();
+    std::string why;
+    if (!(o.editLevel > 0 ? Editor::editorOpenShipped(o.editLevel, &why) : Editor::editorOpenFile(o.edit, &why))) {
+        std::fprintf(stderr, "tinsel-trails: %s\n", why.c_str());
+        plat::messageBox("Level editor", why);
+        return false;
+    }
+    gameCursorCreate();
+    Editor::editorSetLeave(Game::quitGame);
+    Game::replaceScreen(Editor::makeEditorScreen());
+    return true;
+}
 
 void appLoadPreviewAhead() {
     const AppOptions& o = app().options;
@@ -74,6 +92,8 @@ bool appStartPreview() {
     if (o.level > 0) {
         // Straight into play: the level play screen as the level map would open it.
         gameCursorCreate();
+        if (!o.levelFile.empty())
+            Game::levelUseFiles({o.levelFile});
         Game::setCurrentLevel(o.level);
         Game::startLevel();
         return true;

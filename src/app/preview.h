@@ -11,6 +11,11 @@ bool appStartPreview();
 // the reason on standard error and in a message box, when the file cannot be watched.
 bool appStartReplay();
 
+// --edit N or --edit FILE: the level editor on that level, the program closing when it is
+// left. False, with the reason on standard error and in a message box, when the file is no
+// level.
+bool appStartEditor();
+
 // For a preview the options ask for, starts what can load beside the window's creation:
 // the pictures of a previewed layout decode on worker threads and the sound scripts load
 // on a thread of their own, ready when appStartPreview needs them.

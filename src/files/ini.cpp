@@ -1,6 +1,7 @@
 #include "files/ini.h"
 
 #include "files/file.h"
+#include "files/language.h"
 #include "files/log.h"
 #include "platform/fs.h"
 
@@ -654,7 +655,8 @@ const char16_t* iniGetTranslatedText(const char* file, const char* section, cons
         ++k;
     }
     name[k] = 0;
-    return iniGetText("data\\translation.ini", nullptr, name, u"");
+    const char16_t* text = languageLookup(name);
+    return text ? text : u"";
 }
 
 // --- changes ------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "shared/game_random.h"
 #include "sound/sound.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -124,13 +125,32 @@ void dwarfLoadPictures(const char* section) {
     lookUpSigns(kDwarfFile, section, barEmpty, barFull, ice, glow);
 }
 
-int cDwarf::DirectionIndex(sVec2 v) {
-    const int rx = roundToInt(v.x), ry = roundToInt(v.y);
+namespace {
+
+// The slot of the heading of a vector whose components round to rx and ry.
+int directionOfRounded(int rx, int ry) {
     int a = roundToInt(std::atan2(float(ry), float(rx)) * 180.0f / 3.14159265f);
     if (a < 0)
         a += 360;
     const int b = a + 90 < 360 ? a + 90 : a - 270;
     return b / 30;
+}
+
+} // namespace
+
+int cDwarf::DirectionIndex(sVec2 v) {
+    const int rx = roundToInt(v.x), ry = roundToInt(v.y);
+    // An elf's heading is a unit vector: its components round to -1, 0 or 1, whose nine
+    // answers are worked out once.
+    static const auto kUnit = [] {
+        std::array<int, 9> slots{};
+        for (int k = 0; k < 9; ++k)
+            slots[size_t(k)] = directionOfRounded(k % 3 - 1, k / 3 - 1);
+        return slots;
+    }();
+    if (rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1)
+        return kUnit[size_t((ry + 1) * 3 + rx + 1)];
+    return directionOfRounded(rx, ry);
 }
 
 void cDwarf::SetDirection(sVec2 v) {

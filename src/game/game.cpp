@@ -68,8 +68,16 @@ const char* levelMusic(int stage) {
     return musicIsKnown(kLookMusic[stage]) ? kLookMusic[stage] : "gameplay";
 }
 
-// The ambient loop of a level by its stage: levels 1-10, 11-20, the rest.
-int stageOfLevel(int level) { return level <= 10 ? 0 : level <= 20 ? 1 : 2; }
+// The ambient loop of a level by its stage: levels 1-10, 11-20, the rest; a level file that
+// names its look ("look" of section "Play", as the level editor writes it) has that one.
+int stageOfLevel(int level, const char* file) {
+    static const char* const kLooks[] = {"village", "forest", "northpole"};
+    const std::string look = iniGetString(file, "Play", "look", "");
+    for (int stage = 0; stage < 3; ++stage)
+        if (sameNoCase(look.c_str(), kLooks[stage]))
+            return stage;
+    return level <= 10 ? 0 : level <= 20 ? 1 : 2;
+}
 
 } // namespace
 
@@ -133,13 +141,16 @@ void cGame::Load(const char* layoutPath, const char* section) {
     soundOn = progress.soundOn;
     musicOn = progress.musicOn;
 
-    gameStage = stageOfLevel(level);
+    gameStage = stageOfLevel(level, file.c_str());
     static const char* const kAmbient[] = {"ambient1", "ambient2", "ambient3"};
     ambient_ = sndGet(kAmbient[gameStage], 0);
     if (ambient_)
         sndStart(ambient_, 1);
     alarm_ = sndGet("alarm", 0);
-    musicPrepare(levelMusic(gameStage)); // started when the hint closes
+    music_ = iniGetString(file.c_str(), "Play", "music", "");
+    if (music_.empty() || !musicIsKnown(music_.c_str()))
+        music_ = levelMusic(gameStage);
+    musicPrepare(music_.c_str()); // started when the hint closes
 
     speedFactor = 1.0f;
     collisionWave.reset();
@@ -225,7 +236,7 @@ void cGame::StartPlay(uint32_t seed) {
     if (recording_)
         recording_->playSeed = seed;
     playSoundUnplaced("sledge_appear0");
-    musicPlay(levelMusic(gameStage), 0, 1, nullptr);
+    musicPlay(music_.c_str(), 0, 1, nullptr);
 }
 
 void cGame::SetHudButtonsState(int newState) {
@@ -304,7 +315,9 @@ void cGame::gameWon() {
     musicStop();
     sProgress& progress = currentProgress();
     int newlyKnown = 0;
-    for (const std::string& name : watched_ ? std::vector<std::string>() : foundThisTime) {
+    // Watching a kept run or trying a level from the editor keeps nothing.
+    const bool keeps = !watched_ && !screenFlowInTrial();
+    for (const std::string& name : keeps ? foundThisTime : std::vector<std::string>()) {
         if (!progressKnowsSecret(name.c_str(), progress, level)) {
             progressAddSecret(nameHash(name.c_str()), level, progress);
             ++newlyKnown;
@@ -368,6 +381,7 @@ void cGame::ShowResults(bool won) {
         gameState = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
         return;
     }
+    const bool keeps = !screenFlowInTrial(); // a level tried from the editor keeps nothing
     if (won)
         KeepReplay();
     sProgress& progress = currentProgress();
@@ -379,13 +393,13 @@ void cGame::ShowResults(bool won) {
     bumped_[0] = bumped_[1] = nullptr;
     const int plainWin = giftGoal * balance.iScoreForGift + balance.iScoreForLevel;
     result.stars = starsEarned(won, score, plainWin, starThresholds(level));
-    if (won)
+    if (won && keeps)
         progressSetStars(level, result.stars, progress);
     results_ = AddChild(new UIStatistics(result, won));
     if (results_)
         Select(FindChildIndex(results_->name), 1);
     gameState = won ? GAME_WON_RESULTS : GAME_LOST_RESULTS;
-    if (won) {
+    if (won && keeps) {
         if (level >= 1 && level <= PROGRESS_LEVELS)
             progress.levelScores[level - 1] = result.total;
         progressSetLevel(std::min(level + 1, PROGRESS_LEVELS), progress);
@@ -851,7 +865,7 @@ void cGame::Record(sReplayEvent::Kind kind, int x, int y) {
 }
 
 void cGame::KeepReplay() {
-    if (!recording_)
+    if (!recording_ || screenFlowInTrial()) // a level tried from the editor keeps nothing
         return;
     recording_->steps = stepsPlayed_;
     recording_->score = score;

@@ -148,6 +148,8 @@ protected:
     void StartSnow() override;
 
 private:
+    // The level's music: the look's, or the one its file names ("music" of section "Play").
+    std::string music_;
     void OpenHint(int page);
     void CloseHint();
     bool playBegun_ = false; // StartPlay has run: the hints are closed, or there were none

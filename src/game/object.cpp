@@ -109,28 +109,11 @@ struct sSpan {
 
 int project(sVec2 u, float px, float py) { return truncToInt(double(u.x * px + u.y * py)); }
 
-// A bound with its absolute corners worked out once for all the axes (a circle has none).
-struct sShape {
-    const sBound& b;
-    sPoint corner[4];
-    float cx[4], cy[4];
-    explicit sShape(const sBound& bound) : b(bound) {
-        if (bound.isCircle)
-            return;
-        for (int k = 0; k < 4; ++k) {
-            corner[k] = boundCorner(bound, k);
-            cx[k] = float(corner[k].x);
-            cy[k] = float(corner[k].y);
-        }
-    }
-};
-
-sSpan projectBound(const sShape& s, sVec2 u) {
-    const sBound& b = s.b;
-    if (b.isCircle) {
-        float r = float(b.boundXS);
-        int p1 = project(u, float(b.centre.x) + r * u.x, float(b.centre.y) + r * u.y);
-        int p2 = project(u, float(b.centre.x) - r * u.x, float(b.centre.y) - r * u.y);
+sSpan projectBound(const sBoundShape& s, sVec2 u) {
+    if (s.isCircle) {
+        float r = float(s.boundXS);
+        int p1 = project(u, float(s.centre.x) + r * u.x, float(s.centre.y) + r * u.y);
+        int p2 = project(u, float(s.centre.x) - r * u.x, float(s.centre.y) - r * u.y);
         return p1 < p2 ? sSpan{float(p1), float(p2)} : sSpan{float(p2), float(p1)};
     }
     float lo = float(project(u, s.cx[0], s.cy[0])), hi = lo;
@@ -153,25 +136,8 @@ struct sAxis {
     bool skipIfZero; // the centre-to-centre axis of a circle: none when the centres meet
 };
 
-} // namespace
-
-double boundOuterRadius(const sBound& b) {
-    if (b.isCircle)
-        return std::fabs(double(b.boundXS));
-    double most = 0;
-    for (const sPoint& c : b.corners)
-        most = std::max(most, double(c.x) * c.x + double(c.y) * c.y);
-    return std::sqrt(most);
-}
-
-bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact) {
-    return boundsOverlap(a, boundOuterRadius(a), b, boundOuterRadius(b), push, contact);
-}
-
-bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2* push, sVec2* contact) {
-    // Most pairs of a level stand far apart: the quick answer spares them the axis tests.
-    if (boundsSurelyApart(a, ra, b, rb))
-        return false;
+// The separating-axis test itself, for shapes the quick test did not find apart.
+bool shapesOverlap(const sBoundShape& a, const sBoundShape& b, sVec2* push, sVec2* contact) {
     if (a.isCircle && b.isCircle) {
         int dist = intDistance(a.centre, b.centre);
         double sum = double(a.boundXS) + double(b.boundXS);
@@ -187,21 +153,20 @@ bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2
         return true;
     }
 
-    const sShape sa0(a), sb0(b);
     sAxis axes[4];
     int n = 0;
-    auto edges = [&](const sShape& r) {
-        axes[n++] = {axisBetween(r.corner[0], r.corner[1]), false};
-        axes[n++] = {axisBetween(r.corner[1], r.corner[2]), false};
+    auto edges = [&](const sBoundShape& r) {
+        axes[n++] = {r.edgeAxis[0], false};
+        axes[n++] = {r.edgeAxis[1], false};
     };
     if (!a.isCircle && !b.isCircle) {
-        edges(sa0);
-        edges(sb0);
+        edges(a);
+        edges(b);
     } else if (!a.isCircle) {
-        edges(sa0);
+        edges(a);
         axes[n++] = {axisBetween(a.centre, b.centre), true};
     } else {
-        edges(sb0);
+        edges(b);
         axes[n++] = {axisBetween(b.centre, a.centre), true};
     }
 
@@ -213,7 +178,7 @@ bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2
         const sVec2 u = axes[i].u;
         if (axes[i].skipIfZero && u.x == 0 && u.y == 0)
             continue;
-        sSpan sa = projectBound(sa0, u), sb = projectBound(sb0, u);
+        sSpan sa = projectBound(a, u), sb = projectBound(b, u);
         float d1 = sb.hi - sa.lo;
         float d2 = sb.lo - sa.hi;
         if (d1 < 0 || d2 > 0)
@@ -239,6 +204,54 @@ bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2
         *contact = c;
     }
     return true;
+}
+
+// The shape of b with its outer radius already at hand.
+void prepare(const sBound& b, double radius, sBoundShape& out) {
+    out.centre = b.centre;
+    out.boundXS = b.boundXS;
+    out.isCircle = b.isCircle;
+    out.radius = radius;
+    if (b.isCircle)
+        return;
+    for (int k = 0; k < 4; ++k) {
+        out.corner[k] = boundCorner(b, k);
+        out.cx[k] = float(out.corner[k].x);
+        out.cy[k] = float(out.corner[k].y);
+    }
+    out.edgeAxis[0] = axisBetween(out.corner[0], out.corner[1]);
+    out.edgeAxis[1] = axisBetween(out.corner[1], out.corner[2]);
+}
+
+} // namespace
+
+double boundOuterRadius(const sBound& b) {
+    if (b.isCircle)
+        return std::fabs(double(b.boundXS));
+    double most = 0;
+    for (const sPoint& c : b.corners)
+        most = std::max(most, double(c.x) * c.x + double(c.y) * c.y);
+    return std::sqrt(most);
+}
+
+void boundPrepare(const sBound& b, sBoundShape& out) { prepare(b, boundOuterRadius(b), out); }
+
+bool boundShapesOverlap(const sBoundShape& a, const sBoundShape& b, sVec2* push, sVec2* contact) {
+    return !boundShapesSurelyApart(a, b) && shapesOverlap(a, b, push, contact);
+}
+
+bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact) {
+    return boundsOverlap(a, boundOuterRadius(a), b, boundOuterRadius(b), push, contact);
+}
+
+bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2* push, sVec2* contact) {
+    // Most pairs of a level stand far apart: the quick answer spares them the axis tests.
+    if (boundsSurelyApart(a, ra, b, rb))
+        return false;
+    sBoundShape sa, sb;
+    prepare(a, ra, sa);
+    prepare(b, rb, sb);
+    return shapesOverlap(sa, sb, push, contact);
 }
 
 void boundDraw(const sBound& b) {

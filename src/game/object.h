@@ -66,6 +66,27 @@ inline bool boundsSurelyApart(const sBound& a, double ra, const sBound& b, doubl
 bool boundsOverlap(const sBound& a, const sBound& b, sVec2* push, sVec2* contact);
 // The same, with the outer radii of a and b (boundOuterRadius) already at hand.
 bool boundsOverlap(const sBound& a, double ra, const sBound& b, double rb, sVec2* push, sVec2* contact);
+// A bound made ready for many overlap tests: its outer radius, absolute corners and the
+// axes of its edges worked out once instead of in every test. Holds a copy of what the
+// tests read, so it stands for the bound as it was when prepared.
+struct sBoundShape {
+    sPoint centre;
+    int32_t boundXS = 0;
+    uint8_t isCircle = 0;
+    double radius = 0; // boundOuterRadius
+    sPoint corner[4];  // absolute (none for a circle)
+    float cx[4] = {}, cy[4] = {};
+    sVec2 edgeAxis[2]; // of the edges from corner 0 to 1 and from 1 to 2
+};
+void boundPrepare(const sBound& b, sBoundShape& out);
+// boundsSurelyApart of the two bounds.
+inline bool boundShapesSurelyApart(const sBoundShape& a, const sBoundShape& b) {
+    const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
+    const double reach = a.radius + b.radius + kBoundsSurelyApart;
+    return dx * dx + dy * dy > reach * reach;
+}
+// boundsOverlap of the two bounds the shapes were prepared from, with the same answers.
+bool boundShapesOverlap(const sBoundShape& a, const sBoundShape& b, sVec2* push, sVec2* contact);
 // The debug outline: white edges or circle, red corner 0, blue corner 3, green centre.
 void boundDraw(const sBound& b);
 

@@ -76,9 +76,16 @@ public:
         bits_.assign(words_ * size_t(columns_ * rows_), 0);
         boxes_.assign(size_t(objects), sBox{});
     }
-    // Object k now reaches over the box (corners included).
-    void Place(int k, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-        const sBox box = boxOf(x0, y0, x1, y1);
+    // The cells a box covers (corners included).
+    struct sBox {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // none
+        bool operator==(const sBox& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+    };
+    sBox boxOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return {cellOf(x0, columns_), cellOf(y0, rows_), cellOf(x1, columns_), cellOf(y1, rows_)};
+    }
+    // Object k now reaches over these cells (none: it is left out of every look-up).
+    void Place(int k, const sBox& box) {
         sBox& was = boxes_[size_t(k)];
         if (box == was)
             return;
@@ -88,12 +95,12 @@ public:
         forCells(box, [&](size_t cell) { bits_[cell * words_ + word] |= bit; });
         was = box;
     }
-    // Every object whose box meets the given one, and perhaps some whose box lies near it,
-    // in list order.
-    void Gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1, std::vector<int>& out) {
+    // Every object whose box meets the given cells, and perhaps some whose box lies near
+    // them, in list order.
+    void Gather(const sBox& cells, std::vector<int>& out) {
         out.clear();
         union_.assign(words_, 0);
-        forCells(boxOf(x0, y0, x1, y1), [&](size_t cell) {
+        forCells(cells, [&](size_t cell) {
             const uint64_t* bits = &bits_[cell * words_];
             for (size_t w = 0; w < words_; ++w)
                 union_[w] |= bits[w];
@@ -106,18 +113,11 @@ public:
 private:
     // The cells cover the screen and a margin around it, where elves come in.
     static constexpr int kOrigin = -256, kWidth = 1536, kHeight = 1280;
-    struct sBox {
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // none
-        bool operator==(const sBox& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
-    };
     int cellOf(int64_t v, int count) const {
         if (v < kOrigin)
             return 0;
         const int64_t c = (v - kOrigin) >> cellBits_;
         return c >= count - 1 ? count - 1 : int(c);
-    }
-    sBox boxOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
-        return {cellOf(x0, columns_), cellOf(y0, rows_), cellOf(x1, columns_), cellOf(y1, rows_)};
     }
     template <class F> void forCells(const sBox& box, F f) const {
         for (int cy = box.y0; cy <= box.y1; ++cy)
@@ -136,6 +136,7 @@ struct sSeen {
     sPoint corners[4], centre;
     int32_t size = 0;
     uint8_t isCircle = 0;
+    bool collides = false;
     float x = 0, y = 0;
     bool Same(const cObject& o) const {
         const sBound& b = o.bound;
@@ -143,7 +144,7 @@ struct sSeen {
             if (corners[k].x != b.corners[k].x || corners[k].y != b.corners[k].y)
                 return false;
         return centre.x == b.centre.x && centre.y == b.centre.y && size == b.boundXS && isCircle == b.isCircle &&
-               x == o.x && y == o.y;
+               collides == o.Has(OBJ_COLLIDES) && x == o.x && y == o.y;
     }
     void Note(const cObject& o) {
         const sBound& b = o.bound;
@@ -151,6 +152,7 @@ struct sSeen {
         centre = b.centre;
         size = b.boundXS;
         isCircle = b.isCircle;
+        collides = o.Has(OBJ_COLLIDES);
         x = o.x;
         y = o.y;
     }
@@ -162,9 +164,20 @@ struct sSeen {
 // test of a pair, and where its bound and its position reach. The list keeps it from walk
 // to walk, so that only what changed in between is worked out again.
 struct cObjectList::sWalkMemory {
-    std::vector<double> radius;
+    std::vector<sBoundShape> shapes;
     std::vector<sSeen> seen;
-    std::vector<int> near; // the objects a look-up found
+    // Every shape prepared gets a number of its own; the answer of a pair's overlap test
+    // is kept with the numbers of the two shapes it was worked out from, so that the
+    // other object's walk, and later walks while neither changes, reuse it (the answer
+    // is the same either way round).
+    struct sPairNote {
+        uint64_t low = 0, high = 0; // the shapes of the object earlier and later in the list
+        bool overlap = false;
+    };
+    std::vector<uint64_t> shapeNumber;
+    uint64_t shapesPrepared = 0;
+    std::vector<sPairNote> pairs;               // by the earlier object's place times the count, plus the later's
+    std::vector<int> boundsNear, positionsNear; // the objects the last look-ups found
     // Cells of about an elf's reach for the bounds, and of about the alarm distance for the
     // positions.
     cReachGrid bounds{6}, positions{7};
@@ -175,26 +188,27 @@ cObjectList::~cObjectList() { Clear(); }
 
 namespace {
 
-// Trying every pair: the outer radius of each bound for the quick test of a pair, worked
-// out once per walk rather than twice per pair, and again after whatever may turn or grow a
-// bound (OnCollide may touch both objects).
+// Trying every pair: each bound prepared for the overlap tests once per walk rather than in
+// every test, and again after whatever may turn or grow it (i.OnCollide(j) may touch i and
+// j).
 class cEveryPair {
 public:
     static constexpr bool kGrid = false;
-    explicit cEveryPair(const cObjectList& list) : list_(list), radius_(list.Items().size()) {
+    explicit cEveryPair(const cObjectList& list) : list_(list), shapes_(list.Items().size()) {
         for (int k = 0; k < list_.Count(); ++k)
             Refresh(k);
     }
-    double Radius(int k) const { return radius_[size_t(k)]; }
-    void Refresh(int k) { radius_[size_t(k)] = boundOuterRadius(list_[k]->bound); }
-    void RefreshPair(int, int) {
-        for (int k = 0; k < list_.Count(); ++k)
-            Refresh(k);
+    const sBoundShape& Shape(int k) const { return shapes_[size_t(k)]; }
+    bool Overlap(int i, int j) const { return boundShapesOverlap(Shape(i), Shape(j), nullptr, nullptr); }
+    void Refresh(int k) { boundPrepare(list_[k]->bound, shapes_[size_t(k)]); }
+    void RefreshPair(int i, int j) {
+        Refresh(i);
+        Refresh(j);
     }
 
 private:
     const cObjectList& list_;
-    std::vector<double> radius_;
+    std::vector<sBoundShape> shapes_;
 };
 
 // The grid search: where each bound and each position reaches, kept by the list from walk
@@ -203,22 +217,34 @@ class cReach {
 public:
     static constexpr bool kGrid = true;
     cReach(const cObjectList& list, int proximityAlarm, cObjectList::sWalkMemory& memory)
-        : list_(list), n_(list.Count()), alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), radius_(memory.radius),
-          seen_(memory.seen), near_(memory.near), bounds_(memory.bounds), positions_(memory.positions) {
+        : list_(list), n_(list.Count()), alarmBox_(proximityAlarm > 0 ? proximityAlarm : 0), memory_(memory),
+          shapes_(memory.shapes), seen_(memory.seen), boundsNear_(memory.boundsNear),
+          positionsNear_(memory.positionsNear), bounds_(memory.bounds), positions_(memory.positions) {
         if (seen_.size() == size_t(n_)) {
             // The same objects at the same places of the list mostly, since the last walk.
             for (int k = 0; k < n_; ++k)
                 Refresh(k);
             return;
         }
-        radius_.resize(size_t(n_));
+        shapes_.resize(size_t(n_));
+        memory_.shapeNumber.assign(size_t(n_), 0);
+        memory_.pairs.assign(size_t(n_) * size_t(n_), {});
         seen_.assign(size_t(n_), sSeen{});
         bounds_.Reset(n_);
         positions_.Reset(n_);
         for (int k = 0; k < n_; ++k)
             measure(k);
     }
-    double Radius(int k) const { return radius_[size_t(k)]; }
+    const sBoundShape& Shape(int k) const { return shapes_[size_t(k)]; }
+    // Whether the bounds of i and j overlap (asked after the quick test).
+    bool Overlap(int i, int j) {
+        const size_t low = size_t(std::min(i, j)), high = size_t(std::max(i, j));
+        const uint64_t lowShape = memory_.shapeNumber[low], highShape = memory_.shapeNumber[high];
+        cObjectList::sWalkMemory::sPairNote& note = memory_.pairs[low * size_t(n_) + high];
+        if (note.low != lowShape || note.high != highShape)
+            note = {lowShape, highShape, boundShapesOverlap(Shape(i), Shape(j), nullptr, nullptr)};
+        return note.overlap;
+    }
     // Object k's shape or position may have changed.
     void Refresh(int k) {
         if (!seen_[size_t(k)].Same(*list_[k]))
@@ -230,19 +256,27 @@ public:
         Refresh(j);
     }
     // The objects whose bounds may overlap i's, in list order (i among them); valid until
-    // the next look-up.
+    // the next look-up. Asked again for i after i.OnCollide(j), where only i and j may
+    // have been placed again since: while i covers the same cells, the answer is the same
+    // for every object after j.
     const std::vector<int>& BoundsNear(int i) {
-        const cObject* o = list_[i];
-        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(Radius(i));
-        bounds_.Gather(cx - reach, cy - reach, cx + reach, cy + reach, near_);
-        return near_;
+        const sBoundShape& s = Shape(i);
+        const int64_t cx = s.centre.x, cy = s.centre.y, reach = boxReach(s.radius);
+        const cReachGrid::sBox cells = bounds_.boxOf(cx - reach, cy - reach, cx + reach, cy + reach);
+        if (i != nearOf_ || !(cells == nearCells_)) {
+            bounds_.Gather(cells, boundsNear_);
+            nearOf_ = i;
+            nearCells_ = cells;
+        }
+        return boundsNear_;
     }
-    // The objects whose positions may lie within the alarm distance of i's, likewise.
+    // The objects whose positions may lie within the alarm distance of i's, in list order.
     const std::vector<int>& PositionsNear(int i) {
         const cObject* o = list_[i];
         const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
-        positions_.Gather(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_, near_);
-        return near_;
+        positions_.Gather(positions_.boxOf(px - alarmBox_, py - alarmBox_, px + alarmBox_, py + alarmBox_),
+                          positionsNear_);
+        return positionsNear_;
     }
 
 private:
@@ -253,21 +287,26 @@ private:
     void measure(int k) {
         const cObject* o = list_[k];
         seen_[size_t(k)].Note(*o);
-        const double r = boundOuterRadius(o->bound);
-        radius_[size_t(k)] = r;
-        // Two bounds reach each other only where both boxes meet.
-        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(r);
-        bounds_.Place(k, cx - reach, cy - reach, cx + reach, cy + reach);
+        boundPrepare(o->bound, shapes_[size_t(k)]);
+        memory_.shapeNumber[size_t(k)] = ++memory_.shapesPrepared;
+        // Two bounds reach each other only where both boxes meet; an object that does not
+        // collide meets none.
+        const int64_t cx = o->bound.centre.x, cy = o->bound.centre.y, reach = boxReach(shapes_[size_t(k)].radius);
+        bounds_.Place(k, o->Has(OBJ_COLLIDES) ? bounds_.boxOf(cx - reach, cy - reach, cx + reach, cy + reach)
+                                              : cReachGrid::sBox{});
         const int64_t px = roundToInt(o->x), py = roundToInt(o->y);
-        positions_.Place(k, px, py, px, py);
+        positions_.Place(k, positions_.boxOf(px, py, px, py));
     }
     const cObjectList& list_;
     const int n_;
     const int64_t alarmBox_;
-    std::vector<double>& radius_;
+    cObjectList::sWalkMemory& memory_;
+    std::vector<sBoundShape>& shapes_;
     std::vector<sSeen>& seen_;
-    std::vector<int>& near_;
+    std::vector<int>&boundsNear_, &positionsNear_;
     cReachGrid &bounds_, &positions_;
+    int nearOf_ = -1; // the object of the last bounds look-up, and its cells
+    cReachGrid::sBox nearCells_;
 };
 
 template <class Search> int collideWalk(cObjectList& list, int proximityAlarm, Search& search) {
@@ -282,9 +321,9 @@ template <class Search> int collideWalk(cObjectList& list, int proximityAlarm, S
         // i.OnCollide(j) when their bounds overlap; answers whether it was called.
         auto meet = [&](int j) {
             cObject* b = list[j];
-            if (j == i || !b->Has(OBJ_COLLIDES) ||
-                boundsSurelyApart(a->bound, search.Radius(i), b->bound, search.Radius(j)) ||
-                !boundsOverlap(a->bound, search.Radius(i), b->bound, search.Radius(j), nullptr, nullptr))
+            // The quick test first: it reads only what the walk keeps of the two.
+            if (j == i || boundShapesSurelyApart(search.Shape(i), search.Shape(j)) || !b->Has(OBJ_COLLIDES) ||
+                !search.Overlap(i, j))
                 return false;
             stopped = a->OnCollide(b);
             search.RefreshPair(i, j);

@@ -2,6 +2,7 @@
 
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/language.h"
 #include "game/level.h"
 #include "platform/fs.h"
 
@@ -82,8 +83,10 @@ bool parseEvent(const std::vector<std::string>& w, int lastStep, int steps, sRep
     return true;
 }
 
+// A "#NAME" among the messages is a text of the chosen language.
 std::string message(const char* key, const char* fallback) {
-    return iniGetString(kMessages, "ReplayMessages", key, fallback);
+    std::string text = iniGetString(kMessages, "ReplayMessages", key, fallback);
+    return text.empty() || text[0] != '#' ? text : languageText8(text.c_str(), fallback);
 }
 
 uint64_t fnv1a(uint64_t hash, const unsigned char* bytes, size_t count) {

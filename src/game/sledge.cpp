@@ -187,11 +187,16 @@ void cSledge::WatchPaths(int ms) {
     if (cPlayHost* host = playHost()) {
         for (cObject* o : host->Objects().Items()) {
             auto* elf = dynamic_cast<cDwarf*>(o);
-            if (!elf || !sledgeAccepts(elf->sectionName))
+            if (!elf)
                 continue;
-            drawn = drawn || elf->drawing || elf->grabbed;
-            elfOnItsWayIn_ = elfOnItsWayIn_ || (elf->intoSledge && !elf->path.finished &&
-                                                (elf->state == DWARF_WALKING || elf->state == DWARF_TURNING));
+            const bool led = elf->drawing || elf->grabbed;
+            const bool comingIn =
+                elf->intoSledge && !elf->path.finished && (elf->state == DWARF_WALKING || elf->state == DWARF_TURNING);
+            // Which kinds the sledge takes is looked up only for an elf that would count.
+            if ((led || comingIn) && sledgeAccepts(elf->sectionName)) {
+                drawn = drawn || led;
+                elfOnItsWayIn_ = elfOnItsWayIn_ || comingIn;
+            }
         }
     }
     const float step = kDoorGlowPerMs * float(ms);

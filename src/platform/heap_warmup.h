@@ -27,4 +27,9 @@ void heapWarmupEnd();
 // take of the warm-up, the decoders' buffers): call it once the first frame is shown.
 void heapWarmupTrim();
 
+// Gives the system back the heap that is free now, wherever it lies: call it when one screen
+// has replaced another (the old one's pictures and the loading's buffers are freed then, in
+// the middle of the heap, where the allocator keeps them otherwise).
+void heapTrim();
+
 } // namespace plat

@@ -79,6 +79,12 @@ void heapWarmupTrim() {
     malloc_trim(0);
 }
 
+void heapTrim() {
+    // While the warm-up's memory waits for the first screen, it stays.
+    if (!g_fence)
+        malloc_trim(0);
+}
+
 } // namespace plat
 
 #else
@@ -88,6 +94,7 @@ bool heapWarmupAvailable() { return false; }
 void heapWarmupBegin(size_t) {}
 void heapWarmupEnd() {}
 void heapWarmupTrim() {}
+void heapTrim() {}
 } // namespace plat
 
 #endif

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/ini.h"
+#include "files/language.h"
 #include "files/log.h"
 #include "files/name_hash.h"
 #include "platform/msgbox.h"
@@ -128,9 +129,15 @@ ProfileSave::~ProfileSave() {
     if (!g_playerToldOfFailedSave) {
         g_playerToldOfFailedSave = true;
         // The log may not be in the player-data folder: that folder may be what cannot be made.
-        std::string text = "Your progress could not be saved in the player-data folder. The game goes on";
-        text += logFile().empty() ? "." : "; " + logFile() + " says why.";
-        plat::messageBox("Progress not saved", text.c_str());
+        std::string text =
+            logFile().empty()
+                ? languageText8("#PROGRESS_NOT_SAVED",
+                                "Your progress could not be saved in the player-data folder. The game goes on.")
+                : languageText8("#PROGRESS_NOT_SAVED_LOG", "Your progress could not be saved in the player-data "
+                                                           "folder. The game goes on; %s says why.");
+        if (size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, logFile());
+        plat::messageBox(languageText8("#PROGRESS_NOT_SAVED_TITLE", "Progress not saved"), text);
     }
 }
 

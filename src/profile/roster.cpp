@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/ini.h"
+#include "files/language.h"
 
 PlayerRoster playerRoster;
 
@@ -72,7 +73,10 @@ bool rosterAdd(const char16_t* name) {
     return true;
 }
 
-bool rosterAddDefault() { return rosterAdd(ROSTER_DEFAULT_NAME); }
+bool rosterAddDefault() {
+    const char16_t* name = languageLookup("#PLAYER_DEFAULT");
+    return rosterAdd(name && *name ? name : ROSTER_DEFAULT_NAME);
+}
 
 int rosterFind(const char16_t* name) {
     if (!name || nameLength(name) >= ROSTER_NAME)

@@ -8,12 +8,24 @@
 
 namespace Game {
 
+namespace {
+// The words of each page, drawn over its picture.
+const char* const kIntroWords[] = {"Title", "Caption1", "Caption2", "Caption3"};
+const char* const kFinalWords[] = {"TitleWin", "CaptionWin1", "CaptionWin2"};
+} // namespace
+
 UIComics::UIComics(bool win) : win_(win) { Load("data/menu/comics.ini", "Main"); }
 
 void UIComics::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
     // "Tap" lies over the page: it is built first, and shows once the page has faded in.
     CreateControl(layoutPath, "Tap", this, true);
+    if (win_)
+        for (const char* words : kFinalWords)
+            CreateControl(layoutPath, words, this, true);
+    else
+        for (const char* words : kIntroWords)
+            CreateControl(layoutPath, words, this, true);
     CreateControl(layoutPath, win_ ? "BackWin" : "Back", this, true);
     fade_.period = 500;
     fade_.flags = CAnimTimer::HOLD;

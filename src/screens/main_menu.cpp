@@ -1,6 +1,7 @@
 #include "screens/main_menu.h"
 
 #include "files/ini.h"
+#include "files/language.h"
 #include "game/balance.h"
 #include "platform/fs.h"
 #include "profile/roster.h"
@@ -50,6 +51,7 @@ UIMainMenu::~UIMainMenu() { delete popup_; }
 
 void UIMainMenu::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
+    languageShown_ = languageCurrent();
     for (const char* control : kControls)
         CreateControl(layoutPath, control, this, false);
     if (UIWnd* version = FindChild("Version"); version && testSwitches.Game_Show_Version) {
@@ -151,6 +153,9 @@ int UIMainMenu::Update(int ms) {
         closed_.reset();
         return 0;
     }
+    // A language chosen in the options shows once they are closed.
+    if (languageShown_ != languageCurrent())
+        Reload();
     switch (action_) {
     case TO_MAP:
         playFromMainMenu(); // deletes this screen

@@ -43,6 +43,7 @@ private:
     std::unique_ptr<UIWnd> closed_;
     // The layout's text of "PlayerName", "%s" standing for the current player's name.
     std::u16string playerLine_;
+    std::string languageShown_; // the language the menu's texts are in
     int action_ = NONE;
 };
 

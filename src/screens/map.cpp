@@ -1,5 +1,6 @@
 #include "screens/map.h"
 
+#include "editor/editor_screen.h"
 #include "game/level_pack.h"
 #include "game/replay.h"
 
@@ -111,7 +112,7 @@ UIWnd* UIMap::Point(int level) const {
 
 void UIMap::Load(const char* layoutPath, const char* section) {
     UIWnd::Load(layoutPath, section);
-    for (const char* control : {"Menu", "Play", "Room", "Watch", "Packs"})
+    for (const char* control : {"Menu", "Play", "Room", "Watch", "Packs", "Editor"})
         CreateControl(layoutPath, control, this, false);
     const sLevelPack* pack = packInUse();
     if (UIWnd* room = FindChild("Room"); room && pack)
@@ -153,6 +154,9 @@ void UIMap::Load(const char* layoutPath, const char* section) {
         if (level == currentLevel_)
             MakeCurrent(point, level);
     }
+    // The names of the map's three parts lie on the backdrop, under the points.
+    for (const char* region : {"Region1", "Region2", "Region3"})
+        CreateControl(layoutPath, region, this, true);
     CreateControl(layoutPath, "Back", this, true);
     stars_.reset(CreateWindow(layoutPath, "Stars"));
     editing_ = false;
@@ -201,6 +205,10 @@ int UIMap::OnCommand(UIWnd* source) {
     }
     if (named(source, "Watch")) {
         action_ = WATCH;
+        return 1;
+    }
+    if (named(source, "Editor")) {
+        action_ = TO_EDITOR;
         return 1;
     }
     if (named(source, "Packs")) {
@@ -274,6 +282,10 @@ int UIMap::Update(int ms) {
         return 1;
     case TO_ROOM:
         showRoomFromMap();
+        return 1;
+    case TO_EDITOR:
+        Editor::editorSetLeave(nullptr); // back to the map
+        replaceScreen(Editor::makeEditorStart());
         return 1;
     case TO_PACKS:
         showPacks();

@@ -1,7 +1,7 @@
 #pragma once
 // The level map (layout "data/menu/map.ini"): thirty level points on the journey's picture,
-// a spinning snowflake on the level to be played, and the ways to play, to the room and back
-// to the main menu. Any level up to the best one reached can be picked; the others are shown
+// a spinning snowflake on the level to be played, and the ways to play, to the room, to the
+// level editor and back to the main menu. Any level up to the best one reached can be picked; the others are shown
 // but locked.
 #include "graphics/anim.h"
 #include "profile/progress.h"
@@ -36,7 +36,7 @@ class UIMap : public UIWnd {
 public:
     // What the map does at its next update step: the buttons change the screen, and a
     // screen must not be deleted under the button that asked for it.
-    enum Action { NONE = 0, TO_MENU, TO_ROOM, PLAY, WATCH, TO_PACKS };
+    enum Action { NONE = 0, TO_MENU, TO_ROOM, PLAY, WATCH, TO_PACKS, TO_EDITOR };
 
     // Opens at the player's own level, with every level up to the best one reached open. The
     // levels are the game's thirty or those of the level pack in use (game/level_pack.h),

@@ -7,6 +7,7 @@
 #include "game/hints.h"
 #include "game/level_pack.h"
 #include "game/replay.h"
+#include "platform/heap_warmup.h"
 #include "platform/msgbox.h"
 #include "profile/progress.h"
 #include "profile/roster.h"
@@ -32,8 +33,23 @@ int g_currentLevel = 1;
 int g_alwaysCount = -1; // N, counted once
 constexpr int kLastLevel = 30;
 
+void (*g_trialBack)() = nullptr;
+
 void showFinalComics() { replaceScreen(new UIComics(true)); }
+
+// Whatever a tried level leads to, it leads back to the editor.
+bool leaveTrial() {
+    void (*back)() = g_trialBack;
+    if (!back)
+        return false;
+    g_trialBack = nullptr;
+    back();
+    return true;
+}
 } // namespace
+
+void screenFlowSetTrial(void (*back)()) { g_trialBack = back; }
+bool screenFlowInTrial() { return g_trialBack != nullptr; }
 
 void screenFlowSetRoot(UIWnd* root) { g_root = root; }
 void screenFlowSetCursorMaker(void (*makeGameCursor)()) { g_makeGameCursor = makeGameCursor; }
@@ -70,6 +86,7 @@ void replaceScreen(UIWnd* screen) {
         g_root->RemoveChild(old);
     if (screen)
         g_root->AddChild(screen);
+    plat::heapTrim();
 }
 
 void showLogo() { replaceScreen(new UILogo(0)); }
@@ -112,6 +129,8 @@ void showMainMenuFirst() {
 }
 
 void showMainMenu() {
+    if (leaveTrial())
+        return;
     packUse(nullptr); // the menu's score and room are the game's own levels'
     musicPlay("menu", 0, 1, nullptr);
     ReleaseUngrouped();
@@ -140,6 +159,8 @@ void quitGame() {
 }
 
 void showMap() {
+    if (leaveTrial())
+        return;
     replaceScreen(new UIMap(currentProgress()));
     musicPlayIfKnown("map", 1);
 }
@@ -160,6 +181,8 @@ void playLevel(int n) {
 }
 
 void afterLevel(bool allSecretsFirstTime) {
+    if (leaveTrial())
+        return;
     if (!musicIsPlaying())
         musicPlay("menu", 0, 1, nullptr);
     ReleaseUngrouped();
@@ -201,6 +224,8 @@ void startLevel() {
 }
 
 void watchAfterLevel(int level) {
+    if (leaveTrial())
+        return;
     rosterSave();
     if (!watchKeptReplay(level))
         showMap();

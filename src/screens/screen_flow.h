@@ -80,6 +80,12 @@ bool watchKeptReplay(int level);
 // watched (the map when it cannot be).
 void watchAfterLevel(int level);
 
+// A level tried from the level editor: leaving it (to the map or the main menu, or on after
+// its results) calls `back` instead, and the play keeps nothing for the player (progress,
+// stars, kept runs). Null ends the trial.
+void screenFlowSetTrial(void (*back)());
+bool screenFlowInTrial();
+
 // Makes `screen` the root's only child, deleting the screens shown before.
 void replaceScreen(UIWnd* screen);
 

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/ini.h"
 #include "graphics/sprite.h"
@@ -192,6 +193,14 @@ UIWnd* UIWnd::AddChild(UIWnd* child) {
         FontAddRef(font);
     children[n] = child;
     return child;
+}
+
+void UIWnd::Reload() {
+    const std::string path = layoutPath, section = name;
+    while (children[0])
+        RemoveChild(children[0]);
+    selected = -1;
+    Load(path.c_str(), section.c_str());
 }
 
 void UIWnd::RemoveChild(UIWnd* child) {

@@ -76,6 +76,9 @@ public:
         ;
     // Copies up to 1023 characters; a null text clears.
     void SetTextW(const char16_t* newText);
+    // Builds the window again from its layout: every child goes, then Load runs anew (so
+    // that a newly chosen language shows).
+    void Reload();
     // Takes a name of 1 to 23 characters; anything else leaves the name as it is.
     void SetName(const char* newName);
     // Sets the colour here and on every descendant.

@@ -442,6 +442,12 @@ const Case kCases[] = {
                  "[Score]\ntype=text\nxs=30\nys=10\nfont=data/fonts/f.tga\nname=0101 0101 0101\n");
      },
      "data/menu/main.ini [Score] name: text \"0101 0101 0101\" needs 20 pixels of height, its control has 10"},
+    {"ScaledLabelLinesStepByTheFontsLineHeight",
+     [](const GameFolder& g) {
+         g.write("data/menu/main.ini",
+                 "[Score]\ntype=text\nxs=30\nys=9\nyFont=0.5\nfont=data/fonts/f.tga\nname=0101 0101\n");
+     },
+     "data/menu/main.ini [Score] name: text \"0101 0101\" needs 10 pixels of height, its control has 9"},
     {"ButtonTextWiderThanItsPicture",
      [](const GameFolder& g) {
          g.write("data/menu/main.ini", "[Play]\ntype=sprite\nnormal=data/ui/p.tga\nfont=data/fonts/f.tga\nname=1\n");
@@ -461,6 +467,36 @@ const Case kCases[] = {
      },
      "data/menu/main.ini [Quit] question: text \"010<>1\" is 12 pixels wide: it leaves no margin of 6 in its 20 (8 to "
      "fill)"},
+    // Each language of data/lang/ again, its texts measured the same way.
+    {"TextTooWideInALanguage",
+     [](const GameFolder& g) {
+         g.write("data/lang/en.ini", "#LANGUAGE=English\n#HI=0\n");
+         g.write("data/lang/de.ini", "#LANGUAGE=Deutsch\n#HI=0101\n");
+         g.write("data/menu/main.ini", "[Score]\ntype=text\nxs=20\nys=20\nfont=data/fonts/f.tga\nname=#HI\n");
+     },
+     "data/menu/main.ini [Score] name (de): text \"0101\" is 16 pixels wide: it leaves no margin of 6 in its 20 (8 "
+     "to fill)"},
+    {"TextMissingInALanguage",
+     [](const GameFolder& g) {
+         g.write("data/lang/en.ini", "#LANGUAGE=English\n#HI=0\n");
+         g.write("data/lang/de.ini", "#LANGUAGE=Deutsch\n");
+         g.write("data/menu/main.ini", "[Score]\ntype=text\nxs=20\nys=20\nfont=data/fonts/f.tga\nname=#HI\n");
+     },
+     "data/menu/main.ini [Score] name (de): text \"#HI\" not in data/lang/de.ini (the English one is shown)"},
+    {"LanguageWithoutItsName",
+     [](const GameFolder& g) {
+         g.write("data/lang/en.ini", "#LANGUAGE=English\n#HI=0\n");
+         g.write("data/lang/de.ini", "#HI=1\n");
+         g.write("data/menu/main.ini", "[Score]\ntype=text\nxs=20\nys=20\nfont=data/fonts/f.tga\nname=#HI\n");
+     },
+     "data/lang/de.ini #LANGUAGE: the language names itself nowhere (Options shows \"de\")"},
+    {"LanguageNameWiderThanTheChooser",
+     [](const GameFolder& g) {
+         g.write("data/lang/en.ini", "#LANGUAGE=0\n");
+         g.write("data/lang/de.ini", "#LANGUAGE=0101\n");
+         g.write("data/menu/options.ini", "[LanguageName]\ntype=text\nxs=20\nys=20\nfont=data/fonts/f.tga\n");
+     },
+     "data/lang/de.ini #LANGUAGE: text \"0101\" is 16 pixels wide: it leaves no margin of 6 in its 20 (8 to fill)"},
     {"LayoutSizeTooLarge", [](const GameFolder& g) { g.write("data/menu/main.ini", "[Play]\nx=5\nxs=40000\n"); },
      "data/menu/main.ini [Play] xs: 40000 is outside -32768..32767 (the game takes 32767)"},
     {"KeyFramePositionTooFar",

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -144,6 +145,42 @@ TEST(BoundsOverlap, AddingThePushSeparates) {
         }
         EXPECT_LT(rounds, 10) << "case " << n;
     }
+}
+
+// The object pass keeps the answer of a pair's test for the other object's walk and tests
+// prepared shapes: both must answer as boundsOverlap does, to the bit.
+TEST(BoundsOverlap, PreparedShapesAndEitherWayRoundGiveTheSameAnswer) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pos(-60, 60), size(0, 40), kind(0, 3), far(-2000000000, 2000000000);
+    std::uniform_real_distribution<float> angle(0, 6.28f);
+    auto shape = [&](int k) {
+        switch (k) {
+        case 0:
+            return circle(pos(rng), pos(rng), size(rng));
+        case 1:
+            return rect(pos(rng), pos(rng), size(rng), size(rng), angle(rng));
+        case 2:
+            return rect(pos(rng), pos(rng), 512, 56); // a wall along the whole screen
+        default:
+            return rect(far(rng), far(rng), size(rng), size(rng), angle(rng));
+        }
+    };
+    auto same = [](sVec2 a, sVec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int overlapping = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const sBound a = shape(kind(rng)), b = shape(kind(rng) % 3);
+        sBoundShape sa, sb;
+        boundPrepare(a, sa);
+        boundPrepare(b, sb);
+        sVec2 push{7, 7}, contact{7, 7}, preparedPush{7, 7}, preparedContact{7, 7};
+        const bool overlap = boundsOverlap(a, b, &push, &contact);
+        overlapping += overlap;
+        ASSERT_EQ(boundShapesOverlap(sa, sb, &preparedPush, &preparedContact), overlap) << "case " << n;
+        EXPECT_TRUE(same(push, preparedPush) && same(contact, preparedContact)) << "case " << n;
+        ASSERT_EQ(boundsOverlap(b, a, nullptr, nullptr), overlap) << "case " << n;
+        ASSERT_EQ(boundShapesSurelyApart(sa, sb), boundsSurelyApart(a, boundOuterRadius(a), b, boundOuterRadius(b)));
+    }
+    EXPECT_GT(overlapping, 2000);
 }
 
 TEST(BoundsOverlap, FarOutValuesDoNotMisbehave) {

@@ -85,6 +85,27 @@ protected:
     void command(const char* child) { game_->OnCommand(game_->FindChild(child)); }
 };
 
+TEST_F(GameTest, ALevelFileThatNamesItsLookHasItWhateverItsNumber) {
+    const struct {
+        int level;
+        const char* play; // section "Play" of the level file
+        int stage;
+    } cases[] = {{7, "", 0},
+                 {15, "", 1},
+                 {25, "", 2},
+                 {7, "[Play]\nlook=northpole\n", 2},
+                 {25, "[Play]\nlook=Village\n", 0},
+                 {3, "[Play]\nlook=forest\n", 1},
+                 {15, "[Play]\nlook=moon\n", 1}};
+    for (const auto& c : cases) {
+        folder_.folder().write("data/maps/map" + std::to_string(c.level) + ".ini", std::string(kLevel) + c.play);
+        iniReleaseAll();
+        play(c.level);
+        EXPECT_EQ(gameStage, c.stage) << "level " << c.level << " " << c.play;
+        game_.reset();
+    }
+}
+
 TEST_F(GameTest, LoadReadsTheGoalsBuildsTheHudAndOpensTheHint) {
     game_.reset(makeGame(kFixtureLevel));
     cGame& g = *game_;

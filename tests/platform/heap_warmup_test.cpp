@@ -1,6 +1,7 @@
 // The start-up heap warm-up: memory the main thread allocates after it comes without page
 // faults, texture-page-sized blocks included (the reason it exists), and what nobody took
-// goes back to the system after the first frame.
+// goes back to the system after the first frame; what a screen freed goes back at the next
+// trim.
 #include "platform/heap_warmup.h"
 
 #include <gtest/gtest.h>
@@ -75,3 +76,28 @@ TEST(HeapWarmup, WhatNobodyTookGoesBackAtTheTrim) {
 }
 
 } // namespace
+
+TEST(HeapWarmup, TheTrimGivesBackWhatWasFreedInTheMiddleOfTheHeap) {
+    if (!plat::heapWarmupAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+    // An old screen's pictures, freed below what the new screen still holds: the heap's
+    // top does not move, so only a trim gives the pages back.
+    constexpr size_t kBlock = size_t(64) << 10, kBlocks = 384; // 24 MB
+    std::vector<void*> old;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        void* p = std::malloc(kBlock);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x5a, kBlock);
+        old.push_back(p);
+    }
+    void* kept = std::malloc(kBlock);
+    std::memset(kept, 1, kBlock);
+    for (void* p : old)
+        std::free(p);
+    long freed = residentKb();
+    plat::heapTrim();
+    long after = residentKb();
+    std::free(kept);
+    ASSERT_GT(freed, 0);
+    EXPECT_GT(freed - after, 16 * 1024) << "the freed pages stayed resident";
+}

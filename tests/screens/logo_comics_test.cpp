@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -218,6 +219,29 @@ TEST_F(Screens, AComicPageSaysAClickGoesOnOnceItIsIn) {
     advance(25);
     EXPECT_FALSE(tap->IsHidden());
     EXPECT_EQ(comics->Child(0), tap) << "the cue lies under the page";
+}
+
+// Each page writes its own words over its picture, above the page and under the cue: the
+// intro page its title and three captions, the final page its title and two.
+TEST_F(Screens, AComicPageWritesItsOwnWordsOverItsPicture) {
+    std::string layout = "[Main]\nx=0\ny=0\nxs=320\nys=240\n[Tap]\ntype=text\nisIgnore=1\nxs=320\nys=30\n";
+    for (const char* words : {"Title", "Caption1", "Caption2", "Caption3", "TitleWin", "CaptionWin1", "CaptionWin2"})
+        layout += std::string("[") + words + "]\ntype=text\nxs=320\nys=30\nname=" + words + "\n";
+    layout += "[Back]\ntype=sprite\nxs=320\nys=240\n[BackWin]\ntype=sprite\nxs=320\nys=240\n";
+    game_.folder().write("data/menu/comics.ini", layout);
+    struct Case {
+        bool win;
+        std::vector<std::string> children; // in drawing order, the cue first
+    } cases[] = {{false, {"Tap", "Title", "Caption1", "Caption2", "Caption3", "Back"}},
+                 {true, {"Tap", "TitleWin", "CaptionWin1", "CaptionWin2", "BackWin"}}};
+    for (const Case& c : cases) {
+        UIComics page(c.win);
+        std::vector<std::string> children;
+        for (int i = 0; i < page.ChildCount(); ++i)
+            children.emplace_back(page.Child(i)->name);
+        EXPECT_EQ(children, c.children) << (c.win ? "final page" : "intro page");
+        EXPECT_EQ(tt::test::narrow(page.Child(1)->text), c.win ? "TitleWin" : "Title");
+    }
 }
 
 } // namespace

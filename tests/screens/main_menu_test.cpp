@@ -1,6 +1,7 @@
 // The main menu and the options window over it, built from small layouts in a scratch game
 // folder, driven by mouse events as the window procedure sends them.
 #include "files/ini.h"
+#include "files/language.h"
 #include "game/balance.h"
 #include "platform/fs.h"
 #include "profile/progress.h"
@@ -288,6 +289,69 @@ TEST_F(MainMenu, OptionsWithoutAProgressOnlyMoveTheirSliders) {
     for (Case c : {Case{0.0f, 0.0f}, Case{0.029f, 0.0f}, Case{0.03f, 0.03f}, Case{0.97f, 0.97f}, Case{0.971f, 1.0f},
                    Case{0.5f, 0.5f}})
         EXPECT_FLOAT_EQ(Game::snapVolume(c.in), c.out) << c.in;
+}
+
+// A language file as a data author writes it: UTF-16 with its mark, keys before any section.
+std::string languageFile(const std::u16string& text) {
+    std::string out = "\xFF\xFE";
+    for (char16_t c : text)
+        out += char(c & 0xFF), out += char(c >> 8);
+    return out;
+}
+
+// The chooser steps through the files of data/lang/ in the order of their names, wrapping
+// round; each step shows at once in the options, in the menu once they close, and is kept.
+TEST_F(MainMenu, TheLanguageChosenInTheOptionsShowsAtOnceAndIsKept) {
+    game_.folder().write("data/lang/en.ini", languageFile(u"#LANGUAGE=English\r\n#PLAY=Play\r\n#DONE=Done\r\n"));
+    game_.folder().write("data/lang/de.ini", languageFile(u"#LANGUAGE=Deutsch\r\n#PLAY=Spielen\r\n"));
+    game_.folder().write("data/lang/sv.ini", languageFile(u"#LANGUAGE=Svenska\r\n#PLAY=Spela\r\n#DONE=Klar\r\n"));
+    // The layouts above with their texts named: the first section of a name is the one read.
+    auto named = [](std::string layout, const std::string& section, const char* name) {
+        const size_t next = layout.find("\n[", layout.find("[" + section + "]") + 1);
+        return layout.insert(next == std::string::npos ? layout.size() : next + 1, std::string("name=") + name + "\n");
+    };
+    game_.folder().write("data/menu/main.ini", named(kMainLayout, "Start", "#PLAY"));
+    // The arrows of 20 x 20 either side of the name, over the sliders.
+    game_.folder().write("data/menu/options.ini",
+                         named(kOptionsLayout, "OptionsMenu", "#DONE") +
+                             "[LanguagePrev]\ntype=sprite\nstage=1\nx=10\ny=10\nxs=20\nys=20\n"
+                             "[LanguageName]\ntype=text\nx=30\ny=10\nxs=100\nys=20\n"
+                             "[LanguageNext]\ntype=sprite\nstage=1\nx=130\ny=10\nxs=20\nys=20\n");
+    iniReleaseAll();
+    languageSelect("en");
+    UIMainMenu* m = showMenu();
+    EXPECT_EQ(narrow(m->FindChild("Start")->text), "Play");
+    click(m, 50, 100);
+    auto* options = dynamic_cast<UIOptions*>(m->Popup());
+    ASSERT_NE(options, nullptr);
+    auto shown = [&](const char* control) { return narrow(options->FindChild(control)->text); };
+    EXPECT_EQ(shown("LanguageName"), "English");
+
+    struct Case {
+        int x; // the arrow pressed (the window's corner is at 10, 20)
+        const char *code, *name, *done;
+    } cases[] = {{150, "sv", "Svenska", "Klar"},
+                 {150, "de", "Deutsch", "Done"}, // past the last: the first; a text it lacks in English
+                 {30, "sv", "Svenska", "Klar"},
+                 {30, "en", "English", "Done"},
+                 {30, "de", "Deutsch", "Done"}};
+    for (const Case& c : cases) {
+        click(m, c.x, 40);
+        advance(m, 25); // the window is built again in the next step
+        EXPECT_EQ(languageCurrent(), c.code);
+        EXPECT_EQ(shown("LanguageName"), c.name);
+        EXPECT_EQ(shown("OptionsMenu"), c.done);
+        EXPECT_STREQ(profgameGetString("main", "language", ""), c.code);
+        // The focus stays on the arrow, as for the keys and the pad.
+        ASSERT_NE(options->SelectedChild(), nullptr);
+        EXPECT_STREQ(options->SelectedChild()->name, c.x == 150 ? "LanguageNext" : "LanguagePrev");
+    }
+    EXPECT_EQ(narrow(m->FindChild("Start")->text), "Play") << "the menu waits for the options to close";
+    click(m, 140, 190);
+    EXPECT_EQ(m->Popup(), nullptr);
+    advance(m, 25);
+    EXPECT_EQ(narrow(m->FindChild("Start")->text), "Spielen");
+    languageSelect(LANGUAGE_SOURCE);
 }
 
 // The menu says who is playing: the current player's name stands for "%s" in the layout's

@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
         setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 0);
     }
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0); // for the game processes the tests start
+    // The game takes its language from the locale: the tests' runs speak English whatever
+    // the machine's, unless a test chooses one.
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "C", 1);
     setenv("TT_TEST_DATA", TT_TEST_DATA_DIR, 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLogPerTest);

@@ -15,6 +15,7 @@
 
 #include "expected.h"
 
+#include "files/language.h"
 #include "graphics/font_desc.h"
 
 #include <cstdint>
@@ -39,6 +40,7 @@ constexpr const char* kDwarfs = "data/dwarfs/dwarfs.ini";
 constexpr const char* kBonuses = "data/bonus/bonuses.ini";
 constexpr const char* kHints = "data/hints.ini";
 constexpr const char* kTranslation = "data/translation.ini";
+constexpr const char* kOptionsLayout = "data/menu/options.ini";
 
 // Names folded as the game compares them: ASCII case ignored, '\' read as '/'.
 std::string fold(std::string_view s);
@@ -130,6 +132,13 @@ private:
     void checkKeyFrames(const std::string& path);
     void checkShownText(const std::string& file, const std::string& section, const std::string& mainFont);
     void checkHintPages();
+    // The texts of every layout again in each further language; the options' chooser shows
+    // each language's own name.
+    void checkLanguages(const std::vector<std::string>& layouts);
+    void checkLanguageName(const sLanguage& language);
+    // Where a shown text's finding points: "file [section] key", and " (de)" when a language
+    // file gives the text.
+    std::string textAt(const std::string& file, const std::string& section, const std::string& key) const;
 
     // --- shown texts against their controls (check_text_fit.cpp) ---
     struct sTextBox {
@@ -170,6 +179,7 @@ private:
     std::map<std::string, std::vector<std::string>> sectionCache_;
     std::map<std::string, sPictureInfo> pictures_;
     std::map<std::string, std::unique_ptr<sFontTable>> fonts_;
+    std::string language_; // the language the texts are checked in, empty for the old single file
 };
 
 } // namespace datacheck

@@ -137,7 +137,14 @@ void cChecker::checkShownText(const std::string& file, const std::string& s, con
         return;
     std::u16string text = iniGetTranslatedText(file.c_str(), s.c_str(), "name");
     if ((*raw)[0] == '#' && text.empty()) {
-        finding(where(file, s, "name"), "text " + quoted(*raw) + " not in " + kTranslation);
+        finding(textAt(file, s, "name"),
+                "text " + quoted(*raw) + " not in " + (language_.empty() ? kTranslation : languageFile(language_)));
+        return;
+    }
+    if ((*raw)[0] == '#' && !language_.empty() &&
+        !iniGetText(languageFile(language_).c_str(), nullptr, raw->c_str(), nullptr)) {
+        finding(textAt(file, s, "name"),
+                "text " + quoted(*raw) + " not in " + languageFile(language_) + " (the English one is shown)");
         return;
     }
     std::string font = value(file, s, "font");
@@ -147,8 +154,47 @@ void cChecker::checkShownText(const std::string& file, const std::string& s, con
         return;
     }
     if (const sFontTable* table = checkFont(where(file, font.empty() ? "Main" : s, "font"), fontPath)) {
-        checkGlyphs(where(file, s, "name"), fontPath, *table, text, "");
+        checkGlyphs(textAt(file, s, "name"), fontPath, *table, text, "");
         checkTextFits(file, s, *table);
+    }
+}
+
+std::string cChecker::textAt(const std::string& file, const std::string& section, const std::string& key) const {
+    return where(file, section, key) + (language_.empty() ? "" : " (" + language_ + ")");
+}
+
+void cChecker::checkLanguages(const std::vector<std::string>& layouts) {
+    const std::vector<sLanguage> languages = languageList();
+    for (const sLanguage& language : languages) {
+        ++filesRead_;
+        language_ = languageSelect(language.code);
+        checkLanguageName(language);
+        if (language.code == LANGUAGE_SOURCE)
+            continue; // the layouts were read in it
+        for (const std::string& file : layouts) {
+            const std::string mainFont = value(file, "Main", "font");
+            for (const std::string& s : sectionsWithIncludes(file))
+                if (!plat::equalsNoCase(s, "Main"))
+                    checkShownText(file, s, mainFont);
+        }
+    }
+    language_ = languageSelect(LANGUAGE_SOURCE);
+}
+
+// The chooser writes the name with the font of its "LanguageName" control.
+void cChecker::checkLanguageName(const sLanguage& language) {
+    const std::string file = kOptionsLayout, s = "LanguageName";
+    const std::string at = where(languageFile(language.code), "", LANGUAGE_NAME_KEY);
+    if (!iniGetText(languageFile(language.code).c_str(), nullptr, LANGUAGE_NAME_KEY, nullptr))
+        finding(at, "the language names itself nowhere (Options shows " + quoted(language.code) + ")");
+    if (!hasSection(file, s))
+        return;
+    std::string fontPath = value(file, s, "font");
+    if (fontPath.empty())
+        fontPath = value(file, "Main", "font");
+    if (const sFontTable* table = fontPath.empty() ? nullptr : checkFont(where(file, s, "font"), fontPath)) {
+        checkGlyphs(at, fontPath, *table, language.name, "");
+        checkTextInBox(at, language.name, *table, textBox(file, s));
     }
 }
 

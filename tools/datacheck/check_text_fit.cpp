@@ -64,7 +64,7 @@ void cChecker::checkTextFits(const std::string& file, const std::string& s, cons
     for (const char* key : {"name", kAlternativeTextKeys[0], kAlternativeTextKeys[1], kAlternativeTextKeys[2]}) {
         if (!get(file, s, key))
             continue;
-        checkTextInBox(where(file, s, key), iniGetTranslatedText(file.c_str(), s.c_str(), key), font, box);
+        checkTextInBox(textAt(file, s, key), iniGetTranslatedText(file.c_str(), s.c_str(), key), font, box);
     }
     if (!get(file, s, kQuestionKey) || !hasSection(kDialogLayout, kDialogText))
         return;
@@ -72,7 +72,7 @@ void cChecker::checkTextFits(const std::string& file, const std::string& s, cons
     if (dialogFont.empty())
         dialogFont = value(kDialogLayout, "Main", "font");
     if (const sFontTable* table = dialogFont.empty() ? nullptr : checkFont(where(kDialogLayout), dialogFont))
-        checkTextInBox(where(file, s, kQuestionKey), iniGetTranslatedText(file.c_str(), s.c_str(), kQuestionKey),
+        checkTextInBox(textAt(file, s, kQuestionKey), iniGetTranslatedText(file.c_str(), s.c_str(), kQuestionKey),
                        *table, textBox(kDialogLayout, kDialogText));
 }
 
@@ -91,8 +91,9 @@ void cChecker::checkTextInBox(const std::string& at, const std::u16string& text,
         widest = std::max(widest, measure(line));
     const int count = int(lines.size());
     // A label's lines follow each other; a picture control's stand two line heights apart.
-    // A glyph's cell carries room for its outline and shadow: its ink takes about half.
-    const int step = box.label ? lineHeight : 2 * lineHeight;
+    // Either steps by the font's own line height, whatever the glyphs' scale. A glyph's cell
+    // carries room for its outline and shadow: its ink takes about half.
+    const int step = box.label ? font.lineHeight : 2 * font.lineHeight;
     const int height = (count - 1) * step + lineHeight / 2;
     const int room = box.width - 2 * kTextMargin;
     if (widest > room)

@@ -181,8 +181,12 @@ int cChecker::run(const sOptions& options) {
     checkBonuses();
     checkLevels();
     checkHintPages();
-    for (const std::string& file : layoutFiles())
+    // Every layout in English (or in the old single file), then its texts in each other language.
+    language_ = languageSelect(LANGUAGE_SOURCE);
+    const std::vector<std::string> layouts = layoutFiles();
+    for (const std::string& file : layouts)
         checkLayout(file);
+    checkLanguages(layouts);
     checkExpected();
     checkPackMembers();
 
