@@ -326,7 +326,7 @@ namespace {
 
 // Pictures that each take a page of their own (two of 129 x 129 do not fit on one): more
 // pages than one shared GL texture holds, so that a second is begun.
-constexpr int kPages = 70, kPageSide = 129;
+constexpr int kPages = 100, kPageSide = 129;
 
 // Every page's picture drawn in the ways that read texels beside the ones they show:
 // minified, magnified at the page's far corner, turned at fractions of a pixel, and 1:1;

@@ -34,9 +34,9 @@ public:
         bool fresh = false;
     };
 
-    // The layers of a shared array: 64 pages of 256 x 256 texels take 16 MB in 32 bits,
-    // enough for the pages of the game's busiest level in two arrays.
-    static constexpr int kLayers = 64;
+    // The layers of a shared array: 96 pages of 256 x 256 texels take 24 MB in 32 bits,
+    // enough for the pages of the game's busiest level with the first screen's in one.
+    static constexpr int kLayers = 96;
 
     // share: textures of one kind share arrays of kLayers layers; otherwise one layer each.
     void configure(bool share) { share_ = share; }
