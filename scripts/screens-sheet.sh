@@ -62,4 +62,8 @@ state restart_question 160 "100 click left 512 700\n120 move 892 36\n122 click l
 state restarted 200 "100 click left 512 700\n120 move 892 36\n122 click left 892 36\n130 move 600 320\n135 click left 600 320\n150 move 392 490\n152 click left 392 490\n" --level 3
 state comic_final 680 "100 click left 512 700\n120 text win\n600 move 738 696\n605 click left 738 696\n" --level 30
 state results_stars 560 "100 click left 512 700\n120 text win\n" --level 3
+# The level editor: its start page from the map's "Editor", then level 1 open with the settings
+# panel shown and a palette item pointed at.
+state editor_start 230 "${past_logo}150 move 512 272\n155 click left 512 272\n190 move 670 712\n195 click left 670 712\n"
+state editor_panel 40 "10 move 614 24\n12 click left 614 24\n20 move 152 80\n" --edit 1
 sheet_finish 4 "$sheet" screens

@@ -6,6 +6,7 @@
 #include "app/effect_preview.h"
 #include "editor/editor_screen.h"
 #include "files/ini.h"
+#include "files/language.h"
 #include "fx/random.h"
 #include "game/game.h"
 #include "game/level_preview.h"
@@ -46,7 +47,7 @@ bool appStartEditor() {
     std::string why;
     if (!(o.editLevel > 0 ? Editor::editorOpenShipped(o.editLevel, &why) : Editor::editorOpenFile(o.edit, &why))) {
         std::fprintf(stderr, "tinsel-trails: %s\n", why.c_str());
-        plat::messageBox("Level editor", why);
+        plat::messageBox(languageText8("#EDITOR_START_TITLE", "Level editor"), why);
         return false;
     }
     gameCursorCreate();

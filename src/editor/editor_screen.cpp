@@ -3,6 +3,7 @@
 #include "anim/animations.h"
 #include "editor/level_save.h"
 #include "files/ini.h"
+#include "files/language.h"
 #include "game/balance.h"
 #include "game/house.h"
 #include "game/level_pack.h"
@@ -49,6 +50,26 @@ void (*g_leave)() = nullptr;
 bool g_newSession = false; // the screen shows the session from its first step
 
 bool named(const UIWnd* w, const char* name) { return w && plat::equalsNoCase(w->name, name); }
+
+// The layout's text of a key of [Main] in the chosen language, in the font's 8 bits, each "%s"
+// and "%d" in turn standing for the next of `values`.
+std::string layoutText(const char* key, const std::vector<std::string>& values = {}) {
+    std::string text;
+    for (const char16_t* c = iniGetTranslatedText(kLayout, "Main", key); *c; ++c)
+        text += char(*c & 0xFF);
+    return languageFill(text, values);
+}
+
+// A figure with one decimal, written with the language's decimal mark.
+std::string decimalText(double value) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.1f", value);
+    std::string text = figure;
+    const std::string mark = layoutText("decimal");
+    if (const size_t dot = text.find('.'); dot != std::string::npos && !mark.empty())
+        text.replace(dot, 1, mark);
+    return text;
+}
 
 void startSession() {
     if (g_session)
@@ -180,11 +201,10 @@ UIEditor::UIEditor() : session_(editorSession()) {
     Rebuild();
     if (g_newSession) {
         g_newSession = false;
-        SetStatus(session_.openedFrom.empty()
-                      ? "A new level: click a palette item (point at it for its name), then the field."
-                      : "Editing " + fileNameOf(session_.openedFrom) + ".");
+        SetStatus(session_.openedFrom.empty() ? layoutText("newLevel")
+                                              : layoutText("editing", {fileNameOf(session_.openedFrom)}));
     } else if (!session_.savedAs.empty()) {
-        SetStatus("Back from trying " + fileNameOf(session_.savedAs) + ".");
+        SetStatus(layoutText("backFromTry", {fileNameOf(session_.savedAs)}));
     }
     musicPlayIfKnown("workshop", 1);
 }
@@ -292,8 +312,8 @@ void UIEditor::Select(const std::string& section) {
     if (!section.empty()) {
         const sPaletteKind* kind =
             paletteKindOf(session_.level.Type(section), session_.level.Document().Get(section, "anim0"));
-        SetStatus((kind ? std::string(kind->name) : session_.level.Type(section)) + " (" + section + "): drag it" +
-                  (session_.level.CanTurn(section) ? ", R turns it" : "") + ", Delete removes it.");
+        SetStatus(layoutText(session_.level.CanTurn(section) ? "pickedTurn" : "picked",
+                             {kind ? paletteText(*kind) : session_.level.Type(section), section}));
     }
 }
 
@@ -326,8 +346,7 @@ int UIEditor::OnKeyDown(int code, int32_t param) {
         if (const int item = PaletteAt(px, py); item >= 0 || (py >= kPaletteTop && py < kPaletteBottom)) {
             armed_ = item == armed_ ? -1 : item;
             if (armed_ >= 0)
-                SetStatus(std::string(paletteForLook(look_)[size_t(armed_)]->name) +
-                          ": click the field to place it (Escape: no).");
+                SetStatus(layoutText("armed", {paletteText(*paletteForLook(look_)[size_t(armed_)])}));
             return 1;
         }
         if (py >= kStatusTop)
@@ -436,7 +455,7 @@ int UIEditor::OnMouseMove(int buttons, int32_t position) {
     if (over != hovered_) {
         hovered_ = over;
         if (over >= 0 && armed_ < 0)
-            SetStatus(std::string(paletteForLook(look_)[size_t(over)]->name) + ": click it, then the field.");
+            SetStatus(layoutText("hover", {paletteText(*paletteForLook(look_)[size_t(over)])}));
     }
     if (dragging_) {
         if (std::abs(px - grabX_ - dragX_) + std::abs(py - grabY_ - dragY_) >= kDragStart || dragMoved_) {
@@ -493,8 +512,7 @@ int UIEditor::OnCommand(UIWnd* source) {
 
 void UIEditor::SwitchGrid() {
     session_.grid = !session_.grid;
-    SetStatus(session_.grid ? "Grid on: what is placed or moved snaps to 32 pixels (G switches it)."
-                            : "Grid off: things go where they are put.");
+    SetStatus(layoutText(session_.grid ? "gridOn" : "gridOff"));
 }
 
 void UIEditor::ShowPanel(bool open) {
@@ -545,17 +563,17 @@ bool UIEditor::Save() {
         session_.savedAs.empty() ? levelSaveFileName(folder, session_.openedFrom) : fileNameOf(session_.savedAs);
     std::string why;
     if (!levelSave(session_.level, folder, name, &why)) {
-        SetStatus("Not saved: " + why);
+        SetStatus(layoutText("notSaved", {why}));
         return false;
     }
     session_.savedAs = folder + "/" + name;
-    SetStatus("Saved as " + name + " in your own levels.");
+    SetStatus(layoutText("saved", {name}));
     return true;
 }
 
 void UIEditor::Try() {
     if (session_.level.Sledge().empty()) {
-        SetStatus("The level needs a sledge before it can be played.");
+        SetStatus(layoutText("needSledgePlay"));
         return;
     }
     if (!Save())
@@ -566,34 +584,32 @@ void UIEditor::Try() {
 void UIEditor::Check() {
     if (session_.check.Running()) {
         session_.check.Stop();
-        SetStatus("The check was stopped.");
+        SetStatus(layoutText("checkStopped"));
         return;
     }
     if (session_.level.Sledge().empty()) {
-        SetStatus("The level needs a sledge before it can be checked.");
+        SetStatus(layoutText("needSledgeCheck"));
         return;
     }
     if (!Save())
         return;
     if (!session_.check.Start(plat::executablePath(), session_.savedAs))
-        SetStatus("The check cannot start.");
+        SetStatus(layoutText("checkNoStart"));
     session_.checkShown = true;
 }
 
 void UIEditor::DrawCheckStatus() {
     if (!session_.checkShown)
         return;
-    char line[200];
     const sCheckSummary s = session_.check.Summary();
+    std::string line;
     if (session_.check.Running())
-        std::snprintf(line, sizeof line, "Checking: %d of %d plays done (Check it again stops it)...",
-                      session_.check.Done(), cLevelCheck::kSeeds);
+        line = layoutText("checking", {std::to_string(session_.check.Done()), std::to_string(cLevelCheck::kSeeds)});
     else if (s.plays == 0)
-        std::snprintf(line, sizeof line, "The check could not play the level.");
+        line = layoutText("checkFailed");
     else
-        std::snprintf(line, sizeof line,
-                      "Checked: won %d, lost %d of %d plays; difficulty %.1f \xB1 %.1f (level 1: 4, level 30: 67).",
-                      s.won, s.lost, s.plays, s.difficulty, s.error);
+        line = layoutText("checked", {std::to_string(s.won), std::to_string(s.lost), std::to_string(s.plays),
+                                      decimalText(s.difficulty), decimalText(s.error)});
     if (status_ != line)
         SetStatus(line);
     if (!session_.check.Running())
@@ -603,7 +619,7 @@ void UIEditor::DrawCheckStatus() {
 void UIEditor::Leave() {
     if (session_.level.Changed() && !leaveAsked_) {
         leaveAsked_ = true;
-        SetStatus("The level has changes that are not saved: Back again leaves without them, Save keeps them.");
+        SetStatus(layoutText("unsaved"));
         return;
     }
     action_ = LEAVE;
@@ -754,7 +770,7 @@ public:
             }
         if (own_.empty())
             if (UIWnd* w = FindChild("OwnTitle"))
-                w->SetText("You have made no levels yet.");
+                w->SetText("%s", layoutText("noOwn").c_str());
     }
     int OnMouseMove(int buttons, int32_t position) override {
         HoverSelect(plat::positionX(position), plat::positionY(position));
@@ -783,7 +799,7 @@ public:
                 if (editorOpenFile(own_[i], &why))
                     next_ = OPEN;
                 else
-                    source->SetText("%s", "(damaged)");
+                    source->SetText("%s", layoutText("damaged").c_str());
                 return 1;
             }
         if (named(source, "StartBack"))

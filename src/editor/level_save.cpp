@@ -2,6 +2,7 @@
 
 #include "files/file.h"
 #include "files/ini.h"
+#include "files/language.h"
 #include "game/level_pack.h"
 #include "platform/fs.h"
 
@@ -49,7 +50,7 @@ std::string levelSaveFileName(const std::string& folder, const std::string& open
 bool levelSave(cLevelEdit& level, const std::string& folder, const std::string& fileName, std::string* why) {
     if (!plat::makeDirectories(folder)) {
         if (why)
-            *why = "the folder " + folder + " cannot be made";
+            *why = languageFill(languageText8("#EDITOR_FOLDER_FAILED", "the folder %s cannot be made"), {folder});
         return false;
     }
     const std::string path = folder + "/" + fileName;
@@ -62,7 +63,8 @@ bool levelSave(cLevelEdit& level, const std::string& folder, const std::string& 
     const char* player = profileCurrentPlayer();
     if (!Game::packAddLevel(folder, fileName, kOwnPackName, player ? player : "")) {
         if (why)
-            *why = "the pack file of " + folder + " cannot be written";
+            *why =
+                languageFill(languageText8("#EDITOR_PACK_FAILED", "the pack file of %s cannot be written"), {folder});
         return false;
     }
     iniReleaseAll();
@@ -76,9 +78,9 @@ bool levelOpen(cLevelEdit& level, const std::string& path, int shippedLevel, std
     const int size = fileReadAll(path.c_str(), &bytes);
     std::string fault;
     if (size < 0 || !bytes)
-        fault = "it is empty or cannot be read";
+        fault = languageText8("#EDITOR_UNREADABLE", "it is empty or cannot be read");
     else if (size > kLargestLevelFile)
-        fault = "it is too large for a level file";
+        fault = languageText8("#EDITOR_TOO_LARGE", "it is too large for a level file");
     else
         level.Load(std::string(reinterpret_cast<const char*>(bytes), size_t(size)), shippedLevel, &fault);
     if (bytes)
@@ -86,7 +88,8 @@ bool levelOpen(cLevelEdit& level, const std::string& path, int shippedLevel, std
     if (fault.empty())
         return true;
     if (why)
-        *why = "The level file " + path + " cannot be edited: " + fault + ".";
+        *why = languageFill(languageText8("#EDITOR_OPEN_FAILED", "The level file %s cannot be edited: %s."),
+                            {path, fault});
     return false;
 }
 

@@ -1,7 +1,9 @@
 #include "editor/palette.h"
 
+#include "files/language.h"
 #include "platform/fs.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace Editor {
@@ -116,6 +118,14 @@ int lookFromName(const std::string& name) {
 std::string lookBackground(int look) {
     static const char* const kBackgrounds[LOOK_COUNT] = {"Map1_Back", "Map11_Back", "Map21_Back"};
     return kBackgrounds[look >= 0 && look < LOOK_COUNT ? look : 0];
+}
+
+std::string paletteText(const sPaletteKind& kind) {
+    std::string key = "#EDITOR_KIND_";
+    for (const char* c = kind.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            key += char(std::toupper(static_cast<unsigned char>(*c)));
+    return languageText8(key.c_str(), kind.name);
 }
 
 const std::vector<sPaletteKind>& paletteKinds() {

@@ -31,7 +31,7 @@ enum ePaletteRole {
 using sKeyList = std::vector<std::pair<std::string, std::string>>;
 
 struct sPaletteKind {
-    const char* name;    // shown to the player
+    const char* name;    // in English; shown through the language's "#EDITOR_KIND_<NAME>"
     const char* base;    // the section name's stem
     const char* type;    // the level file's type
     const char* picture; // animation shown in the palette (null: a drawn mark)
@@ -40,6 +40,9 @@ struct sPaletteKind {
     sKeyList keys; // every key after type, x and y, in the order the shipped levels write them
 };
 
+// The kind's name in the chosen language: "#EDITOR_KIND_" and the English name's letters, in
+// capitals ("Big fir": "#EDITOR_KIND_BIGFIR"), else the English name.
+std::string paletteText(const sPaletteKind& kind);
 // Every kind, in the palette's order.
 const std::vector<sPaletteKind>& paletteKinds();
 // The kinds offered for a look, in order.

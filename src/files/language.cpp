@@ -155,3 +155,16 @@ std::string languageText8(const char* name, const char* fallback) {
         out += char(*c & 0xFF);
     return out;
 }
+
+std::string languageFill(std::string text, const std::vector<std::string>& values) {
+    size_t at = 0;
+    for (const std::string& value : values) {
+        const size_t s = text.find("%s", at), d = text.find("%d", at);
+        at = std::min(s, d);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
+}

@@ -46,3 +46,6 @@ const char16_t* languageLookup(const char* name);
 // The same for a text the code shows in 8 bits (a message box): Latin-1, the fallback when
 // no file has it.
 std::string languageText8(const char* name, const char* fallback);
+// `text` with each "%s" and "%d" in turn replaced by the next of `values` (a translation may
+// put a name and a number where its language wants them, in their order).
+std::string languageFill(std::string text, const std::vector<std::string>& values);

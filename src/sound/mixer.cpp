@@ -30,6 +30,18 @@ struct Voice {
     uint32_t frequency = 0;
     int32_t gainL = 65536, gainR = 65536;
 
+    // As new, for a buffer that takes it from the mixer's spares.
+    void reset() {
+        samples.reset();
+        state.store(0, std::memory_order_relaxed);
+        slot = 0;
+        owner = nullptr;
+        startedAs = pos = step = 0;
+        volume = pan = 0;
+        frequency = 0;
+        gainL = gainR = 65536;
+    }
+
     bool playing() const { return state.load(std::memory_order_relaxed) & kStatusPlaying; }
     bool looping() const { return state.load(std::memory_order_relaxed) & kStatusLooping; }
 };
@@ -149,7 +161,7 @@ SoundBuffer& SoundBuffer::operator=(SoundBuffer&& o) noexcept {
 
 void SoundBuffer::release() {
     if (voice_ && mixer_)
-        mixer_->removeVoice(voice_.get());
+        mixer_->removeVoice(std::move(voice_));
     voice_.reset();
     mixer_ = nullptr;
 }
@@ -158,9 +170,10 @@ bool SoundBuffer::duplicate(SoundBuffer& out) const {
     out.release();
     if (!voice_)
         return false;
-    auto v = std::make_shared<Voice>();
+    std::shared_ptr<Voice> v;
     {
         std::lock_guard<std::mutex> g(mixer_->mutex_);
+        v = mixer_->spareVoice();
         v->samples = voice_->samples;
         v->volume = voice_->volume;
         v->pan = voice_->pan;
@@ -321,7 +334,11 @@ bool Mixer::createBuffer(uint32_t bytes, const PcmFormat& format, SoundBuffer& o
         return false;
     // 8-bit silence is 128, 16-bit silence is 0.
     s->data.assign(size_t(s->frames) * s->format.blockAlign, format.bitsPerSample == 8 ? 128 : 0);
-    auto v = std::make_shared<Voice>();
+    std::shared_ptr<Voice> v;
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        v = spareVoice();
+    }
     v->samples = std::move(s);
     v->frequency = std::clamp(format.samplesPerSec, kFrequencyMin, kFrequencyMax);
     v->step = stepFor(v->frequency);
@@ -338,13 +355,27 @@ void Mixer::addVoice(const std::shared_ptr<Voice>& v) {
     voices_.push_back(v);
 }
 
-void Mixer::removeVoice(Voice* v) {
+void Mixer::removeVoice(std::shared_ptr<Voice> v) {
     std::lock_guard<std::mutex> g(mutex_);
     stopVoice(*v);
     const size_t i = v->slot;
     voices_[i] = std::move(voices_.back());
     voices_[i]->slot = i;
     voices_.pop_back();
+    // Nobody else holds it now: kept for the next buffer, without its samples, which go
+    // when their last buffer does.
+    if (v.use_count() == 1 && spareVoices_.size() < kSpareVoices) {
+        v->reset();
+        spareVoices_.push_back(std::move(v));
+    }
+}
+
+std::shared_ptr<Voice> Mixer::spareVoice() {
+    if (spareVoices_.empty())
+        return std::make_shared<Voice>();
+    std::shared_ptr<Voice> v = std::move(spareVoices_.back());
+    spareVoices_.pop_back();
+    return v;
 }
 
 void Mixer::stopVoice(Voice& v) {
@@ -379,19 +410,21 @@ void Mixer::mix(int16_t* out, uint32_t frames) {
     std::memset(acc, 0, size_t(frames) * 2 * sizeof(int32_t));
     // The playing voices by sound, the newest start first: of one sound only the newest
     // kMaxVoicesOfOneSound are heard.
+    // The keys sit in the list itself, so that the sort does not visit each voice.
     playing_.clear();
     for (auto& vp : voices_)
         if (vp->playing())
-            playing_.push_back(vp.get());
-    std::sort(playing_.begin(), playing_.end(), [](const Voice* a, const Voice* b) {
-        return a->samples != b->samples ? a->samples.get() < b->samples.get() : a->startedAs > b->startedAs;
+            playing_.push_back({vp->samples.get(), vp->startedAs, vp.get()});
+    std::sort(playing_.begin(), playing_.end(), [](const PlayingVoice& a, const PlayingVoice& b) {
+        return a.samples != b.samples ? a.samples < b.samples : a.startedAs > b.startedAs;
     });
     size_t heardOfThisSound = 0;
     for (size_t i = 0; i < playing_.size(); ++i) {
-        Voice& v = *playing_[i];
-        heardOfThisSound = i > 0 && playing_[i - 1]->samples == v.samples ? heardOfThisSound + 1 : 1;
-        const bool goesOn =
-            heardOfThisSound <= kMaxVoicesOfOneSound ? mixVoice(v, acc, frames) : advanceVoice(v, frames);
+        Voice& v = *playing_[i].voice;
+        heardOfThisSound = i > 0 && playing_[i - 1].samples == playing_[i].samples ? heardOfThisSound + 1 : 1;
+        // A voice heard at a gain of nothing moves on as an unheard one does.
+        const bool heard = heardOfThisSound <= kMaxVoicesOfOneSound && (v.gainL | v.gainR) != 0;
+        const bool goesOn = heard ? mixVoice(v, acc, frames) : advanceVoice(v, frames);
         if (!goesOn)
             stopVoice(v);
     }

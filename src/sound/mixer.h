@@ -135,12 +135,22 @@ public:
 private:
     friend class SoundBuffer;
     void addVoice(const std::shared_ptr<Voice>& v);
-    void removeVoice(Voice* v);
-    void stopVoice(Voice& v); // under the mutex
+    void removeVoice(std::shared_ptr<Voice> v);
+    std::shared_ptr<Voice> spareVoice(); // under the mutex
+    void stopVoice(Voice& v);            // under the mutex
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
-    std::vector<Voice*> playing_;            // mix()'s own list, kept for its memory
+    // Released voices kept for new buffers: a sound played over and over (footsteps)
+    // allocates none once the crowd is out.
+    static constexpr size_t kSpareVoices = 4096;
+    std::vector<std::shared_ptr<Voice>> spareVoices_;
+    struct PlayingVoice {
+        const void* samples;
+        uint64_t startedAs;
+        Voice* voice;
+    };
+    std::vector<PlayingVoice> playing_;      // mix()'s own list, kept for its memory
     uint64_t starts_ = 0;                    // under the mutex
     std::vector<const void*> stoppedOwners_; // under the mutex
     std::vector<int32_t> accum_;

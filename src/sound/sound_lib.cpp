@@ -1,6 +1,7 @@
 // The sound library: entries built from the sound scripts, copies for playing, the
 // play, stop, volume and pan operations, and the dump for the log.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,54 @@ int g_panWidth = 0;
 // playing and still plays. At full speed hundreds of one-shots play at once, and a play
 // looks at a few entries instead of all of them.
 std::vector<sSoundEntry*> g_unchecked;
-std::vector<const void*> g_stopped; // the mixer's answer, kept for its memory
+std::vector<const void*> g_stopped;          // the mixer's answer, kept for its memory
+std::vector<sSoundEntry*> g_waiting, g_done; // the clean-up's own lists, kept for their memory
+
+// The entries the names played last were found as, looked at before the library: at full
+// speed the same few names are played thousands of times among a thousand copies. Entries
+// are only appended and compaction keeps their order, so the first entry of a name stays
+// the first until it is freed, and then it is forgotten here.
+std::array<sSoundEntry*, 8> g_found{};
+size_t g_foundNext = 0;
+
+sSoundEntry* firstOfName(const char* name) {
+    for (sSoundEntry* e : g_found)
+        if (e && sameSoundName(e->name, name))
+            return e;
+    for (sSoundEntry* e : g_lib)
+        if (e && sameSoundName(e->name, name)) {
+            g_found[g_foundNext] = e;
+            g_foundNext = (g_foundNext + 1) % g_found.size();
+            return e;
+        }
+    return nullptr;
+}
+
+// Freed entries kept for the next ones, each with the room of its variants: a sound played
+// over and over (footsteps) allocates nothing once the crowd is out.
+constexpr size_t kSpareEntries = 4096;
+std::vector<sSoundEntry*> g_spareEntries;
+
+sSoundEntry* newEntry() {
+    if (g_spareEntries.empty())
+        return new sSoundEntry;
+    sSoundEntry* e = g_spareEntries.back();
+    g_spareEntries.pop_back();
+    return e;
+}
+
+// An entry as new, its variants' room kept (their buffers and streams are gone already).
+void keepSpare(sSoundEntry* e) {
+    if (g_spareEntries.size() >= kSpareEntries) {
+        delete e;
+        return;
+    }
+    std::vector<sSoundVariant> room = std::move(e->variants);
+    room.clear();
+    *e = sSoundEntry{};
+    e->variants = std::move(room);
+    g_spareEntries.push_back(e);
+}
 
 void noteUnchecked(sSoundEntry* e) {
     if ((e->flags & kAuto) && !e->unchecked) {
@@ -137,7 +185,7 @@ void loadVariantOnce(sSoundVariant& v, int channel, bool loop, size_t firstEntry
 }
 
 void loadSection(const char* file, const char* section, size_t firstEntry) {
-    auto* e = new sSoundEntry;
+    sSoundEntry* e = newEntry();
     copyName(e->name, section);
     std::string name = iniGetString(file, section, "name", "");
     readEntryFlags(file, section, e);
@@ -177,7 +225,7 @@ std::vector<std::string> sectionNames(const char* file) {
 }
 
 sSoundEntry* copyOf(sSoundEntry* src, int channel) {
-    auto* e = new sSoundEntry;
+    sSoundEntry* e = newEntry();
     e->setField(kChannelMask, kChannelShift, uint32_t(channel) & 3u);
     e->setBits(kLoop, src->loops());
     e->setBits(kOnce, src->once());
@@ -277,7 +325,8 @@ void freeEntry(sSoundEntry* e) {
         g_unchecked.erase(std::remove(g_unchecked.begin(), g_unchecked.end(), e), g_unchecked.end());
     if (mixer())
         mixer()->forgetOwner(e);
-    delete e;
+    std::replace(g_found.begin(), g_found.end(), e, static_cast<sSoundEntry*>(nullptr));
+    keepSpare(e);
 }
 
 namespace {
@@ -297,7 +346,10 @@ void cleanUp() {
         for (const void* owner : g_stopped)
             noteUnchecked(static_cast<sSoundEntry*>(const_cast<void*>(owner)));
     }
-    std::vector<sSoundEntry*> waiting, done;
+    std::vector<sSoundEntry*>& waiting = g_waiting;
+    std::vector<sSoundEntry*>& done = g_done;
+    waiting.clear();
+    done.clear();
     waiting.swap(g_unchecked);
     for (sSoundEntry* e : waiting) {
         e->unchecked = false;
@@ -326,6 +378,10 @@ void resetServiceState() {
     g_jitterRandom = 125423;
     g_panRead = false;
     g_unchecked.clear();
+    g_found.fill(nullptr);
+    for (sSoundEntry* e : g_spareEntries)
+        delete e;
+    g_spareEntries.clear();
 }
 
 bool hasEntry(const char* name, int channel) {
@@ -412,16 +468,14 @@ sSoundEntry* sndGet(const char* name, int channel) {
     if (!name)
         return nullptr;
     Guard g(lock());
-    for (sSoundEntry* e : g_lib) {
-        if (!e || !sameSoundName(e->name, name))
-            continue;
+    if (sSoundEntry* e = firstOfName(name)) {
         if (!e->once())
             return copyOf(e, channel);
         return sndIsPlaying(e) ? nullptr : e;
     }
     if (!hasSoundExtension(name))
         return nullptr;
-    auto* e = new sSoundEntry;
+    sSoundEntry* e = newEntry();
     copyName(e->name, name);
     e->setField(kChannelMask, kChannelShift, uint32_t(channel) & 3u);
     e->setField(kCountMask, kCountShift, 1);

@@ -14,6 +14,27 @@ const std::vector<sLanguage> kShipped = {
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set decides; a language without a file,
 // and the plain C locale, give English.
+// A translation puts the names and numbers where its words want them, in their order.
+TEST(LanguageFill, EachPlaceInTurnTakesTheNextValue) {
+    const struct {
+        const char* text;
+        std::vector<std::string> values;
+        const char* filled;
+    } cases[] = {
+        {"won %d, lost %d of %d", {"16", "0", "16"}, "won 16, lost 0 of 16"},
+        {"%s (%s): drag it", {"Fir", "TreeMedium"}, "Fir (TreeMedium): drag it"},
+        {"%d of %s", {"3", "x"}, "3 of x"},
+        // A value that holds a place of its own is not filled again.
+        {"Saved as %s in %s.", {"100%s.ini", "my levels"}, "Saved as 100%s.ini in my levels."},
+        // More values than places, and places left without a value, stay as they are.
+        {"Editing %s.", {"a.ini", "b.ini"}, "Editing a.ini."},
+        {"%d of %d", {"2"}, "2 of %d"},
+        {"No places, 100%", {"1"}, "No places, 100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(languageFill(c.text, c.values), c.filled) << c.text;
+}
+
 TEST(LanguageFromEnvironment, TheFirstSetLocaleVariableDecides) {
     struct Case {
         const char *lcAll, *lcMessages, *lang, *expected;

@@ -368,6 +368,38 @@ TEST(Mixer, TheCopyStartedLongestAgoIsTheOneLeftUnheardAndOtherSoundsAreNotCount
     EXPECT_EQ(run(m, 1)[0], 7);
 }
 
+// A voice at no volume is not added in, but moves on as one heard: turned up, it goes on
+// where it would have been, and it ends when it would have.
+TEST(Mixer, AVoiceTurnedDownToNothingMovesOnAsOneHeard) {
+    struct Case {
+        const char* what;
+        bool loop;
+        uint32_t silentFrames;
+        int16_t next; // the first sample heard once it is turned up
+        uint32_t status;
+    } cases[] = {
+        {"half-way", false, 2, 30, kStatusPlaying},
+        {"round the loop", true, 7, 40, kStatusPlaying | kStatusLooping},
+        {"past its end", false, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer m;
+        SoundBuffer b = mono16(m, {10, 20, 30, 40});
+        b.setOwner(&b);
+        b.setVolume(kVolumeSilent);
+        b.play(c.loop);
+        const std::vector<int16_t> silent = run(m, c.silentFrames);
+        EXPECT_EQ(std::count(silent.begin(), silent.end(), 0), std::ptrdiff_t(silent.size()));
+        EXPECT_EQ(b.status(), c.status);
+        b.setVolume(0);
+        EXPECT_EQ(run(m, 1)[0], c.next);
+        std::vector<const void*> stopped;
+        m.takeStopped(stopped);
+        EXPECT_EQ(stopped.size(), c.status ? 0u : 1u);
+    }
+}
+
 TEST(Mixer, StatusIsReadWhileAnotherThreadMixes) {
     Mixer m;
     SoundBuffer original = mono16(m, std::vector<int16_t>(64, 10));
@@ -444,5 +476,59 @@ TEST(Mixer, EveryStopOfAPlayingBufferNamesItsOwnerOnce) {
         EXPECT_EQ(stopped, std::vector<const void*>(c.named, &m));
         m.takeStopped(stopped);
         EXPECT_TRUE(stopped.empty()) << "taken once";
+    }
+}
+
+// A released buffer's voice is kept for the next one: whatever state the old buffer was left
+// in, the new one starts as a new buffer does, stopped at 0, with no owner, and plays its
+// own samples from the start at its own volume, pan and frequency.
+TEST(Mixer, ABufferOnAReleasedVoiceStartsAsANewOne) {
+    struct Case {
+        const char* what;
+        void (*leave)(Mixer& m, SoundBuffer& old);
+        bool duplicate; // the new buffer is a duplicate, else a buffer of its own
+    } cases[] = {
+        {"looping half-way", [](Mixer& m, SoundBuffer& b) { b.play(true), run(m, 3); }, true},
+        {"paused half-way", [](Mixer& m, SoundBuffer& b) { b.play(false), run(m, 3), b.stop(); }, false},
+        {"turned down, panned, slowed",
+         [](Mixer&, SoundBuffer& b) { b.setVolume(-3000), b.setPan(kPanLeft), b.setFrequency(22050); }, true},
+        {"turned down, panned, slowed, own buffer",
+         [](Mixer&, SoundBuffer& b) { b.setVolume(-3000), b.setPan(kPanLeft), b.setFrequency(22050); }, false},
+        {"its owner set", [](Mixer&, SoundBuffer& b) { b.setOwner(&b); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer m;
+        SoundBuffer source = mono16(m, {1000, 2000, 3000, 4000, 5000, 6000});
+        source.setVolume(-600);
+        SoundBuffer old;
+        ASSERT_TRUE(source.duplicate(old));
+        c.leave(m, old);
+        old.release();
+        SoundBuffer fresh;
+        if (c.duplicate) {
+            ASSERT_TRUE(source.duplicate(fresh));
+        } else {
+            fresh = mono16(m, {1000, 2000, 3000, 4000, 5000, 6000});
+        }
+        EXPECT_EQ(m.voiceCount(), 2u);
+        EXPECT_EQ(fresh.status(), 0u);
+        uint32_t play = 1, write = 0;
+        fresh.getCurrentPosition(&play, &write);
+        EXPECT_EQ(play, 0u);
+        EXPECT_EQ(fresh.volume(), c.duplicate ? -600 : 0);
+        EXPECT_EQ(fresh.pan(), 0);
+        EXPECT_EQ(fresh.frequency(), 44100u);
+        fresh.play(false);
+        const std::vector<int16_t> out = run(m, 6);
+        int32_t gl = 0, gr = 0;
+        channelGains(c.duplicate ? -600 : 0, 0, &gl, &gr);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(out[size_t(2 * i)], scaled(int16_t(1000 * (i + 1)), gl)) << i;
+            EXPECT_EQ(out[size_t(2 * i + 1)], scaled(int16_t(1000 * (i + 1)), gr)) << i;
+        }
+        std::vector<const void*> stopped;
+        m.takeStopped(stopped);
+        EXPECT_TRUE(stopped.empty()) << "the new buffer's end names nobody";
     }
 }

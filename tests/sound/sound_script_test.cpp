@@ -526,3 +526,57 @@ TEST_F(SoundScript, EachPlayFreesEveryFinishedCopyAndOnlyThose) {
         EXPECT_EQ(left, c.left);
     }
 }
+
+// At a level's full speed a thousand footsteps come and go: the entries and voices of the
+// finished copies come back for later plays. However the earlier copies were left (paused
+// half-way, turned, panned, sped up), the same plays sound the same as on entries made
+// new, and the copies and voices number what plays at once.
+TEST_F(SoundScript, CopiesMadeFromFinishedOnesSoundAsNewOnesAndStayAsManyAsPlay) {
+    std::string a = wav("a.wav", 3000, 1000), b = wav("b.wav", -2000, 1000), c = wav("c.wav", 1500, 1000);
+    writeText(script, "[main]\nmaxvolume=1\n[Steps]\nname0=SA\nname1=SB\n[SA]\nname=" + a +
+                          "\nminvolume=0.2\npan=0.5\n[SB]\nname=" + b + "\npan=1\n[Bump]\nname=" + c + "\n");
+    sndLoadScript(script.c_str());
+    constexpr int kPlays = 30; // more of one sound than are heard at once
+    std::vector<int16_t> out(2 * 16);
+    // The plays of one round, a few frames apart; none ends before the round's last.
+    auto round = [&](bool leaveThemInAnyState) {
+        snd::seedRandom(125423);
+        std::vector<int16_t> heard;
+        std::vector<sSoundEntry*> played;
+        for (int i = 0; i < kPlays; ++i) {
+            const float volumes[] = {-1.0f, 0.3f, 1.0f, 0.7f};
+            sSoundEntry* e = sndPlayEx(i % 3 == 2 ? "Bump" : "Steps", 0, volumes[i % 4], float(i % 5 - 2) / 2,
+                                       i % 3 == 0 ? -1.0f : 0.6f + 0.1f * float(i % 5));
+            EXPECT_NE(e, nullptr);
+            if (leaveThemInAnyState) {
+                sndSetFrequency(e, 1.7f);
+                sndSetPan(e, -1);
+                sndSetVolume(e, 0.1f);
+            }
+            mixer.mix(out.data(), 16);
+            heard.insert(heard.end(), out.begin(), out.end());
+            played.push_back(e);
+        }
+        // Some left half-way: the next round's first play frees them.
+        if (leaveThemInAnyState)
+            for (size_t i = 0; i < played.size(); i += 3)
+                sndPause(played[i]);
+        for (int k = 0; k < 200; ++k) { // 3,200 frames: all have ended
+            mixer.mix(out.data(), 16);
+            heard.insert(heard.end(), out.begin(), out.end());
+        }
+        return heard;
+    };
+    const std::vector<int16_t> asNew = round(false);
+    EXPECT_NE(std::count(asNew.begin(), asNew.end(), 0), std::ptrdiff_t(asNew.size())) << "something was heard";
+    sndPlay("Bump", 0); // the clean-up: only the script's entries and this one are left
+    const size_t entries = snd::library().size(), voices = mixer.voiceCount();
+    for (int r = 0; r < 1000 / kPlays; ++r) {
+        SCOPED_TRACE(r);
+        round(true);
+        EXPECT_EQ(round(false), asNew);
+        sndPlay("Bump", 0);
+        EXPECT_EQ(snd::library().size(), entries);
+        EXPECT_EQ(mixer.voiceCount(), voices);
+    }
+}
