@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the project's C++ files are formatted as .clang-format says, then builds and
 # runs every test: the g++ build with all unit, rendering and whole-program tests and the
-# check of the source layers; the whole suite again under ThreadSanitizer;
-# then a clang build with AddressSanitizer + UndefinedBehaviorSanitizer that runs the same
-# tests again and every fuzz target for a bounded time. Every build treats warnings as
+# check of the source layers; the unit suite and the whole-program runs that drive the
+# game's threads again under ThreadSanitizer; then a clang build with AddressSanitizer +
+# UndefinedBehaviorSanitizer that runs the same tests again and every fuzz target for a
+# bounded time. Every build treats warnings as
 # errors. At the end it checks that the runs left the working tree as they found it.
 # A failing step does not stop the later ones; the command fails at the end if any failed.
 set -euo pipefail
@@ -58,14 +59,25 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
 step "g++ build" cmake --build build -j "$jobs"
 step "g++ tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== ThreadSanitizer: the whole suite (races inside Mesa's rasterizer are suppressed)"
+echo "== ThreadSanitizer: the unit suite and the runs that drive the threads (races inside Mesa's rasterizer are suppressed)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DTT_TSAN=ON -DTT_BENCH=OFF -DTT_WERROR=ON "${line_tables[@]}" >/dev/null
 step "ThreadSanitizer build" cmake --build build-tsan -j "$jobs"
-# All but the recording of the shipped button sounds: it plays 6,000 frames at 1024 x 768 and
-# would take many minutes here; the threads it uses are the ones the sound tests drive.
+# The whole unit suite and the whole-program runs that start, load, play sound, change
+# screens and end the game (the picture decoders, the sound thread and the audio callback,
+# the sound scripts loaded ahead, the closing of the output, the one-copy socket, the pad).
+# Left to the g++ and the sanitizer builds: the long runs whose length is play on the main
+# thread, judged by its pictures, through threads the runs kept here start and stop in the
+# same way: the recording of the shipped button sounds (6,000 frames), the thousand-frame
+# preview's resident size, the scripted and recorded wins, the kept run watched again, the
+# runs recorded at the machine's speed, the keys-pad-taps tour, the player roster, the
+# workshop room, the slider drags and the cursor's first place; and of the autoplayer's
+# thirty levels all but the first of each look and the last (1, 11, 21, 30), since the
+# others play other data through the same threads.
+tsan_left_out='^(ShippedSounds|Memory|ScriptedWin|KeptRun|Screens/RecordedRun|WholeProgramWithoutMouse|WholeProgramPlayers|WholeProgramRoom|WholeProgramSlider|GameCursorAtStart)[.]'
+tsan_left_out+='|^Autoplay/ShippedLevel[.]IsWonByTheAutoplayer/level([2-9]|1[02-9]|2[02-9])( |$)'
 TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^ShippedSounds[.]'
+  step "ThreadSanitizer tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E "$tsan_left_out"
 
 echo "== clang++ build with sanitizers, tests and fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

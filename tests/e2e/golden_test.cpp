@@ -1,6 +1,7 @@
 // Golden screenshots of the shipped data: the real executable draws a screen from an input
 // script, and the picture must match the one kept under tests/golden/; a run with a device
 // fault must match an undisturbed run exactly.
+#include "platform/sanitizer_build.h"
 #include "support/game_run.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ tt::test::Picture screenOf(const Golden& g, const char* change, const std::strin
 
 class GoldenScreens : public ::testing::TestWithParam<Golden> {};
 
+#if defined(TT_ADDRESS_SANITIZER) || defined(TT_THREAD_SANITIZER)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
 // Against the kept picture, within a small tolerance: another Mesa version may round a few
 // pixels differently. With a device fault or a drawing switch, the picture must be exactly
 // that of a plain run of the same build.
@@ -97,6 +104,18 @@ TEST_P(GoldenScreens, MatchTheKeptPicture) {
         ASSERT_EQ(changed.width, plain.width);
         ASSERT_EQ(changed.height, plain.height);
         EXPECT_EQ(differingPixels(changed, plain, 0), 0) << "pixels that " << g.change << " changed";
+        return;
+    }
+    if (kSanitizerBuild) {
+        // The kept pictures are compared in the g++ build. Under a sanitizer the same run
+        // goes through all of the game's own code without OpenGL (PLAT_GPU=null fills every
+        // texture and vertex as usual and reads back a black picture): Mesa's rasterizer is
+        // not instrumented, so drawing would add no check, and it is most of the run's time.
+        setenv("PLAT_GPU", "null", 1);
+        Picture headless = screenOf(g, nullptr, g.label);
+        unsetenv("PLAT_GPU");
+        EXPECT_EQ(headless.width, 1024) << "no picture of frame " << g.frame;
+        EXPECT_EQ(headless.height, 768) << "no picture of frame " << g.frame;
         return;
     }
     Picture got = screenOf(g, nullptr, g.label);
