@@ -9,6 +9,7 @@
 #include "game/play_host.h"
 #include "game/secret.h"
 #include "game/sledge.h"
+#include "graphics/device.h"
 #include "profile/progress.h"
 
 #include <cstdio>
@@ -163,6 +164,7 @@ void loadLevel(cLevel& level, const char* file) {
     level.LoadDwarfs(file);
     level.LoadBonuses(file);
     level.StartSnow();
+    grWarmUp(); // behind the loading screen, not at the first sprite of a state in play
 }
 
 } // namespace Game

@@ -39,6 +39,7 @@ struct Device {
     uint64_t signature = 0, lastSignature = 0;
     uint32_t textureChanges = 0;
     bool probe = false;
+    bool warmUpDue = false; // grWarmUp asked for it
     int probeSavedScene = -1;
     gpu::Vertex* batchVertices = nullptr;
     std::vector<gpu::Vertex> probeVertices;
@@ -415,10 +416,49 @@ int grBeginScene() {
     return 0;
 }
 
+void grWarmUp() { g.warmUpDue = true; }
+
+namespace {
+
+// Draws of no area in every blend state, each on its own (a call of the driver each), with
+// a texture page of every format, sampled nearest and linear (the game draws no specular
+// colour): what the driver prepares its shaders by.
+void warmUp() {
+    std::vector<gpu::TextureId> pages;
+    std::vector<gpu::Format> formats;
+    for (int i = 0; i < grPages().Capacity(); ++i)
+        if (const CTexturePage* p = grPages().At(i);
+            p && p->texture && std::find(formats.begin(), formats.end(), p->format.code) == formats.end()) {
+            formats.push_back(p->format.code);
+            pages.push_back(p->texture);
+        }
+    const std::vector<gpu::TextureId> untextured = {0};
+    bool merging = g.be->merging();
+    g.be->setMerging(false);
+    for (uint32_t word : {BLEND_TEX, BLEND_TEX_TINT, BLEND_TEX_FADE, BLEND_TEX_ADDITIVE, BLEND_TEX_ADD,
+                          BLEND_FLAT_ALPHA, BLEND_FLAT, BLEND_DIFFUSE}) {
+        bool textured = !grDecodeBlend(word).unbind0;
+        for (gpu::TextureId page : textured ? pages : untextured)
+            for (float x : {15.5f, 15.75f}) // a whole pixel (sampled nearest) and a fraction
+                if (gpu::Vertex* v = grBeginBatch(4, word, page)) {
+                    for (int k = 0; k < 4; ++k)
+                        v[k] = gpu::Vertex{x, x, 0.5f, 0.5f, 0xFFFFFFFFu, 0, 0.0f, 0.0f};
+                    grDrawBatch(gpu::Prim::TriangleStrip, 2);
+                }
+    }
+    g.be->setMerging(merging);
+}
+
+} // namespace
+
 int grFrameStart() {
     int r = grBeginScene();
     if (r != 0)
         return r;
+    if (g.scene == 1 && g.warmUpDue && !g.probe) {
+        g.warmUpDue = false;
+        warmUp();
+    }
     if (g.scene == 1)
         g.be->clear(0xFF000000u, 1.0f);
     return 0;

@@ -29,6 +29,11 @@ uint64_t grLastFrameSignature();
 // their signature (0 when the device cannot draw).
 void grProbeBegin();
 uint64_t grProbeEnd();
+// Asks for the driver's shaders of every blend state, with the texture pages there are then,
+// to be made ready at the next frame's start, before its clear (nothing of it shows): a
+// level calls it once it has loaded, so that the first sprite of a state in play does not
+// wait for the driver to compile it.
+void grWarmUp();
 // Called by the texture layer whenever a picture's pixels reach the backend.
 void grTextureChanged();
 // Release and re-create what does not survive a device reset (the vertex stream).

@@ -194,7 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"kit_menu", kKit, 9, "PLAT_GPU_NOBATCH=1", "kit_menu_unmerged"},
         Golden{"level1", kLevel1, 3, "PLAT_GPU_NOBATCH=1", "level1_unmerged"},
         Golden{"kit_menu", kKit, 9, "PLAT_GPU_NODIRECT=1", "kit_menu_off_screen"},
-        Golden{"level1", kLevel1, 3, "PLAT_GPU_NODIRECT=1", "level1_off_screen"}),
+        Golden{"level1", kLevel1, 3, "PLAT_GPU_NODIRECT=1", "level1_off_screen"},
+        // The texture pages as layers of shared GL textures or each a GL texture of its own:
+        // the menu, a level with a bonus, flares and the thief, and the last level's field.
+        Golden{"kit_menu", kKit, 9, "PLAT_GPU_NOSHARE=1", "kit_menu_pages_apart"},
+        Golden{"level_thief",
+               {"--level-run", "1", "--seed", "1"},
+               130,
+               "PLAT_GPU_NOSHARE=1",
+               "level_thief_pages_apart",
+               "level_thief.ini"},
+        Golden{"level1", {"--level-preview", "30"}, 3, "PLAT_GPU_NOSHARE=1", "level30_pages_apart"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

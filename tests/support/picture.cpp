@@ -28,8 +28,9 @@ Picture loadPng(const std::string& path) {
     return p;
 }
 
-bool writeTga(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || argb.size() != size_t(width) * size_t(height))
+bool writeTga(const std::string& path, int width, int height, const std::vector<uint32_t>& argb, int bitsPerPixel) {
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF ||
+        argb.size() != size_t(width) * size_t(height) || (bitsPerPixel != 24 && bitsPerPixel != 32))
         return false;
     std::string bytes(18, '\0');
     bytes[2] = 2; // uncompressed true colour
@@ -37,14 +38,16 @@ bool writeTga(const std::string& path, int width, int height, const std::vector<
     bytes[13] = char(width >> 8);
     bytes[14] = char(height & 0xFF);
     bytes[15] = char(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28; // top row first, 8 alpha bits
+    bool alpha = bitsPerPixel == 32;
+    bytes[16] = char(bitsPerPixel);
+    bytes[17] = alpha ? 0x28 : 0x20; // top row first, 8 alpha bits or none
     bytes.reserve(bytes.size() + argb.size() * 4);
     for (uint32_t px : argb) {
         bytes.push_back(char(px & 0xFF));
         bytes.push_back(char(px >> 8 & 0xFF));
         bytes.push_back(char(px >> 16 & 0xFF));
-        bytes.push_back(char(px >> 24 & 0xFF));
+        if (alpha)
+            bytes.push_back(char(px >> 24 & 0xFF));
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));

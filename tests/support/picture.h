@@ -24,8 +24,9 @@ inline size_t differingIn(const Picture& a, const Picture& b, int x0, int y0, in
 }
 
 // An uncompressed 32-bit TGA with 8 alpha bits, top row first; `argb` holds width * height
-// pixels 0xAARRGGBB. False when the file cannot be written.
-bool writeTga(const std::string& path, int width, int height, const std::vector<uint32_t>& argb);
+// pixels 0xAARRGGBB. bitsPerPixel 24 leaves the alpha out. False when the file cannot be
+// written.
+bool writeTga(const std::string& path, int width, int height, const std::vector<uint32_t>& argb, int bitsPerPixel = 32);
 // The same, every pixel one colour.
 bool writeSolidTga(const std::string& path, int width, int height, uint32_t argb = 0xFFFFFFFF);
 

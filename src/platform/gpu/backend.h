@@ -229,8 +229,20 @@ public:
     };
     // Calls really issued to the graphics library (none for backends that draw nothing).
     virtual DrawCalls drawCalls() { return {}; }
+    // What the last presented frame asked of the graphics library: draw calls, textures
+    // bound for drawing, changes of shader program and of the blending state, and the
+    // vertices drawn. PLAT_GPU_STATS=FILE writes one line per presented frame to FILE: the
+    // moment of the present (CLOCK_MONOTONIC, ms), then these five.
+    struct FrameStats {
+        int draws = 0, textureBinds = 0, programChanges = 0, blendChanges = 0, vertices = 0;
+    };
+    virtual FrameStats lastFrameStats() { return {}; }
     // Off: every draw is issued on its own, at once (for comparing pictures). PLAT_GPU_NOBATCH=1
-    // starts the OpenGL backend with merging off.
+    // starts the OpenGL backend with merging off. PLAT_GPU_NOSHARE=1 gives every texture a
+    // GL texture of its own and every blend word's texture operations a program of their own,
+    // as draws were merged before: otherwise textures of one size and format are layers of
+    // one GL texture, so that a change of texture does not cut a run, and a plain picture
+    // (texture as it is) shares the program of tinted ones where its colour is white.
     virtual void setMerging(bool on) { (void)on; }
     virtual bool merging() { return false; }
     // True while frames are drawn straight into the window (no off-screen copy).

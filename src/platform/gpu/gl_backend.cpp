@@ -3,9 +3,11 @@
 // screen, a window of another size, the 16-bit back buffers, PLAT_GPU_NODIRECT=1) into an
 // off-screen framebuffer of the back-buffer size whose row r is screen row r, which
 // present() copies into the window, scaled to fit and letterboxed.
-// The shaders are in gl_program.cpp, the merging of draws in gl_merge.cpp.
+// The shaders are in gl_program.cpp, the merging of draws in gl_merge.cpp, and where each
+// texture lives (a layer of an array texture it shares) in gl_layers.cpp.
 #include "platform/gpu/backend.h"
 #include "platform/gpu/gl_functions.h"
+#include "platform/gpu/gl_layers.h"
 #include "platform/gpu/gl_merge.h"
 #include "platform/gpu/gl_program.h"
 #include "platform/gpu/window_mode.h"
@@ -86,13 +88,17 @@ GLenum glBlendOf(uint32_t v) {
 
 // Work a run of draws can skip because its vertices make it change nothing in the picture.
 struct Shortcuts {
-    bool nearest = true;    // every quad maps texels 1:1 at whole positions: nearest sampling
-    bool noSpecular = true; // no vertex has a specular colour: nothing to add
+    bool nearest = true;      // every quad maps texels 1:1 at whole positions: nearest sampling
+    bool noSpecular = true;   // no vertex has a specular colour: nothing to add
+    bool whiteColour = true;  // every vertex colour is white: modulating is selecting the texture
+    bool opaqueColour = true; // every vertex alpha is 255: the same for the alpha
 };
 
-// A texture: in GL only, with a buffer lent to the caller while it is locked.
+// A texture: in GL only (a layer of one of the pool's arrays), with a buffer lent to the
+// caller while it is locked.
 struct GLTexture {
-    GLuint name = 0; // 0: a free slot
+    bool live = false; // false: a free slot
+    int array = -1, layer = 0;
     int width = 0, height = 0;
     Format format = Format::Unknown;
     bool stored = false; // GL holds its pixels (until then it is all zero)
@@ -105,8 +111,14 @@ public:
     GLBackend() {
         merging_ = !switchOn("PLAT_GPU_NOBATCH");
         nearestAllowed_ = !switchOn("PLAT_GPU_LINEAR");
+        if (const char* path = std::getenv("PLAT_GPU_STATS"); path && *path)
+            statsFile_ = std::fopen(path, "w");
     }
-    ~GLBackend() override { releaseInstance(); }
+    ~GLBackend() override {
+        releaseInstance();
+        if (statsFile_)
+            std::fclose(statsFile_);
+    }
 
     bool hasWindow() override { return plat::hasMainWindow(); }
     bool windowInForeground() override { return plat::mainWindowHasFocus(); }
@@ -208,6 +220,7 @@ public:
         if (!makeFramebuffer(p))
             return false;
         allowDirect_ = !switchOn("PLAT_GPU_NODIRECT");
+        layers_.configure(!switchOn("PLAT_GPU_NOSHARE"));
         pp_ = p;
         device_ = true;
         lostState_ = Coop::Ok;
@@ -219,9 +232,10 @@ public:
             return;
         flush();
         releaseVertexBuffer();
-        for (GLTexture& t : textures_)
-            if (t.name)
-                gl_.glDeleteTextures(1, &t.name);
+        for (const LayerPool::Array& a : layers_.arrays())
+            if (a.name)
+                gl_.glDeleteTextures(1, &a.name);
+        layers_.clear();
         textures_.clear();
         spareLends_.clear();
         tex0_ = 0;
@@ -279,6 +293,8 @@ public:
         gl_.glActiveTexture(GL_TEXTURE0);
         appliedKnown_ = false;
         drawCalls_.thisFrame = 0;
+        stats_ = FrameStats{};
+        programs_.takeChanges();
     }
     void endScene() override { flush(); }
 
@@ -301,6 +317,17 @@ public:
         flush();
         drawCalls_.lastFrame = drawCalls_.thisFrame;
         drawCalls_.thisFrame = 0;
+        stats_.draws = drawCalls_.lastFrame;
+        stats_.programChanges = programs_.takeChanges();
+        lastStats_ = stats_;
+        stats_ = FrameStats{};
+        if (statsFile_) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(statsFile_, "%.3f %d %d %d %d %d\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6,
+                         lastStats_.draws, lastStats_.textureBinds, lastStats_.programChanges, lastStats_.blendChanges,
+                         lastStats_.vertices);
+        }
         SDL_Window* win = plat::sdlMainWindow();
         if (!win || !fbo_)
             return;
@@ -380,31 +407,30 @@ public:
     void setVertexFormat(uint32_t) override {}
     void setStream() override {}
 
-    // The texture lives in GL only: no copy on the CPU. A lock lends a buffer that lives
-    // until the unlock (with the contents read back from GL when the caller reads). GL gets
-    // the pixels only with the first upload or use, so a new page costs no upload of zeros.
+    // The texture lives in GL only, as a layer of an array texture: no copy on the CPU. A
+    // lock lends a buffer that lives until the unlock (with the contents read back from GL
+    // when the caller reads). GL gets the layer's pixels only with the first upload or use,
+    // so a new page costs no upload of zeros.
     TextureId createTexture(int w, int h, Format f) override {
         int bpp = bytesPerPixel(f);
         if (!device_ || w <= 0 || h <= 0 || bpp == 0)
             return 0;
+        LayerPool::Placement at = layers_.place(w, h, storedFormat(f));
+        LayerPool::Array& a = layers_.array(at.array);
+        if (at.fresh && !(a.name = makeArray(a, at.capacity))) {
+            layers_.release(at.array, at.layer);
+            return 0;
+        }
         size_t slot = 0;
-        while (slot < textures_.size() && textures_[slot].name)
+        while (slot < textures_.size() && textures_[slot].live)
             ++slot;
         if (slot == textures_.size())
             textures_.emplace_back();
         GLTexture& t = textures_[slot];
         t = GLTexture{};
+        t.live = true;
+        t.array = at.array, t.layer = at.layer;
         t.width = w, t.height = h, t.format = f;
-        gl_.glGenTextures(1, &t.name);
-        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
-        boundTex_ = t.name;
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        if (f == Format::X8R8G8B8)
-            gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         return TextureId(slot + 1);
     }
 
@@ -412,10 +438,13 @@ public:
         GLTexture* t = texture(id);
         if (!t)
             return;
-        flushIfPendingUses(t->name);
-        if (boundTex_ == t->name)
-            boundTex_ = 0; // deleting a bound texture binds none
-        gl_.glDeleteTextures(1, &t->name);
+        GLuint name = arrayName(*t);
+        flushIfPendingUses(name);
+        if (layers_.release(t->array, t->layer)) {
+            if (boundTex_ == name)
+                boundTex_ = 0; // deleting a bound texture binds none
+            gl_.glDeleteTextures(1, &name);
+        }
         *t = GLTexture{};
         if (tex0_ == id)
             tex0_ = 0;
@@ -425,23 +454,26 @@ public:
         GLTexture* t = texture(id);
         if (!t || t->locked)
             return {};
-        int pitch = t->width * bytesPerPixel(t->format);
-        t->lent = takeLendBuffer(size_t(pitch) * size_t(t->height));
+        size_t pitch = size_t(t->width) * size_t(bytesPerPixel(t->format)), bytes = pitch * size_t(t->height);
+        t->lent = takeLendBuffer(bytes);
         t->locked = true;
         if (!t->stored) {
             // All zero so far; the first unlock hands the whole buffer to GL.
             std::fill(t->lent.begin(), t->lent.end(), uint8_t(0));
         } else if (use == LockUse::ReadWrite) {
-            flushIfPendingUses(t->name);
+            // GL reads an array whole: take the texture's layer out of it.
+            flushIfPendingUses(arrayName(*t));
             GLFormat g = glFormatOf(t->format);
-            gl_.glBindTexture(GL_TEXTURE_2D, t->name);
-            boundTex_ = t->name;
+            const LayerPool::Array& a = layers_.array(t->array);
+            std::vector<uint8_t> all(bytes * a.used.size());
+            bindArray(a.name);
             gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            gl_.glGetTexImage(GL_TEXTURE_2D, 0, g.format, g.type, t->lent.data());
+            gl_.glGetTexImage(GL_TEXTURE_2D_ARRAY, 0, g.format, g.type, all.data());
+            std::copy_n(all.begin() + std::ptrdiff_t(bytes * size_t(t->layer)), bytes, t->lent.begin());
         }
         // A write lock of a stored texture lends the buffer as it comes: only the changed
         // rectangle, which the caller writes, goes to GL.
-        return {t->lent.data(), pitch};
+        return {t->lent.data(), int(pitch)};
     }
     void unlock(TextureId id, const TextureRect& changed) override {
         GLTexture* t = texture(id);
@@ -537,12 +569,22 @@ public:
         if (!vbo_ || streamFirst < 0 || n <= 0 || streamFirst + n > streamSize_)
             return;
         int first = base_ + streamFirst;
+        stats_.vertices += n;
         DrawState st = currentState();
-        const Vertex* v = &ring_[size_t(first)];
+        Vertex* v = &ring_[size_t(first)];
+        if (st.texture)
+            giveLayer(v, first, n);
         Shortcuts cut;
         cut.nearest = st.texture && nearestAllowed_ && mapsTexelsOneToOne(prim, primCount, v);
         cut.noSpecular = std::all_of(v, v + n, [](const Vertex& x) { return (x.specular & 0xFFFFFF) == 0; });
+        uint32_t colours = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i)
+            colours &= v[i].diffuse;
+        cut.whiteColour = (colours & 0xFFFFFF) == 0xFFFFFF;
+        cut.opaqueColour = colours >> 24 == 0xFF;
         Merge m = mergeOf(prim);
+        if (pending_ == m && !(pendState_ == st) && layers_.sharing())
+            shareOperations(st, cut);
         if (pending_ != Merge::None && (pending_ != m || !(pendState_ == st)))
             flush();
         if (m == Merge::None) {
@@ -558,14 +600,19 @@ public:
             lonePrim_ = prim, loneFirst_ = first, loneCount_ = n;
         }
         appendIndices(indices_, prim, first, primCount);
+        pendLo_ = pendDraws_ ? std::min(pendLo_, first) : first;
+        pendHi_ = pendDraws_ ? std::max(pendHi_, first + n) : first + n;
         ++pendDraws_;
         pendCut_.nearest = pendCut_.nearest && cut.nearest;
         pendCut_.noSpecular = pendCut_.noSpecular && cut.noSpecular;
+        pendCut_.whiteColour = pendCut_.whiteColour && cut.whiteColour;
+        pendCut_.opaqueColour = pendCut_.opaqueColour && cut.opaqueColour;
         if (!merging_)
             flush();
     }
 
     DrawCalls drawCalls() override { return drawCalls_; }
+    FrameStats lastFrameStats() override { return lastStats_; }
     void setMerging(bool on) override {
         flush();
         merging_ = on;
@@ -691,25 +738,63 @@ private:
     }
 
     GLTexture* texture(TextureId id) {
-        return id && id <= textures_.size() && textures_[id - 1].name ? &textures_[id - 1] : nullptr;
+        return id && id <= textures_.size() && textures_[id - 1].live ? &textures_[id - 1] : nullptr;
+    }
+    GLuint arrayName(const GLTexture& t) { return layers_.array(t.array).name; }
+    void bindArray(GLuint name) {
+        gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, name);
+        boundTex_ = name;
     }
 
-    // Gives GL the texture's storage and all its pixels (zeros without any).
-    void store(GLTexture& t, const uint8_t* pixels) {
+    // A GL array texture of `layers` layers for the array's kind (the texels undefined until
+    // each layer's first upload); 0 when GL cannot make it.
+    GLuint makeArray(const LayerPool::Array& a, int layers) {
+        GLuint name = 0;
+        gl_.glGenTextures(1, &name);
+        bindArray(name);
+        gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+        GLFormat g = glFormatOf(a.storage);
+        while (gl_.glGetError() != GL_NO_ERROR) {
+        }
+        gl_.glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GLint(g.internal), a.width, a.height, layers, 0, g.format, g.type,
+                         nullptr);
+        if (gl_.glGetError() != GL_NO_ERROR && a.storage == Format::R5G6B5)
+            gl_.glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGB5, a.width, a.height, layers, 0, g.format, g.type, nullptr);
+        if (gl_.glGetError() != GL_NO_ERROR) {
+            boundTex_ = 0;
+            gl_.glDeleteTextures(1, &name);
+            return 0;
+        }
+        return name;
+    }
+
+    // X8R8G8B8 shares the arrays of A8R8G8B8: its fourth byte becomes an alpha of 255.
+    void makeOpaque(const GLTexture& t, uint8_t* rows, int x, int y, int w, int h) {
+        if (t.format != Format::X8R8G8B8)
+            return;
+        for (int r = y; r < y + h; ++r) {
+            uint8_t* p = rows + (size_t(r) * size_t(t.width) + size_t(x)) * 4 + 3;
+            for (int c = 0; c < w; ++c, p += 4)
+                *p = 255;
+        }
+    }
+
+    // Gives GL the texture's layer with all its pixels (zeros without any).
+    void store(GLTexture& t, uint8_t* pixels) {
         std::vector<uint8_t> zeros;
         if (!pixels) {
             zeros.assign(size_t(t.width) * size_t(t.height) * size_t(bytesPerPixel(t.format)), 0);
             pixels = zeros.data();
         }
+        makeOpaque(t, pixels, 0, 0, t.width, t.height);
         GLFormat g = glFormatOf(t.format);
-        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
-        boundTex_ = t.name;
+        bindArray(arrayName(t));
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        while (gl_.glGetError() != GL_NO_ERROR) {
-        }
-        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GLint(g.internal), t.width, t.height, 0, g.format, g.type, pixels);
-        if (gl_.glGetError() != GL_NO_ERROR && t.format == Format::R5G6B5)
-            gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, t.width, t.height, 0, g.format, g.type, pixels);
+        gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, t.layer, t.width, t.height, 1, g.format, g.type, pixels);
         t.stored = true;
     }
 
@@ -725,27 +810,29 @@ private:
         return b;
     }
 
-    // Copies the changed part of the lent buffer into the GL texture.
+    // Copies the changed part of the lent buffer into the texture's layer.
     void upload(GLTexture& t, TextureRect r) {
         int x1 = std::min(t.width, r.x + r.width), y1 = std::min(t.height, r.y + r.height);
         r.x = std::max(0, r.x), r.y = std::max(0, r.y);
         if (x1 <= r.x || y1 <= r.y)
             return;
-        flushIfPendingUses(t.name);
+        flushIfPendingUses(arrayName(t));
+        makeOpaque(t, t.lent.data(), r.x, r.y, x1 - r.x, y1 - r.y);
         int bpp = bytesPerPixel(t.format);
         GLFormat g = glFormatOf(t.format);
-        gl_.glBindTexture(GL_TEXTURE_2D, t.name);
-        boundTex_ = t.name;
+        bindArray(arrayName(t));
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
         const uint8_t* from = t.lent.data() + (size_t(r.y) * size_t(t.width) + size_t(r.x)) * size_t(bpp);
-        gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, x1 - r.x, y1 - r.y, g.format, g.type, from);
+        gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, r.x, r.y, t.layer, x1 - r.x, y1 - r.y, 1, g.format, g.type, from);
         gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
     DrawState currentState() const {
         DrawState st;
-        st.texture = tex0_ && tex0_ <= textures_.size() ? textures_[tex0_ - 1].name : 0;
+        const GLTexture* t =
+            tex0_ && tex0_ <= textures_.size() && textures_[tex0_ - 1].live ? &textures_[tex0_ - 1] : nullptr;
+        st.texture = t ? layers_.arrays()[size_t(t->array)].name : 0;
         st.shader.textured = st.texture != 0;
         st.shader.colourOp = int(colourOp_);
         st.shader.alphaOp = int(alphaOp_);
@@ -762,8 +849,8 @@ private:
         bool all = !appliedKnown_;
         const DrawState& was = applied_;
         if (st.texture != boundTex_) {
-            gl_.glBindTexture(GL_TEXTURE_2D, st.texture);
-            boundTex_ = st.texture;
+            bindArray(st.texture);
+            ++stats_.textureBinds;
         }
         if (st.texture && (all || cut.nearest != samplingNearest_)) {
             gl_.glBindSampler(0, cut.nearest ? nearestSampler_ : 0); // 0: the texture's own linear filtering
@@ -772,6 +859,8 @@ private:
         ShaderKey shader = st.shader;
         shader.specular = shader.specular && !cut.noSpecular;
         programs_.use(shader);
+        if (!all && (st.blend != was.blend || (st.blend && (st.src != was.src || st.dst != was.dst))))
+            ++stats_.blendChanges;
         if (all || st.blend != was.blend) {
             if (st.blend)
                 gl_.glEnable(GL_BLEND);
@@ -815,6 +904,51 @@ private:
                whole(v[3].y + 0.5f) && whole(v[0].u * tw) && whole(v[0].v * th) &&
                std::fabs((v[1].u - v[0].u) * tw) == std::fabs(v[1].x - v[0].x) &&
                std::fabs((v[2].v - v[0].v) * th) == std::fabs(v[2].y - v[0].y);
+    }
+
+    // The layer of the bound texture goes into the depth of the draw's vertices, which the
+    // vertex shader hands on. Vertices that a held draw uses with another layer are issued
+    // first (the device never draws a vertex twice, but nothing forbids it).
+    void giveLayer(Vertex* v, int first, int n) {
+        float layer = float(textures_[tex0_ - 1].layer);
+        if (pending_ != Merge::None && first < pendHi_ && first + n > pendLo_ &&
+            std::any_of(v, v + n, [layer](const Vertex& x) { return x.z != layer; }))
+            flush();
+        for (int i = 0; i < n; ++i)
+            v[i].z = layer;
+        dirtyLo_ = dirtyHi_ > dirtyLo_ ? std::min(dirtyLo_, first) : first;
+        dirtyHi_ = std::max(dirtyHi_, first + n);
+    }
+
+    // Taking the texture as it is and multiplying it by a white vertex colour give the very
+    // same value. A draw that differs from the held run only there takes the run's
+    // operation, or the run takes the draw's, whichever side's colours allow it: tinted,
+    // faded and plain pictures then share a program and one call.
+    static bool sameOperation(int run, bool runAllows, int draw, bool drawAllows, int* shared) {
+        *shared = run;
+        if (run == draw)
+            return true;
+        int select = int(op::SelectArg1), modulate = int(op::Modulate);
+        if ((run != select || draw != modulate) && (run != modulate || draw != select))
+            return false;
+        bool selectAllows = run == select ? runAllows : drawAllows;
+        bool modulateAllows = run == modulate ? runAllows : drawAllows;
+        *shared = selectAllows ? modulate : select;
+        return selectAllows || modulateAllows;
+    }
+    void shareOperations(DrawState& st, const Shortcuts& cut) {
+        DrawState rest = st;
+        rest.shader.colourOp = pendState_.shader.colourOp;
+        rest.shader.alphaOp = pendState_.shader.alphaOp;
+        int colourOp = 0, alphaOp = 0;
+        if (!(rest == pendState_) ||
+            !sameOperation(pendState_.shader.colourOp, pendCut_.whiteColour, st.shader.colourOp, cut.whiteColour,
+                           &colourOp) ||
+            !sameOperation(pendState_.shader.alphaOp, pendCut_.opaqueColour, st.shader.alphaOp, cut.opaqueColour,
+                           &alphaOp))
+            return;
+        st.shader.colourOp = pendState_.shader.colourOp = colourOp;
+        st.shader.alphaOp = pendState_.shader.alphaOp = alphaOp;
     }
 
     // One draw as it came, at once.
@@ -881,7 +1015,8 @@ private:
     DrawState pendState_;
     std::vector<uint16_t> indices_;
     int pendDraws_ = 0;
-    Shortcuts pendCut_; // what every held draw allows
+    int pendLo_ = 0, pendHi_ = 0; // the vertices the held draws use
+    Shortcuts pendCut_;           // what every held draw allows
     // The vertex buffer: several streams' worth on the CPU and in GL; the device's stream
     // starts at base_.
     static constexpr int kRingVertices = 16 * 2048;
@@ -893,8 +1028,11 @@ private:
     int loneFirst_ = 0, loneCount_ = 0;
     DrawState applied_; // what the last draw call was issued with
     bool appliedKnown_ = false;
-    GLuint boundTex_ = 0; // the texture bound to unit 0
+    GLuint boundTex_ = 0; // the array texture bound to unit 0
+    LayerPool layers_;    // PLAT_GPU_NOSHARE=1: an array for every texture
     DrawCalls drawCalls_;
+    FrameStats stats_, lastStats_;
+    FILE* statsFile_ = nullptr; // PLAT_GPU_STATS
     Coop lostState_ = Coop::Ok;
     static constexpr size_t kSpareLends = 2;
     std::vector<std::vector<uint8_t>> spareLends_;

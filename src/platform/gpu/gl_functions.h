@@ -27,6 +27,8 @@ namespace gpu {
     X(glBindTexture) \
     X(glTexImage2D) \
     X(glTexSubImage2D) \
+    X(glTexImage3D) \
+    X(glTexSubImage3D) \
     X(glTexParameteri) \
     X(glPixelStorei) \
     X(glReadPixels) \

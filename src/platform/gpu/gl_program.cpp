@@ -16,6 +16,7 @@ uniform vec2 uScreen;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUV;
+flat out float vLayer;
 void main() {
     // Screen pixel centres sit on whole coordinates, as the game's quads expect; screen row 0
     // is the target's first row (the backend puts the window's origin at its top).
@@ -23,6 +24,9 @@ void main() {
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
     vUV = aUV;
+    // The backend puts the texture's layer where the pre-transformed vertex keeps its depth,
+    // which a picture in two dimensions does not use.
+    vLayer = aPos.z;
 }
 )";
 
@@ -31,7 +35,8 @@ const char* kFragmentShader = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vUV;
-uniform sampler2D uTex;
+flat in float vLayer;
+uniform sampler2DArray uTex;
 out vec4 fragColour;
 vec4 combine(int code, vec4 t, vec4 d) {
     if (code == 2) return t;
@@ -44,7 +49,7 @@ vec4 combine(int code, vec4 t, vec4 d) {
 }
 void main() {
 #if TEXTURED
-    vec4 t = texture(uTex, vUV);
+    vec4 t = texture(uTex, vec3(vUV, vLayer));
 #else
     vec4 t = vec4(1.0);
 #endif
@@ -107,7 +112,7 @@ void ShaderPrograms::setScreen(int width, int height) {
 }
 
 void ShaderPrograms::use(const ShaderKey& key) {
-    int found = -1;
+    int was = current_, found = -1;
     for (size_t i = 0; i < programs_.size() && found < 0; ++i)
         if (programs_[i].key == key)
             found = int(i);
@@ -121,6 +126,7 @@ void ShaderPrograms::use(const ShaderKey& key) {
         gl_->glUseProgram(p.id);
         current_ = found;
     }
+    changes_ += found != was;
     if (p.screenStamp != screenStamp_) {
         gl_->glUniform2f(p.screen, float(width_), float(height_));
         p.screenStamp = screenStamp_;

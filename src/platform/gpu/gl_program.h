@@ -28,6 +28,12 @@ public:
     void use(const ShaderKey& key);
     // Forget which program is current (another piece of code changed it).
     void forgetCurrent() { current_ = -1; }
+    // Times the current program changed since the counter was last taken.
+    int takeChanges() {
+        int n = changes_;
+        changes_ = 0;
+        return n;
+    }
 
 private:
     struct Program {
@@ -40,7 +46,7 @@ private:
 
     GL* gl_ = nullptr;
     std::vector<Program> programs_;
-    int current_ = -1;
+    int current_ = -1, changes_ = 0;
     int width_ = 1, height_ = 1, screenStamp_ = 0;
 };
 
